@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace tamarack {
+
+// Fixed-point number with four decimals: amounts, hours, rates, quantities.
+// Sums and differences are exact; products and quotients are formed with
+// 128-bit intermediates and rounded once to four places, ties to even.
+class Decimal4 {
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Decimal4() = default;
+    static constexpr Decimal4 fromRaw(std::int64_t raw) { Decimal4 d; d.m_raw = raw; return d; }
+    static constexpr Decimal4 fromInt(std::int64_t units) { return fromRaw(units * Scale); }
+    // Database boundary only: rounds half-even at four places.
+    static Decimal4 fromDouble(double value);
+    // "1234.5", "-0.0001", "1,234"; nullopt when the text is not a number
+    // or has more than four decimals that are not zero.
+    static std::optional<Decimal4> parse(const QString &text);
+
+    constexpr std::int64_t raw() const { return m_raw; }
+    double toDouble() const;
+    // Plain text without grouping and without trailing zeros: "7.5", "-3", "0".
+    QString toString() const;
+
+    constexpr bool isZero() const { return m_raw == 0; }
+    constexpr bool isNegative() const { return m_raw < 0; }
+
+    constexpr Decimal4 operator-() const { return fromRaw(-m_raw); }
+    constexpr Decimal4 operator+(Decimal4 o) const { return fromRaw(m_raw + o.m_raw); }
+    constexpr Decimal4 operator-(Decimal4 o) const { return fromRaw(m_raw - o.m_raw); }
+    Decimal4 operator*(Decimal4 o) const;
+    // Division by zero throws std::domain_error.
+    Decimal4 operator/(Decimal4 o) const;
+    Decimal4 &operator+=(Decimal4 o) { m_raw += o.m_raw; return *this; }
+    Decimal4 &operator-=(Decimal4 o) { m_raw -= o.m_raw; return *this; }
+    Decimal4 &operator*=(Decimal4 o) { return *this = *this * o; }
+    Decimal4 &operator/=(Decimal4 o) { return *this = *this / o; }
+
+    constexpr auto operator<=>(const Decimal4 &) const = default;
+
+    // Whole-unit roundings (results in the signed 32-bit range).
+    std::int64_t ceil() const;          // toward plus infinity ("切上げ")
+    std::int64_t truncate() const;      // toward zero ("切捨て")
+    std::int64_t roundHalfAway() const; // Roundoff ("四捨五入")
+
+private:
+    std::int64_t m_raw = 0;
+};
+
+} // namespace tamarack

@@ -1,0 +1,140 @@
+#include "db/Connection.h"
+
+#include "db/FbApi.h"
+#include "db/Transaction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cstdlib>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace tamarack::db {
+
+using namespace Firebird;
+
+bool isRemoteDatabase(const QString &database)
+{
+    if (database.startsWith(QLatin1String("\\\\")))
+        return true;
+    // "C:\..." is a drive letter, not a host.
+    static const QRegularExpression hostPrefix(QStringLiteral("^[^:/\\\\]{2,}(/[0-9A-Za-z]+)?:"));
+    return hostPrefix.match(database).hasMatch();
+}
+
+void prepareEmbeddedEngine()
+{
+    if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+        return;
+#ifdef _WIN32
+    const QString dir = QDir::tempPath() + QStringLiteral("/tamarack-firebird");
+#else
+    const QString dir = QDir::tempPath() + QStringLiteral("/tamarack-firebird-%1").arg(getuid());
+#endif
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+}
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    try {
+        close();
+    } catch (const DbError &) {
+        // nothing sensible to report while tearing down
+    }
+}
+
+bool Connection::isOpen() const
+{
+    return m_attachment != nullptr;
+}
+
+IAttachment *Connection::attachment() const
+{
+    if (!m_attachment)
+        throw DbError(ErrorCategory::NotConnected, QStringLiteral("データベースに接続されていません。"));
+    return m_attachment;
+}
+
+void Connection::open(const ConnectParams &params)
+{
+    attach(params, false, 0);
+}
+
+void Connection::create(const ConnectParams &params, int pageSize)
+{
+    attach(params, true, pageSize);
+}
+
+void Connection::attach(const ConnectParams &params, bool createNew, int pageSize)
+{
+    close();
+    const bool remote = isRemoteDatabase(params.database);
+    if (!remote)
+        prepareEmbeddedEngine();
+
+    fb::Status status;
+    try {
+        IXpbBuilder *dpb = fb::util()->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+        struct Dispose { IXpbBuilder *b; ~Dispose() { b->dispose(); } } disposeDpb{dpb};
+        dpb->insertString(&status, isc_dpb_user_name, params.user.toUtf8().constData());
+        dpb->insertString(&status, isc_dpb_password, params.password.toUtf8().constData());
+        // Text travels as UTF-8; the server transliterates to and from SJIS_0208.
+        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
+        if (!remote)
+            dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+        if (createNew) {
+            dpb->insertInt(&status, isc_dpb_page_size, pageSize);
+            dpb->insertString(&status, isc_dpb_set_db_charset, "SJIS_0208");
+        }
+        const QByteArray path = params.database.toUtf8();
+        fb::Ref<IProvider> provider(fb::master()->getDispatcher());
+        const unsigned len = dpb->getBufferLength(&status);
+        const unsigned char *buf = dpb->getBuffer(&status);
+        m_attachment = createNew ? provider->createDatabase(&status, path.constData(), len, buf)
+                                 : provider->attachDatabase(&status, path.constData(), len, buf);
+    } catch (const FbException &e) {
+        throw fb::toDbError(e);
+    }
+    m_params = params;
+}
+
+void Connection::close()
+{
+    if (!m_attachment)
+        return;
+    if (m_active)
+        m_active->rollback();
+    fb::Status status;
+    IAttachment *att = m_attachment;
+    m_attachment = nullptr;
+    try {
+        att->detach(&status);
+    } catch (const FbException &e) {
+        att->release();
+        throw fb::toDbError(e);
+    }
+}
+
+void Connection::dropDatabase()
+{
+    IAttachment *att = attachment();
+    if (m_active)
+        m_active->rollback();
+    fb::Status status;
+    try {
+        att->dropDatabase(&status); // releases the attachment on success
+    } catch (const FbException &e) {
+        throw fb::toDbError(e);
+    }
+    m_attachment = nullptr;
+}
+
+} // namespace tamarack::db

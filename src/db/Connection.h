@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace Firebird { class IAttachment; class ITransaction; }
+
+namespace tamarack::db {
+
+class Transaction;
+
+struct ConnectParams {
+    QString database;   // plain path: embedded engine; "host:path" or "\\host\path": server
+    QString user;
+    QString password;   // never logged
+};
+
+// True when the database string names a server ("host:path", "host/port:path", "\\host\path").
+bool isRemoteDatabase(const QString &database);
+
+// One attachment. The business rule "one open transaction per connection" lives
+// here: Transaction refuses to start while another one is active.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void open(const ConnectParams &params);
+    void close();
+    // Deletes the attached database file and closes the connection.
+    void dropDatabase();
+    bool isOpen() const;
+    const QString &database() const { return m_params.database; }
+    const ConnectParams &params() const { return m_params; }
+
+    bool inTransaction() const { return m_active != nullptr; }
+    Transaction *activeTransaction() const { return m_active; }
+
+    // Creates a new database file (dialect 3, default character set SJIS_0208) and leaves
+    // this connection attached to it. Fails when the file exists.
+    void create(const ConnectParams &params, int pageSize = 8192);
+
+    // Internal to src/db.
+    Firebird::IAttachment *attachment() const;
+
+private:
+    friend class Transaction;
+    void attach(const ConnectParams &params, bool createNew, int pageSize);
+
+    ConnectParams m_params;
+    Firebird::IAttachment *m_attachment = nullptr;
+    Transaction *m_active = nullptr;
+};
+
+// Points the embedded engine's lock files at a private folder; called before the
+// first attachment (the shared default is not writable for ordinary users).
+void prepareEmbeddedEngine();
+
+} // namespace tamarack::db

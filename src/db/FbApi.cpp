@@ -1,0 +1,96 @@
+#include "db/FbApi.h"
+
+#include <ibase.h>
+#include <iberror.h>
+
+#include <QByteArray>
+
+namespace tamarack::db::fb {
+
+using namespace Firebird;
+
+IMaster *master()
+{
+    static IMaster *m = fb_get_master_interface();
+    return m;
+}
+
+IUtil *util()
+{
+    return master()->getUtilInterface();
+}
+
+Status::Status()
+    : ThrowStatusWrapper(master()->getStatus())
+{
+}
+
+Status::~Status()
+{
+    dispose();
+}
+
+namespace {
+
+ErrorCategory categoryOf(ISC_STATUS code)
+{
+    switch (code) {
+    case isc_update_conflict:
+    case isc_deadlock:
+        return ErrorCategory::Conflict;
+    case isc_lock_conflict:
+    case isc_lock_timeout:
+        return ErrorCategory::Lock;
+    case isc_transliteration_failed:
+    case isc_malformed_string:
+        return ErrorCategory::Transliteration;
+    case isc_network_error:
+    case isc_net_read_err:
+    case isc_net_write_err:
+    case isc_lost_db_connection:
+    case isc_att_shutdown:
+    case isc_shutdown:
+    case isc_conn_lost:
+        return ErrorCategory::ConnectionLost;
+    default:
+        return ErrorCategory::Other;
+    }
+}
+
+// The telling code is often nested below a generic one, so look at all of them.
+ErrorCategory categorize(const ISC_STATUS *s)
+{
+    while (s && *s != isc_arg_end) {
+        const ISC_STATUS kind = *s++;
+        if (kind == isc_arg_cstring) {
+            s += 2;
+            continue;
+        }
+        const ISC_STATUS value = *s++;
+        if (kind == isc_arg_gds) {
+            const ErrorCategory c = categoryOf(value);
+            if (c != ErrorCategory::Other)
+                return c;
+        }
+    }
+    return ErrorCategory::Other;
+}
+
+} // namespace
+
+DbError toDbError(IStatus *status)
+{
+    char buffer[2048];
+    util()->formatStatus(buffer, sizeof buffer, status);
+    const ISC_STATUS *vector = status->getErrors();
+    const long gds = (vector && vector[0] == isc_arg_gds) ? long(vector[1]) : 0;
+    const int sqlCode = vector ? int(isc_sqlcode(vector)) : 0;
+    return DbError(categorize(vector), QString::fromUtf8(buffer), gds, sqlCode);
+}
+
+DbError toDbError(const FbException &e)
+{
+    return toDbError(e.getStatus());
+}
+
+} // namespace tamarack::db::fb

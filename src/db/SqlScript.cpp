@@ -1,0 +1,98 @@
+#include "db/SqlScript.h"
+
+#include "db/Connection.h"
+#include "db/FbApi.h"
+#include "db/Transaction.h"
+
+#include <QRegularExpression>
+
+namespace tamarack::db {
+
+using namespace Firebird;
+
+namespace {
+
+bool isDirective(const QString &statement)
+{
+    static const QRegularExpression directive(
+        QStringLiteral("^(COMMIT(\\s+WORK)?|SET\\s+AUTODDL\\s+\\w+|SET\\s+NAMES\\s+\\w+|SET\\s+SQL\\s+DIALECT\\s+\\d+)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return directive.match(statement).hasMatch();
+}
+
+} // namespace
+
+QStringList splitSqlScript(const QString &script)
+{
+    static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList out;
+    QString terminator = QStringLiteral(";");
+    QString current;
+    const qsizetype n = script.size();
+    qsizetype i = 0;
+    auto flush = [&]() {
+        const QString statement = current.trimmed();
+        current.clear();
+        if (statement.isEmpty())
+            return;
+        const auto m = setTerm.match(statement);
+        if (m.hasMatch()) {
+            terminator = m.captured(1);
+            return;
+        }
+        if (!isDirective(statement))
+            out << statement;
+    };
+    while (i < n) {
+        const QChar c = script[i];
+        if (c == u'\'' || c == u'"') {
+            const qsizetype end = script.indexOf(c, i + 1);
+            const qsizetype stop = end < 0 ? n : end + 1;
+            current += script.mid(i, stop - i);
+            i = stop;
+        } else if (c == u'-' && i + 1 < n && script[i + 1] == u'-') {
+            const qsizetype end = script.indexOf(u'\n', i);
+            i = end < 0 ? n : end;
+        } else if (c == u'/' && i + 1 < n && script[i + 1] == u'*') {
+            const qsizetype end = script.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            // Comments inside a procedure body stay; between statements they go.
+            if (!current.trimmed().isEmpty())
+                current += script.mid(i, stop - i);
+            i = stop;
+        } else if (QStringView(script).mid(i).startsWith(terminator)) {
+            i += terminator.size();
+            flush();
+        } else {
+            current += c;
+            ++i;
+        }
+    }
+    flush();
+    return out;
+}
+
+void runSqlScript(Connection &connection, const QString &script)
+{
+    for (const QString &statement : splitSqlScript(script)) {
+        fb::Status status;
+        ITransaction *tra = Transaction::startDetached(connection);
+        const QByteArray sql = statement.toUtf8();
+        try {
+            connection.attachment()->execute(&status, tra, 0, sql.constData(), 3, nullptr, nullptr, nullptr, nullptr);
+            tra->commit(&status);
+        } catch (const FbException &e) {
+            DbError error = fb::toDbError(e);
+            try {
+                tra->rollback(&status);
+            } catch (const FbException &) {
+                tra->release();
+            }
+            throw DbError(error.category(), error.text() + QStringLiteral("\n") + statement, error.gdsCode(),
+                          error.sqlCode());
+        }
+    }
+}
+
+} // namespace tamarack::db

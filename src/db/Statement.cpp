@@ -1,0 +1,582 @@
+#include "db/Statement.h"
+
+#include "db/Connection.h"
+#include "db/FbApi.h"
+#include "db/NamedParameters.h"
+#include "db/Transaction.h"
+
+#include <QDateTime>
+#include <cstring>
+
+namespace tamarack::db {
+
+using namespace Firebird;
+
+namespace {
+
+constexpr unsigned CharsetOctets = 1;
+constexpr unsigned CharsetUtf8 = 4;
+constexpr unsigned MaxSegment = 32 * 1024;
+
+Value nullValue;
+
+QDateTime decodeTimestamp(const ISC_TIMESTAMP &ts)
+{
+    unsigned y, m, d, hh, mm, ss, frac;
+    fb::util()->decodeDate(ts.timestamp_date, &y, &m, &d);
+    fb::util()->decodeTime(ts.timestamp_time, &hh, &mm, &ss, &frac);
+    return QDateTime(QDate(int(y), int(m), int(d)), QTime(int(hh), int(mm), int(ss), int(frac / 10)), Qt::UTC);
+}
+
+QTime decodeTime(ISC_TIME t)
+{
+    unsigned hh, mm, ss, frac;
+    fb::util()->decodeTime(t, &hh, &mm, &ss, &frac);
+    return QTime(int(hh), int(mm), int(ss), int(frac / 10));
+}
+
+ISC_TIME encodeTime(QTime t)
+{
+    return fb::util()->encodeTime(unsigned(t.hour()), unsigned(t.minute()), unsigned(t.second()),
+                                  unsigned(t.msec()) * 10);
+}
+
+ISC_TIMESTAMP encodeTimestamp(const QDateTime &dt)
+{
+    ISC_TIMESTAMP ts;
+    const QDate d = dt.date();
+    ts.timestamp_date = fb::util()->encodeDate(unsigned(d.year()), unsigned(d.month()), unsigned(d.day()));
+    ts.timestamp_time = encodeTime(dt.time());
+    return ts;
+}
+
+// Scaled integer from the wire → Value: scale 0 is an integer, a negative scale a Decimal4.
+Value scaledInteger(std::int64_t v, int scale)
+{
+    if (scale == 0)
+        return Value(v);
+    if (scale >= -4) {
+        std::int64_t factor = 1;
+        for (int i = scale; i > -4; --i)
+            factor *= 10;
+        return Value(Decimal4::fromRaw(v * factor));
+    }
+    double x = double(v);
+    for (int i = scale; i < 0; ++i)
+        x /= 10.0;
+    return Value(Decimal4::fromDouble(x));
+}
+
+} // namespace
+
+struct Statement::Impl {
+    Connection &connection;
+    QString sql;
+    QStringList names;
+    IStatement *stmt = nullptr;
+    unsigned type = 0;
+
+    // Input
+    std::vector<Value> params;
+    IMessageMetadata *inMeta = nullptr;  // built for the current parameter types
+    std::vector<int> inSignature;
+    std::vector<unsigned> inOffsets, inNullOffsets;
+    std::vector<unsigned char> inBuffer;
+
+    // Output
+    IMessageMetadata *outMeta = nullptr;
+    std::vector<unsigned char> outBuffer;
+    QStringList columnNames;
+    std::vector<Value> row;
+
+    IResultSet *cursor = nullptr;
+    ITransaction *ownTransaction = nullptr; // when the connection has no active one
+
+    explicit Impl(Connection &c) : connection(c) {}
+
+    ITransaction *transaction()
+    {
+        if (Transaction *t = connection.activeTransaction())
+            return t->handle();
+        if (!ownTransaction)
+            ownTransaction = Transaction::startDetached(connection);
+        return ownTransaction;
+    }
+
+    void endOwnTransaction(bool commit)
+    {
+        if (!ownTransaction)
+            return;
+        ITransaction *t = ownTransaction;
+        ownTransaction = nullptr;
+        fb::Status status;
+        try {
+            if (commit)
+                t->commit(&status);
+            else
+                t->rollback(&status);
+        } catch (const FbException &e) {
+            t->release();
+            if (commit)
+                throw fb::toDbError(e);
+        }
+    }
+
+    void prepare()
+    {
+        fb::Status status;
+        const QByteArray utf8 = sql.toUtf8();
+        ITransaction *tra = transaction();
+        stmt = connection.attachment()->prepare(&status, tra, 0, utf8.constData(), 3,
+                                                IStatement::PREPARE_PREFETCH_METADATA);
+        type = stmt->getType(&status);
+        fb::Ref<IMessageMetadata> declared(stmt->getInputMetadata(&status));
+        params.assign(declared->getCount(&status), Value());
+        outMeta = stmt->getOutputMetadata(&status);
+        const unsigned outCount = outMeta->getCount(&status);
+        outBuffer.assign(outMeta->getMessageLength(&status), 0);
+        for (unsigned i = 0; i < outCount; ++i) {
+            const char *alias = outMeta->getAlias(&status, i);
+            columnNames << QString::fromUtf8(alias && *alias ? alias : outMeta->getField(&status, i));
+        }
+        row.assign(outCount, Value());
+    }
+
+    // Parameter types follow the bound values; the server converts to the column's type.
+    static int signatureOf(const Value &v)
+    {
+        return int(v.storage().index());
+    }
+
+    void buildInput(ITransaction *tra)
+    {
+        fb::Status status;
+        std::vector<int> signature;
+        signature.reserve(params.size());
+        for (const Value &v : params)
+            signature.push_back(signatureOf(v));
+
+        // Text and blobs vary in length, so those always rebuild the layout.
+        bool variable = false;
+        for (const Value &v : params)
+            variable |= std::holds_alternative<QString>(v.storage()) || std::holds_alternative<QByteArray>(v.storage());
+        if (!inMeta || variable || signature != inSignature) {
+            if (inMeta) {
+                inMeta->release();
+                inMeta = nullptr;
+            }
+            fb::Ref<IMessageMetadata> declared(stmt->getInputMetadata(&status));
+            fb::Ref<IMetadataBuilder> builder(declared->getBuilder(&status));
+            for (unsigned i = 0; i < params.size(); ++i) {
+                const Value &v = params[i];
+                const auto &s = v.storage();
+                if (std::holds_alternative<QString>(s)) {
+                    builder->setType(&status, i, SQL_VARYING + 1);
+                    builder->setCharSet(&status, i, CharsetUtf8);
+                    builder->setLength(&status, i, std::max<unsigned>(1, unsigned(std::get<QString>(s).toUtf8().size())));
+                } else if (std::holds_alternative<std::int64_t>(s)) {
+                    builder->setType(&status, i, SQL_INT64 + 1);
+                    builder->setLength(&status, i, sizeof(std::int64_t));
+                    builder->setScale(&status, i, 0);
+                } else if (std::holds_alternative<Decimal4>(s)) {
+                    builder->setType(&status, i, SQL_INT64 + 1);
+                    builder->setLength(&status, i, sizeof(std::int64_t));
+                    builder->setScale(&status, i, -4);
+                } else if (std::holds_alternative<QDateTime>(s)) {
+                    builder->setType(&status, i, SQL_TIMESTAMP + 1);
+                    builder->setLength(&status, i, sizeof(ISC_TIMESTAMP));
+                } else if (std::holds_alternative<QTime>(s)) {
+                    builder->setType(&status, i, SQL_TYPE_TIME + 1);
+                    builder->setLength(&status, i, sizeof(ISC_TIME));
+                } else if (std::holds_alternative<QByteArray>(s)) {
+                    builder->setType(&status, i, SQL_BLOB + 1);
+                    builder->setSubType(&status, i, 0);
+                    builder->setLength(&status, i, sizeof(ISC_QUAD));
+                } else {
+                    // Null keeps the declared type, made nullable.
+                    const unsigned t = declared->getType(&status, i);
+                    builder->setType(&status, i, (t & ~1u) + 1);
+                }
+            }
+            inMeta = builder->getMetadata(&status);
+            inSignature = signature;
+            inOffsets.resize(params.size());
+            inNullOffsets.resize(params.size());
+            for (unsigned i = 0; i < params.size(); ++i) {
+                inOffsets[i] = inMeta->getOffset(&status, i);
+                inNullOffsets[i] = inMeta->getNullOffset(&status, i);
+            }
+            inBuffer.assign(inMeta->getMessageLength(&status), 0);
+        }
+
+        for (unsigned i = 0; i < params.size(); ++i) {
+            unsigned char *field = inBuffer.data() + inOffsets[i];
+            auto *nullFlag = reinterpret_cast<short *>(inBuffer.data() + inNullOffsets[i]);
+            const auto &s = params[i].storage();
+            *nullFlag = params[i].isNull() ? -1 : 0;
+            if (const auto *text = std::get_if<QString>(&s)) {
+                const QByteArray utf8 = text->toUtf8();
+                const auto len = static_cast<unsigned short>(utf8.size());
+                std::memcpy(field, &len, sizeof len);
+                std::memcpy(field + sizeof len, utf8.constData(), size_t(utf8.size()));
+            } else if (const auto *i64 = std::get_if<std::int64_t>(&s)) {
+                std::memcpy(field, i64, sizeof *i64);
+            } else if (const auto *dec = std::get_if<Decimal4>(&s)) {
+                const std::int64_t raw = dec->raw();
+                std::memcpy(field, &raw, sizeof raw);
+            } else if (const auto *dt = std::get_if<QDateTime>(&s)) {
+                const ISC_TIMESTAMP ts = encodeTimestamp(*dt);
+                std::memcpy(field, &ts, sizeof ts);
+            } else if (const auto *tm = std::get_if<QTime>(&s)) {
+                const ISC_TIME t = encodeTime(*tm);
+                std::memcpy(field, &t, sizeof t);
+            } else if (const auto *bytes = std::get_if<QByteArray>(&s)) {
+                ISC_QUAD id;
+                fb::Ref<IBlob> blob(connection.attachment()->createBlob(&status, tra, &id, 0, nullptr));
+                for (qsizetype pos = 0; pos < bytes->size(); pos += MaxSegment) {
+                    const auto chunk = unsigned(std::min<qsizetype>(MaxSegment, bytes->size() - pos));
+                    blob->putSegment(&status, chunk, bytes->constData() + pos);
+                }
+                blob->close(&status);
+                blob.p = nullptr; // close() released it
+                std::memcpy(field, &id, sizeof id);
+            }
+        }
+    }
+
+    QByteArray readBlob(ITransaction *tra, ISC_QUAD id)
+    {
+        fb::Status status;
+        QByteArray out;
+        fb::Ref<IBlob> blob(connection.attachment()->openBlob(&status, tra, &id, 0, nullptr));
+        char buf[MaxSegment];
+        for (;;) {
+            unsigned got = 0;
+            const int rc = blob->getSegment(&status, sizeof buf, buf, &got);
+            if (rc == IStatus::RESULT_OK || rc == IStatus::RESULT_SEGMENT)
+                out.append(buf, qsizetype(got));
+            else
+                break;
+        }
+        blob->close(&status);
+        blob.p = nullptr;
+        return out;
+    }
+
+    void decodeRow(ITransaction *tra)
+    {
+        fb::Status status;
+        const unsigned count = unsigned(row.size());
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned char *field = outBuffer.data() + outMeta->getOffset(&status, i);
+            const short isNull = *reinterpret_cast<const short *>(outBuffer.data() + outMeta->getNullOffset(&status, i));
+            if (isNull) {
+                row[i] = Value();
+                continue;
+            }
+            const unsigned t = outMeta->getType(&status, i) & ~1u;
+            const int scale = outMeta->getScale(&status, i);
+            switch (t) {
+            case SQL_VARYING: {
+                unsigned short len;
+                std::memcpy(&len, field, sizeof len);
+                const char *data = reinterpret_cast<const char *>(field + sizeof len);
+                if (outMeta->getCharSet(&status, i) == CharsetOctets)
+                    row[i] = Value(QByteArray(data, len));
+                else
+                    row[i] = Value(QString::fromUtf8(data, len));
+                break;
+            }
+            case SQL_TEXT: {
+                const unsigned len = outMeta->getLength(&status, i);
+                const char *data = reinterpret_cast<const char *>(field);
+                if (outMeta->getCharSet(&status, i) == CharsetOctets) {
+                    row[i] = Value(QByteArray(data, qsizetype(len)));
+                } else {
+                    QString s = QString::fromUtf8(data, qsizetype(len));
+                    while (s.endsWith(u' '))
+                        s.chop(1);
+                    row[i] = Value(s);
+                }
+                break;
+            }
+            case SQL_SHORT: {
+                std::int16_t v;
+                std::memcpy(&v, field, sizeof v);
+                row[i] = scaledInteger(v, scale);
+                break;
+            }
+            case SQL_LONG: {
+                std::int32_t v;
+                std::memcpy(&v, field, sizeof v);
+                row[i] = scaledInteger(v, scale);
+                break;
+            }
+            case SQL_INT64: {
+                std::int64_t v;
+                std::memcpy(&v, field, sizeof v);
+                row[i] = scaledInteger(v, scale);
+                break;
+            }
+            case SQL_DOUBLE: {
+                double v;
+                std::memcpy(&v, field, sizeof v);
+                row[i] = Value(Decimal4::fromDouble(v));
+                break;
+            }
+            case SQL_FLOAT: {
+                float v;
+                std::memcpy(&v, field, sizeof v);
+                row[i] = Value(Decimal4::fromDouble(double(v)));
+                break;
+            }
+            case SQL_BOOLEAN:
+                row[i] = Value(std::int64_t(*field ? 1 : 0));
+                break;
+            case SQL_TIMESTAMP: {
+                ISC_TIMESTAMP ts;
+                std::memcpy(&ts, field, sizeof ts);
+                row[i] = Value(decodeTimestamp(ts));
+                break;
+            }
+            case SQL_TYPE_DATE: {
+                ISC_DATE d;
+                std::memcpy(&d, field, sizeof d);
+                unsigned y, m, dd;
+                fb::util()->decodeDate(d, &y, &m, &dd);
+                row[i] = Value(QDate(int(y), int(m), int(dd)));
+                break;
+            }
+            case SQL_TYPE_TIME: {
+                ISC_TIME tm;
+                std::memcpy(&tm, field, sizeof tm);
+                row[i] = Value(decodeTime(tm));
+                break;
+            }
+            case SQL_BLOB: {
+                ISC_QUAD id;
+                std::memcpy(&id, field, sizeof id);
+                const QByteArray bytes = readBlob(tra, id);
+                if (outMeta->getSubType(&status, i) == 1)
+                    row[i] = Value(QString::fromUtf8(bytes));
+                else
+                    row[i] = Value(bytes);
+                break;
+            }
+            default:
+                throw DbError(ErrorCategory::Other, QStringLiteral("unsupported column type %1").arg(t));
+            }
+        }
+    }
+
+    void closeCursorNoThrow()
+    {
+        if (!cursor)
+            return;
+        fb::Status status;
+        try {
+            cursor->close(&status);
+        } catch (const FbException &) {
+            cursor->release();
+        }
+        cursor = nullptr;
+    }
+};
+
+Statement::Statement(Connection &connection, const QString &sql)
+    : d(std::make_unique<Impl>(connection))
+{
+    NamedParameters np = translateNamedParameters(sql);
+    d->sql = np.sql;
+    d->names = np.names;
+    try {
+        d->prepare();
+        if (!connection.inTransaction())
+            d->endOwnTransaction(true);
+    } catch (const FbException &e) {
+        d->endOwnTransaction(false);
+        throw fb::toDbError(e);
+    }
+}
+
+Statement::~Statement()
+{
+    d->closeCursorNoThrow();
+    try {
+        d->endOwnTransaction(true);
+    } catch (const DbError &) {
+    }
+    if (d->inMeta)
+        d->inMeta->release();
+    if (d->outMeta)
+        d->outMeta->release();
+    if (d->stmt) {
+        fb::Status status;
+        try {
+            d->stmt->free(&status);
+        } catch (const FbException &) {
+            d->stmt->release();
+        }
+    }
+}
+
+int Statement::parameterCount() const
+{
+    return int(d->params.size());
+}
+
+void Statement::bind(int index, const Value &value)
+{
+    if (index < 0 || index >= int(d->params.size()))
+        throw DbError(ErrorCategory::Other, QStringLiteral("parameter %1 out of range").arg(index));
+    d->params[size_t(index)] = value;
+}
+
+void Statement::bind(const QString &name, const Value &value)
+{
+    const QString upper = name.toUpper();
+    bool found = false;
+    for (int i = 0; i < d->names.size(); ++i) {
+        if (d->names[i] == upper) {
+            d->params[size_t(i)] = value;
+            found = true;
+        }
+    }
+    if (!found)
+        throw DbError(ErrorCategory::Other, QStringLiteral("unknown parameter :%1").arg(name));
+}
+
+void Statement::clearBindings()
+{
+    for (Value &v : d->params)
+        v = Value();
+}
+
+bool Statement::isSelect() const
+{
+    return d->type == isc_info_sql_stmt_select || d->type == isc_info_sql_stmt_select_for_upd;
+}
+
+std::int64_t Statement::execute()
+{
+    d->closeCursorNoThrow();
+    fb::Status status;
+    const bool own = !d->connection.inTransaction();
+    try {
+        ITransaction *tra = d->transaction();
+        d->buildInput(tra);
+        d->stmt->execute(&status, tra, d->inMeta, d->inBuffer.data(), d->outMeta,
+                         d->row.empty() ? nullptr : d->outBuffer.data());
+        std::int64_t affected = 0;
+        if (!d->row.empty())
+            d->decodeRow(tra);
+        if (d->type == isc_info_sql_stmt_insert || d->type == isc_info_sql_stmt_update
+            || d->type == isc_info_sql_stmt_delete)
+            affected = std::int64_t(d->stmt->getAffectedRecords(&status));
+        if (own)
+            d->endOwnTransaction(true);
+        return affected;
+    } catch (const FbException &e) {
+        if (own)
+            d->endOwnTransaction(false);
+        throw fb::toDbError(e);
+    } catch (...) {
+        if (own)
+            d->endOwnTransaction(false);
+        throw;
+    }
+}
+
+void Statement::open()
+{
+    d->closeCursorNoThrow();
+    fb::Status status;
+    try {
+        ITransaction *tra = d->transaction();
+        d->buildInput(tra);
+        d->cursor = d->stmt->openCursor(&status, tra, d->inMeta, d->inBuffer.data(), d->outMeta, 0);
+    } catch (const FbException &e) {
+        d->endOwnTransaction(false);
+        throw fb::toDbError(e);
+    }
+}
+
+bool Statement::fetch()
+{
+    if (!d->cursor)
+        return false;
+    fb::Status status;
+    try {
+        ITransaction *tra = d->connection.inTransaction() ? d->connection.activeTransaction()->handle()
+                                                          : d->ownTransaction;
+        if (d->cursor->fetchNext(&status, d->outBuffer.data()) == IStatus::RESULT_OK) {
+            d->decodeRow(tra);
+            return true;
+        }
+    } catch (const FbException &e) {
+        d->closeCursorNoThrow();
+        d->endOwnTransaction(false);
+        throw fb::toDbError(e);
+    }
+    closeCursor();
+    return false;
+}
+
+void Statement::closeCursor()
+{
+    d->closeCursorNoThrow();
+    d->endOwnTransaction(true);
+}
+
+int Statement::columnCount() const
+{
+    return int(d->row.size());
+}
+
+QString Statement::columnName(int index) const
+{
+    return d->columnNames.value(index);
+}
+
+int Statement::columnIndex(const QString &name) const
+{
+    return int(d->columnNames.indexOf(name.toUpper()));
+}
+
+const Value &Statement::value(int index) const
+{
+    if (index < 0 || index >= int(d->row.size()))
+        return nullValue;
+    return d->row[size_t(index)];
+}
+
+const Value &Statement::value(const QString &name) const
+{
+    return value(columnIndex(name));
+}
+
+const std::vector<Value> &Statement::row() const
+{
+    return d->row;
+}
+
+std::int64_t exec(Connection &connection, const QString &sql, const std::vector<std::pair<QString, Value>> &params)
+{
+    Statement st(connection, sql);
+    for (const auto &[name, value] : params)
+        st.bind(name, value);
+    return st.execute();
+}
+
+Value scalar(Connection &connection, const QString &sql, const std::vector<std::pair<QString, Value>> &params)
+{
+    Statement st(connection, sql);
+    for (const auto &[name, value] : params)
+        st.bind(name, value);
+    st.open();
+    Value v = st.fetch() ? st.value(0) : Value();
+    st.closeCursor();
+    return v;
+}
+
+} // namespace tamarack::db

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/Value.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace tamarack::db {
+
+class Connection;
+
+// A prepared statement with positional ('?') or named (':NAME') parameters.
+// It runs in the connection's active transaction, or, when there is none, in a
+// short transaction of its own that ends with the execution or the cursor.
+class Statement {
+public:
+    Statement(Connection &connection, const QString &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    int parameterCount() const;
+    void bind(int index, const Value &value);
+    void bind(const QString &name, const Value &value); // every occurrence of :NAME
+    void clearBindings();
+
+    // Non-cursor statements (DML, DDL, EXECUTE PROCEDURE). Returns the rows affected
+    // by INSERT/UPDATE/DELETE; output parameters are read with value() afterwards.
+    std::int64_t execute();
+
+    // Cursor statements.
+    void open();
+    bool fetch();
+    void closeCursor();
+
+    bool isSelect() const;
+    int columnCount() const;
+    QString columnName(int index) const;
+    int columnIndex(const QString &name) const; // -1 when absent
+    const Value &value(int index) const;
+    const Value &value(const QString &name) const;
+    const std::vector<Value> &row() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Convenience: one statement with named parameters, no result.
+std::int64_t exec(Connection &connection, const QString &sql,
+                  const std::vector<std::pair<QString, Value>> &params = {});
+
+// First column of the first row, or a null Value.
+Value scalar(Connection &connection, const QString &sql,
+             const std::vector<std::pair<QString, Value>> &params = {});
+
+} // namespace tamarack::db

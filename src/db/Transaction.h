@@ -1,0 +1,35 @@
+#pragma once
+
+namespace Firebird { class ITransaction; }
+
+namespace tamarack::db {
+
+class Connection;
+
+// Read committed, record version, wait. The destructor rolls back unless commit() ran.
+// A Transaction on a connection that already has one throws DbError(TransactionOpen).
+class Transaction {
+public:
+    explicit Transaction(Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+    void rollback();
+    bool isActive() const { return m_handle != nullptr; }
+    Connection &connection() const { return m_connection; }
+
+    Firebird::ITransaction *handle() const { return m_handle; }
+
+    // A transaction that is not the connection's active one: short reads and DDL steps.
+    static Firebird::ITransaction *startDetached(Connection &connection);
+
+private:
+    void finish();
+
+    Connection &m_connection;
+    Firebird::ITransaction *m_handle = nullptr;
+};
+
+} // namespace tamarack::db

@@ -1,0 +1,161 @@
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/NamedParameters.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "support/TempDatabase.h"
+
+#include <QtTest>
+
+using namespace tamarack;
+using namespace tamarack::db;
+
+class TestStatement : public QObject {
+    Q_OBJECT
+
+    test::TempDatabase m_db;
+    Connection m_conn;
+
+private slots:
+    void initTestCase()
+    {
+        m_conn.create(m_db.params());
+        exec(m_conn, QStringLiteral(
+            "CREATE TABLE T (ID VARCHAR(10) NOT NULL PRIMARY KEY, NAME VARCHAR(20), AMOUNT DOUBLE PRECISION, "
+            "QTY SMALLINT, AT_TS TIMESTAMP, AT_TIME TIME, PHOTO BLOB SUB_TYPE 0, MEMO BLOB SUB_TYPE 1)"));
+    }
+
+    void namedParameters_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("translated");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("simple") << u"SELECT * FROM T WHERE ID = :ID"_qs << u"SELECT * FROM T WHERE ID = ?"_qs
+                                << QStringList{u"ID"_qs};
+        QTest::newRow("repeated") << u"A = :X OR B = :x"_qs << u"A = ? OR B = ?"_qs << QStringList{u"X"_qs, u"X"_qs};
+        QTest::newRow("quoted text kept") << u"A = ':NOT' AND B = :YES"_qs << u"A = ':NOT' AND B = ?"_qs
+                                          << QStringList{u"YES"_qs};
+        QTest::newRow("comment kept") << u"-- :C\nA = :D"_qs << u"-- :C\nA = ?"_qs << QStringList{u"D"_qs};
+        QTest::newRow("positional") << u"A = ? AND B = :B"_qs << u"A = ? AND B = ?"_qs
+                                    << QStringList{QString(), u"B"_qs};
+        QTest::newRow("time literal") << u"CAST('12:30' AS TIME)"_qs << u"CAST('12:30' AS TIME)"_qs << QStringList{};
+    }
+
+    void namedParameters()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, translated);
+        QFETCH(QStringList, names);
+        const NamedParameters np = translateNamedParameters(sql);
+        QCOMPARE(np.sql, translated);
+        QCOMPARE(np.names, names);
+    }
+
+    // Every value type goes in as a parameter and comes back unchanged; null stays null.
+    void roundTripsEveryType()
+    {
+        const QDateTime night(QDate(2013, 7, 31), QTime(22, 0), Qt::UTC);
+        const QByteArray photo = QByteArray(100000, '\x7f') + QByteArray("\0\1\2", 3);
+        Statement ins(m_conn, QStringLiteral("INSERT INTO T (ID, NAME, AMOUNT, QTY, AT_TS, AT_TIME, PHOTO, MEMO) "
+                                             "VALUES (:ID, :NAME, :AMOUNT, :QTY, :AT_TS, :AT_TIME, :PHOTO, :MEMO)"));
+        ins.bind(u"ID"_qs, Value(u"0000000001"_qs));
+        ins.bind(u"NAME"_qs, Value(u"施設警備ｱｲｳ"_qs));
+        ins.bind(u"AMOUNT"_qs, Value(Decimal4::fromRaw(-12345678)));
+        ins.bind(u"QTY"_qs, Value(7));
+        ins.bind(u"AT_TS"_qs, Value(night));
+        ins.bind(u"AT_TIME"_qs, Value(QTime(5, 30)));
+        ins.bind(u"PHOTO"_qs, Value(photo));
+        ins.bind(u"MEMO"_qs, Value(u"一行目\r\n二行目"_qs));
+        QCOMPARE(ins.execute(), 1);
+        ins.clearBindings();
+        ins.bind(u"ID"_qs, Value(u"0000000002"_qs));
+        QCOMPARE(ins.execute(), 1);
+
+        Statement sel(m_conn, QStringLiteral("SELECT * FROM T ORDER BY ID"));
+        sel.open();
+        QVERIFY(sel.fetch());
+        QCOMPARE(sel.value(u"NAME"_qs).toText(), u"施設警備ｱｲｳ"_qs);
+        QCOMPARE(sel.value(u"AMOUNT"_qs).toDecimal().raw(), -12345678);
+        QCOMPARE(sel.value(u"QTY"_qs).toInt(), 7);
+        QCOMPARE(sel.value(u"AT_TS"_qs).toDateTime(), night);
+        QCOMPARE(sel.value(u"AT_TIME"_qs).toTime(), QTime(5, 30));
+        QCOMPARE(sel.value(u"PHOTO"_qs).toBytes(), photo);
+        QCOMPARE(sel.value(u"MEMO"_qs).toText(), u"一行目\r\n二行目"_qs);
+        QVERIFY(sel.fetch());
+        for (const char *column : {"NAME", "AMOUNT", "QTY", "AT_TS", "AT_TIME", "PHOTO"})
+            QVERIFY2(sel.value(QString::fromLatin1(column)).isNull(), column);
+        QVERIFY(!sel.fetch());
+    }
+
+    void affectedRowsAndScalar()
+    {
+        QCOMPARE(exec(m_conn, u"UPDATE T SET QTY = 1 WHERE ID = :ID"_qs, {{u"ID"_qs, Value(u"nope"_qs)}}), 0);
+        QCOMPARE(scalar(m_conn, u"SELECT COUNT(*) FROM T"_qs).toInt(), 2);
+        QVERIFY(scalar(m_conn, u"SELECT NAME FROM T WHERE ID = 'none'"_qs).isNull());
+    }
+
+    void secondTransactionIsRefused()
+    {
+        Transaction first(m_conn);
+        QVERIFY(m_conn.inTransaction());
+        try {
+            Transaction second(m_conn);
+            QFAIL("a second transaction started");
+        } catch (const DbError &e) {
+            QCOMPARE(e.category(), ErrorCategory::TransactionOpen);
+        }
+        first.rollback();
+        QVERIFY(!m_conn.inTransaction());
+        Transaction third(m_conn); // allowed again
+        QVERIFY(third.isActive());
+    }
+
+    void rollbackUndoesAndStatementsJoinTheActiveTransaction()
+    {
+        {
+            Transaction tr(m_conn);
+            exec(m_conn, u"DELETE FROM T"_qs);
+            QCOMPARE(scalar(m_conn, u"SELECT COUNT(*) FROM T"_qs).toInt(), 0);
+        } // destructor rolls back
+        QCOMPARE(scalar(m_conn, u"SELECT COUNT(*) FROM T"_qs).toInt(), 2);
+    }
+
+    void errorsCarryCategory()
+    {
+        try {
+            exec(m_conn, u"INSERT INTO T (ID, NAME) VALUES ('0000000003', :N)"_qs, {{u"N"_qs, Value(u"丸①"_qs)}});
+            QFAIL("the database took a character SJIS_0208 cannot hold");
+        } catch (const DbError &e) {
+            QCOMPARE(e.category(), ErrorCategory::Transliteration);
+        }
+        try {
+            exec(m_conn, u"SELECT NOPE FROM T"_qs);
+            QFAIL("bad column accepted");
+        } catch (const DbError &e) {
+            QCOMPARE(e.category(), ErrorCategory::Other);
+            QVERIFY(e.text().contains(u"NOPE"_qs));
+        }
+    }
+
+    void remoteStringsAreRecognised_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<bool>("remote");
+        QTest::newRow("path") << u"/var/lib/DATA.FDB"_qs << false;
+        QTest::newRow("drive") << u"C:\\Tamarack\\data\\DATA.FDB"_qs << false;
+        QTest::newRow("ip") << u"127.0.0.1:/srv/DATA.FDB"_qs << true;
+        QTest::newRow("name") << u"server:C:\\data\\DATA.FDB"_qs << true;
+        QTest::newRow("port") << u"server/3051:/srv/DATA.FDB"_qs << true;
+        QTest::newRow("pipe") << u"\\\\server\\C:\\data\\DATA.FDB"_qs << true;
+    }
+
+    void remoteStringsAreRecognised()
+    {
+        QFETCH(QString, database);
+        QFETCH(bool, remote);
+        QCOMPARE(isRemoteDatabase(database), remote);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStatement)
+#include "tst_statement.moc"
