@@ -17,10 +17,14 @@ public:
     constexpr Decimal4() = default;
     static constexpr Decimal4 fromRaw(std::int64_t raw) { Decimal4 d; d.m_raw = raw; return d; }
     static constexpr Decimal4 fromInt(std::int64_t units) { return fromRaw(units * Scale); }
-    // Database boundary only: rounds half-even at four places.
+    // Database boundary only: rounds half-even at four places, reading the
+    // double as the shortest decimal that gives it back (0.1 + 0.2 → 0.3).
+    // Throws std::domain_error for NaN and infinities, std::overflow_error
+    // beyond the range.
     static Decimal4 fromDouble(double value);
-    // "1234.5", "-0.0001", "1,234"; nullopt when the text is not a number
-    // or has more than four decimals that are not zero.
+    // "1234.5", "-0.0001", "+3", "1,234,567.25" (commas group by threes), with
+    // surrounding spaces; nullopt when the text is not such a number, has more
+    // than four decimals that are not zero, uses full-width digits or is out of range.
     static std::optional<Decimal4> parse(const QString &text);
 
     constexpr std::int64_t raw() const { return m_raw; }
@@ -34,6 +38,7 @@ public:
     constexpr Decimal4 operator-() const { return fromRaw(-m_raw); }
     constexpr Decimal4 operator+(Decimal4 o) const { return fromRaw(m_raw + o.m_raw); }
     constexpr Decimal4 operator-(Decimal4 o) const { return fromRaw(m_raw - o.m_raw); }
+    // Results beyond the range throw std::overflow_error.
     Decimal4 operator*(Decimal4 o) const;
     // Division by zero throws std::domain_error.
     Decimal4 operator/(Decimal4 o) const;

@@ -5,6 +5,8 @@
 #include "db/NamedParameters.h"
 #include "db/Transaction.h"
 
+#include "core/ShiftJis.h"
+
 #include <QDateTime>
 #include <cstring>
 
@@ -19,6 +21,12 @@ constexpr unsigned CharsetUtf8 = 4;
 constexpr unsigned MaxSegment = 32 * 1024;
 
 Value nullValue;
+
+// The character set keeps ASCII "~" as byte 0x7E, which it reads back as OVERLINE.
+QString fromDatabaseText(QString text)
+{
+    return text.replace(QChar(0x203E), QLatin1Char('~'));
+}
 
 QDateTime decodeTimestamp(const ISC_TIMESTAMP &ts)
 {
@@ -284,7 +292,7 @@ struct Statement::Impl {
                 if (outMeta->getCharSet(&status, i) == CharsetOctets)
                     row[i] = Value(QByteArray(data, len));
                 else
-                    row[i] = Value(QString::fromUtf8(data, len));
+                    row[i] = Value(fromDatabaseText(QString::fromUtf8(data, len)));
                 break;
             }
             case SQL_TEXT: {
@@ -296,7 +304,7 @@ struct Statement::Impl {
                     QString s = QString::fromUtf8(data, qsizetype(len));
                     while (s.endsWith(u' '))
                         s.chop(1);
-                    row[i] = Value(s);
+                    row[i] = Value(fromDatabaseText(s));
                 }
                 break;
             }
@@ -425,11 +433,22 @@ int Statement::parameterCount() const
     return int(d->params.size());
 }
 
+namespace {
+// Windows and input methods type "～" where the database's character set has "〜"
+// (and a few more such pairs); store the JIS form so the text is accepted.
+Value forDatabase(const Value &value)
+{
+    if (const auto *text = std::get_if<QString>(&value.storage()))
+        return Value(toJisForms(*text));
+    return value;
+}
+}
+
 void Statement::bind(int index, const Value &value)
 {
     if (index < 0 || index >= int(d->params.size()))
         throw DbError(ErrorCategory::Other, QStringLiteral("parameter %1 out of range").arg(index));
-    d->params[size_t(index)] = value;
+    d->params[size_t(index)] = forDatabase(value);
 }
 
 void Statement::bind(const QString &name, const Value &value)
@@ -438,7 +457,7 @@ void Statement::bind(const QString &name, const Value &value)
     bool found = false;
     for (int i = 0; i < d->names.size(); ++i) {
         if (d->names[i] == upper) {
-            d->params[size_t(i)] = value;
+            d->params[size_t(i)] = forDatabase(value);
             found = true;
         }
     }
@@ -536,6 +555,55 @@ int Statement::columnCount() const
 QString Statement::columnName(int index) const
 {
     return d->columnNames.value(index);
+}
+
+ColumnInfo Statement::columnInfo(int index) const
+{
+    fb::Status status;
+    ColumnInfo info;
+    info.name = columnName(index);
+    const auto i = unsigned(index);
+    const unsigned t = d->outMeta->getType(&status, i) & ~1u;
+    const int scale = d->outMeta->getScale(&status, i);
+    info.nullable = d->outMeta->isNullable(&status, i);
+    switch (t) {
+    case SQL_VARYING:
+    case SQL_TEXT: {
+        // UTF8 on the wire: four bytes a character.
+        const unsigned bytes = d->outMeta->getLength(&status, i);
+        const bool octets = d->outMeta->getCharSet(&status, i) == CharsetOctets;
+        info.type = octets ? ColumnType::Blob : ColumnType::Text;
+        info.length = int(octets ? bytes : bytes / 4);
+        break;
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        info.type = scale == 0 ? ColumnType::Integer : ColumnType::Decimal;
+        break;
+    case SQL_DOUBLE:
+    case SQL_FLOAT:
+        info.type = ColumnType::Decimal;
+        break;
+    case SQL_BOOLEAN:
+        info.type = ColumnType::Boolean;
+        break;
+    case SQL_TIMESTAMP:
+        info.type = ColumnType::Timestamp;
+        break;
+    case SQL_TYPE_DATE:
+        info.type = ColumnType::Date;
+        break;
+    case SQL_TYPE_TIME:
+        info.type = ColumnType::Time;
+        break;
+    case SQL_BLOB:
+        info.type = d->outMeta->getSubType(&status, i) == 1 ? ColumnType::TextBlob : ColumnType::Blob;
+        break;
+    default:
+        break;
+    }
+    return info;
 }
 
 int Statement::columnIndex(const QString &name) const

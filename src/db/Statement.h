@@ -12,6 +12,15 @@ namespace tamarack::db {
 
 class Connection;
 
+enum class ColumnType { Text, Integer, Decimal, Timestamp, Date, Time, Blob, TextBlob, Boolean };
+
+struct ColumnInfo {
+    QString name;
+    ColumnType type = ColumnType::Text;
+    int length = 0;       // characters for text
+    bool nullable = true;
+};
+
 // A prepared statement with positional ('?') or named (':NAME') parameters.
 // It runs in the connection's active transaction, or, when there is none, in a
 // short transaction of its own that ends with the execution or the cursor.
@@ -40,6 +49,7 @@ public:
     int columnCount() const;
     QString columnName(int index) const;
     int columnIndex(const QString &name) const; // -1 when absent
+    ColumnInfo columnInfo(int index) const;
     const Value &value(int index) const;
     const Value &value(const QString &name) const;
     const std::vector<Value> &row() const;

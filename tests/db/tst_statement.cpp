@@ -59,7 +59,7 @@ private slots:
         Statement ins(m_conn, QStringLiteral("INSERT INTO T (ID, NAME, AMOUNT, QTY, AT_TS, AT_TIME, PHOTO, MEMO) "
                                              "VALUES (:ID, :NAME, :AMOUNT, :QTY, :AT_TS, :AT_TIME, :PHOTO, :MEMO)"));
         ins.bind(u"ID"_qs, Value(u"0000000001"_qs));
-        ins.bind(u"NAME"_qs, Value(u"施設警備ｱｲｳ"_qs));
+        ins.bind(u"NAME"_qs, Value(u"施設警備ｱｲｳ1～2~"_qs));
         ins.bind(u"AMOUNT"_qs, Value(Decimal4::fromRaw(-12345678)));
         ins.bind(u"QTY"_qs, Value(7));
         ins.bind(u"AT_TS"_qs, Value(night));
@@ -74,7 +74,8 @@ private slots:
         Statement sel(m_conn, QStringLiteral("SELECT * FROM T ORDER BY ID"));
         sel.open();
         QVERIFY(sel.fetch());
-        QCOMPARE(sel.value(u"NAME"_qs).toText(), u"施設警備ｱｲｳ"_qs);
+        // "～" is stored in its JIS form; ASCII "~" comes back as typed.
+        QCOMPARE(sel.value(u"NAME"_qs).toText(), u"施設警備ｱｲｳ1〜2~"_qs);
         QCOMPARE(sel.value(u"AMOUNT"_qs).toDecimal().raw(), -12345678);
         QCOMPARE(sel.value(u"QTY"_qs).toInt(), 7);
         QCOMPARE(sel.value(u"AT_TS"_qs).toDateTime(), night);

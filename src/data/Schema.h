@@ -1,0 +1,31 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QString>
+#include <stdexcept>
+
+namespace tamarack {
+
+// Creating a database refused or failed; the text is the system's message.
+class SchemaError : public std::runtime_error {
+public:
+    explicit SchemaError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// The SQL shipped inside the program (tables, indexes, generators, key procedures, reference rows).
+QString businessSchemaSql();
+QString businessReferenceSql();
+QString zipSchemaSql();
+
+// Creates a new business database (schema + reference rows) and leaves `connection`
+// attached to it. An existing file is refused and left untouched.
+void createBusinessDatabase(db::Connection &connection, const db::ConnectParams &params);
+// Creates a new postal-code database with its one table.
+void createZipDatabase(db::Connection &connection, const db::ConnectParams &params);
+
+} // namespace tamarack

@@ -1,0 +1,168 @@
+#include "data/SchemaUpgrade.h"
+
+#include "data/MessageSink.h"
+#include "db/DbError.h"
+#include "db/SqlScript.h"
+#include "db/Statement.h"
+
+namespace tamarack {
+
+namespace {
+
+struct Script {
+    QString sql;
+    QString errorMessage;
+};
+
+struct Step {
+    QString probe;
+    QList<Script> scripts;
+};
+
+// Key columns are ten characters wide, as in a freshly created database.
+const QString createBuzaiTsuki = QStringLiteral(
+    "CREATE TABLE \"T_G_BUZAI_TSUKI\"\n"
+    "(\n"
+    "\"G_BUZAI_TSUKI_ID\"\tVARCHAR(10) CHARACTER SET SJIS_0208 NOT NULL,\n"
+    "\"GENBA_ID\"\tVARCHAR(10) CHARACTER SET SJIS_0208,\n"
+    "\"BUZAI_ID\"\tVARCHAR(10) CHARACTER SET SJIS_0208,\n"
+    "\"SU\"\tDOUBLE PRECISION,\n"
+    "\"TANKA\"\tDOUBLE PRECISION,\n"
+    "\"G_TANKA\"\tDOUBLE PRECISION,\n"
+    "\"KINGAKU\"\tDOUBLE PRECISION,\n"
+    "\"G_KINGAKU\"\tDOUBLE PRECISION,\n"
+    "\"TANI\"\tVARCHAR(10) CHARACTER SET SJIS_0208,\n"
+    "CONSTRAINT \"T_G_BUZAI_TSUKI\" PRIMARY KEY (\"G_BUZAI_TSUKI_ID\")\n"
+    ");\n"
+    "CREATE GENERATOR \"GEN_G_BUZAI_TSUKI_ID\";\n"
+    "COMMIT WORK;\n"
+    "SET AUTODDL OFF;\n"
+    "SET TERM ^ ;\n"
+    "/* Stored procedures */\n"
+    "CREATE PROCEDURE \"STR_GET_G_BUZAI_TSUKI_ID\"\n"
+    "RETURNS\n"
+    "(\n"
+    "\"NEW_ID\" INTEGER\n"
+    ")\n"
+    "AS\n"
+    "BEGIN EXIT; END ^\n"
+    "ALTER PROCEDURE \"STR_GET_G_BUZAI_TSUKI_ID\"\n"
+    "RETURNS\n"
+    "(\n"
+    "\"NEW_ID\" INTEGER\n"
+    ")\n"
+    "AS\n"
+    "BEGIN\n"
+    "NEW_ID = GEN_ID(GEN_G_BUZAI_TSUKI_ID, 1);\n"
+    "END\n"
+    "^\n"
+    "SET TERM ; ^\n"
+    "COMMIT WORK;\n"
+    "SET AUTODDL ON;\n");
+
+QString breakColumns(const QString &table, const QString &prefix, int position)
+{
+    return QStringLiteral("ALTER TABLE %1\n"
+                          "ADD %2KYUKEI_JIKAN_D DOUBLE PRECISION,\n"
+                          "ADD %2KYUKEI_JIKAN_N DOUBLE PRECISION,\n"
+                          "ALTER %2KYUKEI_JIKAN_D POSITION %3,\n"
+                          "ALTER %2KYUKEI_JIKAN_N POSITION %4;\n")
+        .arg(table, prefix)
+        .arg(position)
+        .arg(position + 1);
+}
+
+QString copyBreak(const QString &table, const QString &prefix)
+{
+    return QStringLiteral("UPDATE %1 SET %2KYUKEI_JIKAN_N = %2KYUKEI_JIKAN;\n").arg(table, prefix);
+}
+
+const QList<Step> &steps()
+{
+    static const QList<Step> all = {
+        {QStringLiteral("SELECT BUZAI_ID FROM T_G_BUZAI_TSUKI WHERE GENBA_ID IS NULL"),
+         {{createBuzaiTsuki, QStringLiteral("ver.1.1.0 T_G_BUZAI_TSUKI 更新エラー")}}},
+        {QStringLiteral("SELECT K_HASU_KIRIAGE_FLG FROM T_KAISYA"),
+         {{QStringLiteral("ALTER TABLE \"T_KAISYA\" ADD \"K_HASU_KIRIAGE_FLG\" VARCHAR(1) CHARACTER SET SJIS_0208;\n"),
+           QStringLiteral("ver.1.2.0 T_KAISYA 更新エラー")}}},
+        {QStringLiteral("SELECT S_SYOKEI_HIKAZEI FROM T_SEIKYU"),
+         {{QStringLiteral("ALTER TABLE \"T_SEIKYU\" ADD \"S_SYOKEI_HIKAZEI\" DOUBLE PRECISION,\n"
+                          "ADD \"TAX_MANUAL_FLG\" VARCHAR(3) CHARACTER SET SJIS_0208;\n"),
+           QStringLiteral("ver.1.3.0 T_SEIKYU 更新エラー")}}},
+        {QStringLiteral("SELECT BUZAI_KIN_HIKAZEI FROM T_S_MIDASHI"),
+         {{QStringLiteral("ALTER TABLE \"T_S_MIDASHI\" ADD \"BUZAI_KIN_HIKAZEI\" DOUBLE PRECISION;\n"),
+           QStringLiteral("ver.1.3.0 T_S_MIDASHI 更新エラー")}}},
+        {QStringLiteral("SELECT KAZEI_KUBUN FROM T_S_BUZAI"),
+         {{QStringLiteral("ALTER TABLE \"T_S_BUZAI\" ADD \"KAZEI_KUBUN\" VARCHAR(10) CHARACTER SET SJIS_0208;\n"),
+           QStringLiteral("ver.1.3.0 T_S_BUZAI 更新エラー")}}},
+        {QStringLiteral("SELECT S_JIGYOSYA_NO, S_TAX_RITSU FROM T_KAISYA"),
+         {{QStringLiteral("ALTER TABLE T_KAISYA\nADD S_JIGYOSYA_NO VARCHAR(14),\nADD S_TAX_RITSU VARCHAR(10);\n"),
+           QStringLiteral("ver.1.4.0 T_KAISYA 更新エラー")},
+          {QStringLiteral("UPDATE T_KAISYA SET S_TAX_RITSU = 'あり';\n"), QStringLiteral("ver.1.8.0 T_KAISYA 更新エラー")}}},
+        {QStringLiteral("SELECT S_TAX_RITSU FROM T_SEIKYU"),
+         {{QStringLiteral("ALTER TABLE T_SEIKYU\nADD S_TAX_RITSU VARCHAR(10);\n"),
+           QStringLiteral("ver.1.4.0 T_SEIKYU 更新エラー")}}},
+        {QStringLiteral("SELECT KYUKEI_JIKAN_D, KYUKEI_JIKAN_N FROM T_K_KUBUN WHERE K_KUBUN_ID IS NULL"),
+         {{breakColumns(QStringLiteral("T_K_KUBUN"), QString(), 6), QStringLiteral("ver.1.5.0 T_K_KUBUN 更新エラー")},
+          {copyBreak(QStringLiteral("T_K_KUBUN"), QString()), QStringLiteral("ver.1.5.0 T_K_KUBUN 更新エラー")}}},
+        {QStringLiteral("SELECT KYUKEI_JIKAN_D, KYUKEI_JIKAN_N FROM T_G_K_KUBUN WHERE G_K_KUBUN_ID IS NULL"),
+         {{breakColumns(QStringLiteral("T_G_K_KUBUN"), QString(), 8), QStringLiteral("ver.1.5.0 T_G_K_KUBUN 更新エラー")},
+          {copyBreak(QStringLiteral("T_G_K_KUBUN"), QString()), QStringLiteral("ver.1.5.0 T_G_K_KUBUN 更新エラー")}}},
+        {QStringLiteral("SELECT K_KYUKEI_JIKAN_D, K_KYUKEI_JIKAN_N FROM T_JISSEKI WHERE JISSEKI_ID IS NULL"),
+         {{breakColumns(QStringLiteral("T_JISSEKI"), QStringLiteral("K_"), 37), QStringLiteral("ver.1.5.0 T_JISSEKI 更新エラー")},
+          {copyBreak(QStringLiteral("T_JISSEKI"), QStringLiteral("K_")), QStringLiteral("ver.1.5.0 T_JISSEKI 更新エラー")}}},
+        {QStringLiteral("SELECT KYUKEI_JIKAN_D, KYUKEI_JIKAN_N FROM T_KYUYO_MEISAI WHERE KYUYO_ID IS NULL"),
+         {{breakColumns(QStringLiteral("T_KYUYO_MEISAI"), QString(), 16), QStringLiteral("ver.1.5.0 T_KYUYO_MEISAI 更新エラー")},
+          {copyBreak(QStringLiteral("T_KYUYO_MEISAI"), QString()), QStringLiteral("ver.1.5.0 T_KYUYO_MEISAI 更新エラー")}}},
+        {QStringLiteral("SELECT K_HASU_PRINT_FLG FROM T_KAISYA"),
+         {{QStringLiteral("ALTER TABLE T_KAISYA\nADD K_HASU_PRINT_FLG VARCHAR(2);\n"),
+           QStringLiteral("ver.1.5.0 T_KAISYA 更新エラー")}}},
+    };
+    return all;
+}
+
+// Opening the query is the whole test: a missing column or table fails the prepare.
+bool probe(db::Connection &connection, const QString &sql)
+{
+    try {
+        db::Statement st(connection, sql);
+        st.open();
+        st.closeCursor();
+        return true;
+    } catch (const db::DbError &e) {
+        if (e.category() == db::ErrorCategory::ConnectionLost || e.category() == db::ErrorCategory::NotConnected)
+            throw;
+        return false;
+    }
+}
+
+} // namespace
+
+UpgradeResult upgradeSchema(db::Connection &business, MessageSink &messages)
+{
+    UpgradeResult result;
+    try {
+        for (const Step &step : steps()) {
+            if (probe(business, step.probe))
+                continue;
+            for (const Script &script : step.scripts) {
+                try {
+                    const QStringList statements = db::splitSqlScript(script.sql);
+                    db::runSqlScript(business, script.sql);
+                    result.executed += statements;
+                } catch (const db::DbError &e) {
+                    messages.error(e.text());
+                    messages.error(script.errorMessage);
+                    return result;
+                }
+            }
+        }
+    } catch (const db::DbError &e) {
+        messages.error(e.text());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace tamarack

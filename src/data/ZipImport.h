@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace tamarack::db { class Connection; }
+
+namespace tamarack {
+
+class MessageSink;
+
+struct ZipRow {
+    QString zipCode;    // "060-0000"
+    QString prefecture;
+    QString city;
+    QString townArea;
+};
+
+// Splits one line of the national postal-code CSV (quoted fields may hold commas).
+QStringList splitCsvLine(const QString &line);
+// Fields 2, 6, 7 and 8 of a national line; nullopt when the line has too few fields.
+std::optional<ZipRow> zipRowFromNationalLine(const QString &line);
+
+// The progress maximum: 1 plus the number of CR bytes in the file.
+std::int64_t countLinesForProgress(const QString &path);
+
+struct ZipImportResult {
+    bool ok = false;
+    bool cancelled = false;
+    std::int64_t rows = 0;
+};
+
+// Replaces every row of T_ZIP with the national CSV (Shift-JIS) in one transaction on the
+// postal-code connection, through one prepared INSERT. `progress` is called after each
+// row with the count so far and returns false to cancel. Cancel or failure rolls back,
+// leaving the previous codes complete. Messages are the system's own.
+ZipImportResult importNationalZipCsv(db::Connection &zip, const QString &csvPath, MessageSink &messages,
+                                     const std::function<bool(std::int64_t)> &progress = {});
+
+} // namespace tamarack

@@ -1,0 +1,130 @@
+#include "core/ShiftJis.h"
+#include "data/Schema.h"
+#include "data/ZipImport.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "support/RecordingMessages.h"
+#include "support/TempDatabase.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace tamarack;
+
+namespace {
+
+// Lines in the national layout (15 fields); the file is written in Shift-JIS.
+const QStringList nationalLines = {
+    u"01101,\"060  \",\"0600000\",\"ﾎｯｶｲﾄﾞｳ\",\"ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ\",\"ｲｶﾆｹｲｻｲｶﾞﾅｲﾊﾞｱｲ\",\"北海道\",\"札幌市中央区\",\"以下に掲載がない場合\",0,0,0,0,0,0"_qs,
+    u"01101,\"064  \",\"0640941\",\"ﾎｯｶｲﾄﾞｳ\",\"ｻｯﾎﾟﾛｼﾁｭｳｵｳｸ\",\"ｱｻﾋｶﾞｵｶ\",\"北海道\",\"札幌市中央区\",\"旭ケ丘\",0,0,1,0,0,0"_qs,
+    u"01224,\"06605\",\"0660005\",\"ﾎｯｶｲﾄﾞｳ\",\"ﾁﾄｾｼ\",\"ｷｮｳﾜ\",\"北海道\",\"千歳市\",\"協和（８８－２、２７１－１０、３４３－２）\",1,0,0,0,0,0"_qs,
+    u"13104,\"160  \",\"1600023\",\"ﾄｳｷｮｳﾄ\",\"ｼﾝｼﾞｭｸｸ\",\"ﾆｼｼﾝｼﾞｭｸ(ﾂｷﾞﾉﾋﾞﾙｦﾉｿﾞｸ)\",\"東京都\",\"新宿区\",\"西新宿（次のビルを除く）\",0,0,1,0,0,0"_qs,
+    u"02205,\"03705\",\"0370051\",\"ｱｵﾓﾘｹﾝ\",\"ｺﾞｼｮｶﾞﾜﾗｼ\",\"ｼｮｳﾜ\",\"青森県\",\"五所川原市\",\"一ツ谷、鎌谷町１～１９丁目\",0,0,0,0,0,0"_qs,
+};
+
+QString writeCsv(const QString &dir, const QStringList &lines, bool trailingNewline)
+{
+    const QString path = dir + u"/KEN_TEST.CSV"_qs;
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    QString text = lines.join(u"\r\n"_qs);
+    if (trailingNewline)
+        text += u"\r\n"_qs;
+    f.write(*encodeCp932(text));
+    return path;
+}
+
+QStringList zipRows(db::Connection &c)
+{
+    QStringList out;
+    db::Statement st(c, u"SELECT ZIPCODE, TODOUHUKEN, SIKUTYOUSON, TYOUIKI FROM T_ZIP ORDER BY ZIPCODE, TYOUIKI"_qs);
+    st.open();
+    while (st.fetch())
+        out << st.value(0).toText() + u'|' + st.value(1).toText() + u'|' + st.value(2).toText() + u'|' + st.value(3).toText();
+    return out;
+}
+
+} // namespace
+
+class TestZip : public QObject {
+    Q_OBJECT
+
+    test::TempDatabase m_tmp;
+    db::Connection m_zip;
+
+private slots:
+    void initTestCase() { createZipDatabase(m_zip, m_tmp.params(u"ZIP.FDB"_qs)); }
+
+    void importsNationalLayout()
+    {
+        const QString csv = writeCsv(m_tmp.dir(), nationalLines, true);
+        QCOMPARE(countLinesForProgress(csv), qint64(nationalLines.size() + 1));
+        test::RecordingMessages messages;
+        const ZipImportResult r = importNationalZipCsv(m_zip, csv, messages);
+        QVERIFY2(r.ok, qPrintable(messages.texts().join(u'\n')));
+        QCOMPARE(r.rows, qint64(nationalLines.size()));
+        QCOMPARE(messages.texts(u"information"_qs), QStringList{u"データ読み込みが完了しました。"_qs});
+        const QStringList rows = zipRows(m_zip);
+        QCOMPARE(rows.size(), nationalLines.size());
+        QVERIFY(rows.contains(u"060-0000|北海道|札幌市中央区|以下に掲載がない場合"_qs));
+        // The wave dash typed the Windows way is stored in its JIS form.
+        QVERIFY(rows.contains(u"037-0051|青森県|五所川原市|一ツ谷、鎌谷町１〜１９丁目"_qs));
+        // Commas inside quotes stay in the town area.
+        QVERIFY(std::any_of(rows.begin(), rows.end(), [](const QString &r) {
+            return r.startsWith(u"066-0005|"_qs) && r.endsWith(u"協和（８８−２、２７１−１０、３４３−２）"_qs);
+        }));
+    }
+
+    void cancelAndFailureKeepThePreviousCodes()
+    {
+        const QStringList before = zipRows(m_zip);
+        QVERIFY(!before.isEmpty());
+        QStringList many;
+        for (int i = 0; i < 50; ++i)
+            many << nationalLines[i % nationalLines.size()];
+        const QString csv = writeCsv(m_tmp.dir(), many, false);
+        test::RecordingMessages messages;
+        const ZipImportResult r = importNationalZipCsv(m_zip, csv, messages, [](qint64 done) { return done < 25; });
+        QVERIFY(r.cancelled);
+        QVERIFY(!r.ok);
+        QCOMPARE(zipRows(m_zip), before);
+        QVERIFY(!m_zip.inTransaction());
+
+        // A town area too long for its column fails the whole file.
+        QStringList bad = nationalLines;
+        bad << u"01101,\"060  \",\"0609999\",\"x\",\"x\",\"x\",\"北海道\",\"札幌市\",\"%1\",0,0,0,0,0,0"_qs.arg(QString(41, u'町'));
+        const ZipImportResult failed = importNationalZipCsv(m_zip, writeCsv(m_tmp.dir(), bad, true), messages);
+        QVERIFY(!failed.ok);
+        QCOMPARE(messages.texts(u"error"_qs).last(), u"エラーが発生しました。"_qs);
+        QCOMPARE(zipRows(m_zip), before);
+    }
+
+    void refusals()
+    {
+        test::RecordingMessages messages;
+        QVERIFY(!importNationalZipCsv(m_zip, QString(), messages).ok);
+        QVERIFY(!importNationalZipCsv(m_zip, m_tmp.dir() + u"/none.csv"_qs, messages).ok);
+        {
+            db::Transaction open(m_zip);
+            QVERIFY(!importNationalZipCsv(m_zip, writeCsv(m_tmp.dir(), nationalLines, true), messages).ok);
+        }
+        QCOMPARE(messages.texts(), (QStringList{u"読込むCSVファイルを指定してください。"_qs,
+                                                u"CSVファイルを読込むことができません。"_qs,
+                                                u"トランザクションエラーが発生しました。"_qs}));
+    }
+
+    void sharedSampleFileImports()
+    {
+        const QString sample = qEnvironmentVariable("TAMARACK_SHARED_DATA") + u"/postal/KEN_ALL_SAMPLE.CSV"_qs;
+        if (!QFile::exists(sample))
+            QSKIP("shared postal sample not present");
+        test::RecordingMessages messages;
+        const ZipImportResult r = importNationalZipCsv(m_zip, sample, messages);
+        QVERIFY2(r.ok, qPrintable(messages.texts().join(u'\n')));
+        QCOMPARE(db::scalar(m_zip, u"SELECT COUNT(*) FROM T_ZIP"_qs).toInt(), r.rows);
+        QVERIFY(r.rows > 1000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZip)
+#include "tst_zip.moc"
