@@ -97,8 +97,11 @@ ZipImportResult importNationalZipCsv(db::Connection &zip, const QString &csvPath
         db::exec(zip, QStringLiteral("DELETE FROM T_ZIP"));
         db::Statement insert(zip, QStringLiteral("INSERT INTO T_ZIP (ZIPCODE, TODOUHUKEN, SIKUTYOUSON, TYOUIKI) "
                                                  "VALUES (:ZIPCODE, :TODOUHUKEN, :SIKUTYOUSON, :TYOUIKI)"));
-        while (!file.atEnd()) {
+        for (;;) {
+            // readLine, not atEnd: a pipe reports its end only by an empty read.
             const QByteArray raw = file.readLine();
+            if (raw.isEmpty())
+                break;
             const QString line = decodeCp932(raw);
             const auto row = zipRowFromNationalLine(line);
             if (!row)

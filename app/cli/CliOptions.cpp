@@ -1,0 +1,78 @@
+#include "CliOptions.h"
+
+#include "data/settings/Config.h"
+#include "data/settings/ConnectionString.h"
+
+namespace tamarack::cli {
+
+std::optional<CliOptions> parseCliOptions(const QStringList &arguments, QString *error)
+{
+    CliOptions o;
+    int i = 1;
+    auto takeValue = [&](QString *target) {
+        if (i + 1 >= arguments.size()) {
+            *error = arguments[i] + QStringLiteral(" には値が必要です。");
+            return false;
+        }
+        *target = arguments[++i];
+        return true;
+    };
+    for (; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--db")) {
+            if (!takeValue(&o.db))
+                return std::nullopt;
+        } else if (a == QLatin1String("--server")) {
+            if (!takeValue(&o.server))
+                return std::nullopt;
+        } else if (a == QLatin1String("--user")) {
+            if (!takeValue(&o.user))
+                return std::nullopt;
+        } else if (a == QLatin1String("--password")) {
+            if (!takeValue(&o.password))
+                return std::nullopt;
+        } else if (a == QLatin1String("--yes")) {
+            o.yes = true;
+        } else if (a.startsWith(QLatin1String("--"))) {
+            *error = QStringLiteral("不明なオプションです: ") + a;
+            return std::nullopt;
+        } else {
+            break;
+        }
+    }
+    if (i >= arguments.size()) {
+        *error = QStringLiteral("コマンドを指定してください。");
+        return std::nullopt;
+    }
+    if (!o.server.isEmpty() && o.db.isEmpty()) {
+        *error = QStringLiteral("--server には --db が必要です。");
+        return std::nullopt;
+    }
+    o.command = arguments[i];
+    o.args = arguments.mid(i + 1);
+    return o;
+}
+
+db::ConnectParams connectParams(const CliOptions &options, const settings::Config &config, const QString &configuredPath)
+{
+    db::ConnectParams p;
+    if (!options.server.isEmpty())
+        p.database = options.server + u':' + options.db;
+    else if (!options.db.isEmpty())
+        p.database = options.db;
+    else
+        p.database = settings::connectionString(config, configuredPath);
+    p.user = options.user.isEmpty() ? config.path.DB_USER : options.user;
+    p.password = options.password.isEmpty() ? config.path.DB_PASSWORD : options.password;
+    return p;
+}
+
+std::optional<QString> optionValue(const QStringList &args, const QString &name)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0 || at + 1 >= args.size())
+        return std::nullopt;
+    return args[at + 1];
+}
+
+} // namespace tamarack::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tamarack::settings { class Config; }
+
+namespace tamarack::cli {
+
+// The global options every command shares.
+struct CliOptions {
+    QString db;         // --db PATH
+    QString server;     // --server HOST
+    QString user;       // --user U
+    QString password;   // --password P
+    bool yes = false;   // --yes: answer questions with Yes
+    QString command;
+    QStringList args;   // the command's own words and options
+};
+
+// nullopt with `error` set on a usage fault.
+std::optional<CliOptions> parseCliOptions(const QStringList &arguments, QString *error);
+
+// The database string and credentials for a file: --server and --db as given, otherwise
+// the configuration's own rule; credentials from the options or the settings.
+db::ConnectParams connectParams(const CliOptions &options, const settings::Config &config, const QString &configuredPath);
+
+// Value of "--name VALUE" among a command's arguments.
+std::optional<QString> optionValue(const QStringList &args, const QString &name);
+
+} // namespace tamarack::cli

@@ -1,0 +1,102 @@
+#include "Commands.h"
+
+#include "CliOptions.h"
+#include "StderrMessages.h"
+
+#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
+#include "data/ZipImport.h"
+#include "data/settings/Config.h"
+#include "db/DbError.h"
+
+#include <QTextStream>
+
+namespace tamarack::cli {
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+bool onlyKnownOptions(const CommandContext &ctx, const QStringList &flags, const QStringList &valued)
+{
+    const QStringList &args = ctx.options.args;
+    for (int i = 0; i < args.size(); ++i) {
+        if (flags.contains(args[i]))
+            continue;
+        if (valued.contains(args[i]) && i + 1 < args.size()) {
+            ++i;
+            continue;
+        }
+        ctx.messages.error(QStringLiteral("不明な引数です: ") + args[i]);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runInit(const CommandContext &ctx)
+{
+    if (!onlyKnownOptions(ctx, {QStringLiteral("--sample")}, {}))
+        return Usage;
+    const db::ConnectParams params = connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH);
+    try {
+        db::Connection c;
+        createBusinessDatabase(c, params);
+    } catch (const SchemaError &e) {
+        ctx.messages.error(e.text());
+        return Failed;
+    }
+    out() << QStringLiteral("データベースを作成しました: ") << params.database << Qt::endl;
+    return Success;
+}
+
+int runInitZip(const CommandContext &ctx)
+{
+    if (!onlyKnownOptions(ctx, {}, {QStringLiteral("--csv")}))
+        return Usage;
+    const db::ConnectParams params = connectParams(ctx.options, ctx.config, ctx.config.path.ZIP_PATH);
+    db::Connection zip;
+    try {
+        createZipDatabase(zip, params);
+    } catch (const SchemaError &e) {
+        ctx.messages.error(e.text());
+        return Failed;
+    }
+    out() << QStringLiteral("郵便番号データベースを作成しました: ") << params.database << Qt::endl;
+    if (const auto csv = optionValue(ctx.options.args, QStringLiteral("--csv"))) {
+        const ZipImportResult r = importNationalZipCsv(zip, *csv, ctx.messages);
+        if (!r.ok)
+            return Failed;
+        out() << r.rows << QStringLiteral(" 件") << Qt::endl;
+    }
+    return Success;
+}
+
+int runUpgrade(const CommandContext &ctx)
+{
+    if (!onlyKnownOptions(ctx, {}, {}))
+        return Usage;
+    db::Connection c;
+    try {
+        c.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
+    } catch (const db::DbError &e) {
+        ctx.messages.error(e.text());
+        return Failed;
+    }
+    const UpgradeResult r = upgradeSchema(c, ctx.messages);
+    if (!r.ok) {
+        ctx.messages.error(QStringLiteral("データベースのアップデートに失敗しました。"));
+        return Failed;
+    }
+    for (const QString &statement : r.executed)
+        out() << statement.simplified() << Qt::endl;
+    out() << r.executed.size() << QStringLiteral(" 件の更新を実行しました。") << Qt::endl;
+    return Success;
+}
+
+} // namespace tamarack::cli

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace tamarack::settings { class Config; }
+
+namespace tamarack::cli {
+
+struct CliOptions;
+class StderrMessages;
+
+enum ExitCode { Success = 0, Failed = 1, Usage = 2 };
+
+struct CommandContext {
+    const CliOptions &options;
+    const settings::Config &config;
+    StderrMessages &messages;
+};
+
+int runInit(const CommandContext &ctx);
+int runInitZip(const CommandContext &ctx);
+int runUpgrade(const CommandContext &ctx);
+
+} // namespace tamarack::cli

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/Value.h"
+#include "data/dataset/FieldDef.h"
+
+#include <QString>
+#include <QVector>
+#include <utility>
+#include <vector>
+
+namespace tamarack::db { class Connection; class Statement; }
+
+namespace tamarack::data {
+
+class DataSet;
+
+using Params = std::vector<std::pair<QString, Value>>;
+
+// Field definitions of a query's columns (all stored).
+QVector<FieldDef> fieldDefsOf(const db::Statement &query);
+
+// Runs the query and loads every row into the dataset. A dataset without field
+// definitions takes the query's columns; one with definitions keeps its own
+// (calculated and in-memory fields start null).
+void fillDataSet(db::Connection &connection, DataSet &dataSet, const QString &sql, const Params &params = {});
+
+// Writes the dataset's pending changes to `table` in the connection's active
+// transaction (required): INSERT for new rows, UPDATE and DELETE matched on the
+// original value of every stored non-blob column. A row that matches nothing throws
+// DbError(Conflict); text the database cannot hold, or too long for its column,
+// throws DbError(Transliteration) with a message naming the field, before anything
+// is sent. The change log is left as it is; merge it after the commit.
+void applyUpdates(db::Connection &connection, DataSet &dataSet, const QString &table);
+
+// One save of several datasets in one transaction, by the rule every save follows:
+// refused when the connection already has an open transaction; rolled back whole on
+// any failure, with every dataset keeping its pending changes; logs merged after
+// the commit. Returns false with *error set to the system's message on failure.
+struct TableWrite {
+    DataSet *dataSet;
+    QString table;
+};
+bool commitDataSets(db::Connection &connection, const std::vector<TableWrite> &writes, QString *error = nullptr);
+
+} // namespace tamarack::data

@@ -1,0 +1,162 @@
+#include "data/Messages.h"
+#include "data/Provider.h"
+#include "data/Schema.h"
+#include "data/dataset/DataSet.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "support/TempDatabase.h"
+
+#include <QtTest>
+
+using namespace tamarack;
+using namespace tamarack::data;
+
+namespace {
+const QString selectAll = QStringLiteral("SELECT * FROM T_BUZAI ORDER BY BUZAI_CD");
+
+QStringList tableRows(db::Connection &c)
+{
+    QStringList out;
+    db::Statement st(c, u"SELECT BUZAI_ID, BUZAI_CD, BUZAI_NAME, TANKA FROM T_BUZAI ORDER BY BUZAI_ID"_qs);
+    st.open();
+    while (st.fetch())
+        out << QStringList{st.value(0).toText(), st.value(1).toText(), st.value(2).toText(), st.value(3).toText()}.join(u'|');
+    return out;
+}
+}
+
+class TestProvider : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::TempDatabase> m_tmp;
+    db::Connection m_a; // this desk
+    db::Connection m_b; // another desk
+
+private slots:
+    void init()
+    {
+        m_tmp = std::make_unique<test::TempDatabase>();
+        createBusinessDatabase(m_a, m_tmp->params());
+        m_b.open(m_tmp->params());
+        db::exec(m_a, u"INSERT INTO T_BUZAI (BUZAI_ID, BUZAI_CD, BUZAI_NAME, TANKA) VALUES ('0000000001', '001', 'カラーコーン', 300)"_qs);
+        db::exec(m_a, u"INSERT INTO T_BUZAI (BUZAI_ID, BUZAI_CD, BUZAI_NAME, TANKA) VALUES ('0000000002', '002', '誘導灯', 0.1 + 0.2)"_qs);
+    }
+
+    void cleanup()
+    {
+        m_b.close();
+        m_a.close();
+        m_tmp.reset();
+    }
+
+    void insertModifyDeleteRoundTrip()
+    {
+        DataSet ds(u"CDS_BUZAI"_qs);
+        fillDataSet(m_a, ds, selectAll);
+        QCOMPARE(ds.recordCount(), 2);
+        QCOMPARE(ds.fieldDefs().at(ds.fieldIndex(u"BUZAI_NAME")).length, 50);
+        ds.append();
+        ds.field(u"BUZAI_ID").setValue(Value(u"0000000003"_qs));
+        ds.field(u"BUZAI_CD").setValue(Value(u"003"_qs));
+        ds.field(u"BUZAI_NAME").setValue(Value(u"誘導棒1～2"_qs)); // typed the Windows way
+        ds.field(u"TANKA").setValue(Value(Decimal4::fromRaw(12345)));
+        ds.post();
+        QVERIFY(ds.locate(u"BUZAI_CD", Value(u"002"_qs)));
+        ds.edit();
+        ds.field(u"BUZAI_NAME").setValue(Value(u"誘導灯（LED）"_qs)); // its TANKA is 0.30000000000000004 in the file
+        ds.post();
+        QVERIFY(ds.locate(u"BUZAI_CD", Value(u"001"_qs)));
+        ds.remove();
+
+        QString error;
+        QVERIFY2(commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error), qPrintable(error));
+        QVERIFY(!ds.hasPendingChanges());
+        QCOMPARE(tableRows(m_b), (QStringList{u"0000000002|002|誘導灯（LED）|0.3"_qs, u"0000000003|003|誘導棒1〜2|1.2345"_qs}));
+    }
+
+    // Another desk changed the row meanwhile: the whole save is rolled back and the edits stay.
+    void conflictRollsBackAndKeepsEdits_data()
+    {
+        QTest::addColumn<QString>("otherDesk");
+        QTest::newRow("changed") << u"UPDATE T_BUZAI SET TANKA = 350 WHERE BUZAI_ID = '0000000001'"_qs;
+        QTest::newRow("deleted") << u"DELETE FROM T_BUZAI WHERE BUZAI_ID = '0000000001'"_qs;
+    }
+
+    void conflictRollsBackAndKeepsEdits()
+    {
+        QFETCH(QString, otherDesk);
+        DataSet ds(u"CDS_BUZAI"_qs);
+        fillDataSet(m_a, ds, selectAll);
+        ds.append(); // a new row saved in the same go must not land either
+        ds.field(u"BUZAI_ID").setValue(Value(u"0000000009"_qs));
+        ds.field(u"BUZAI_CD").setValue(Value(u"009"_qs));
+        ds.post();
+        QVERIFY(ds.locate(u"BUZAI_CD", Value(u"001"_qs)));
+        ds.edit();
+        ds.field(u"BUZAI_NAME").setValue(Value(u"三角コーン"_qs));
+        ds.post();
+
+        db::exec(m_b, otherDesk);
+        const QStringList before = tableRows(m_b);
+        QString error;
+        QVERIFY(!commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error));
+        QCOMPARE(error, messages::conflict());
+        QVERIFY(!m_a.inTransaction());
+        QCOMPARE(tableRows(m_b), before);
+        QCOMPARE(ds.changeCount(), 2);
+        QVERIFY(ds.locate(u"BUZAI_CD", Value(u"001"_qs)));
+        QCOMPARE(ds.field(u"BUZAI_NAME").asText(), u"三角コーン"_qs);
+
+        // After cancelling and reloading, the same edit saves.
+        ds.cancelUpdates();
+        fillDataSet(m_a, ds, selectAll);
+        QVERIFY(commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error));
+    }
+
+    void unstorableTextNamesTheFieldAndLosesNothing()
+    {
+        DataSet ds(u"CDS_BUZAI"_qs);
+        fillDataSet(m_a, ds, selectAll);
+        ds.field(u"BUZAI_NAME").setValue(Value(u"誘導灯①"_qs));
+        ds.post();
+        QString error;
+        QVERIFY(!commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error));
+        QCOMPARE(error, u"BUZAI_NAMEに登録できない文字「①」が含まれています。"_qs);
+        QCOMPARE(ds.field(u"BUZAI_NAME").asText(), u"誘導灯①"_qs);
+        QVERIFY(ds.hasPendingChanges());
+
+        // With a caption the message speaks the user's language; too long is caught as well.
+        DataSet named(u"CDS_BUZAI"_qs);
+        QVector<FieldDef> defs;
+        defs << FieldDef::text(u"BUZAI_ID"_qs, 10) << FieldDef::text(u"BUZAI_CD"_qs, 5)
+             << FieldDef::text(u"BUZAI_NAME"_qs, 50).setTitle(u"資機材名"_qs);
+        named.setFieldDefs(defs);
+        fillDataSet(m_a, named, selectAll);
+        named.field(u"BUZAI_NAME").setValue(Value(u"😀"_qs));
+        named.post();
+        QVERIFY(!commitDataSets(m_a, {{&named, u"T_BUZAI"_qs}}, &error));
+        QCOMPARE(error, u"資機材名に登録できない文字「😀」が含まれています。"_qs);
+        named.field(u"BUZAI_NAME").setValue(Value(QString(51, u'あ')));
+        named.post();
+        QVERIFY(!commitDataSets(m_a, {{&named, u"T_BUZAI"_qs}}, &error));
+        QCOMPARE(error, u"資機材名は50文字以内で入力してください。"_qs);
+        QCOMPARE(tableRows(m_b).size(), 2);
+    }
+
+    void saveRefusedWhileTransactionOpen()
+    {
+        DataSet ds(u"CDS_BUZAI"_qs);
+        fillDataSet(m_a, ds, selectAll);
+        ds.field(u"BUZAI_NAME").setValue(Value(u"変更"_qs));
+        ds.post();
+        db::Transaction open(m_a);
+        QString error;
+        QVERIFY(!commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error));
+        QCOMPARE(error, messages::transactionError());
+        QVERIFY(open.isActive());
+        QVERIFY(ds.hasPendingChanges());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProvider)
+#include "tst_provider.moc"
