@@ -73,26 +73,66 @@ QStringList splitSqlScript(const QString &script)
     return out;
 }
 
+namespace {
+
+bool isDataStatement(const QString &statement)
+{
+    static const QRegularExpression dml(QStringLiteral("^(INSERT|UPDATE|DELETE|MERGE)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return dml.match(statement).hasMatch();
+}
+
+void endTransaction(ITransaction *&tra, bool commit)
+{
+    if (!tra)
+        return;
+    fb::Status status;
+    ITransaction *t = tra;
+    tra = nullptr;
+    try {
+        if (commit)
+            t->commit(&status);
+        else
+            t->rollback(&status);
+    } catch (const FbException &e) {
+        t->release();
+        if (commit)
+            throw fb::toDbError(e);
+    }
+}
+
+} // namespace
+
 void runSqlScript(Connection &connection, const QString &script)
 {
+    // DDL takes effect at commit, so each definition commits on its own; runs of data
+    // statements share one transaction (one disk flush instead of one per row).
+    ITransaction *tra = nullptr;
+    bool inData = false;
     for (const QString &statement : splitSqlScript(script)) {
+        const bool data = isDataStatement(statement);
+        if (tra && (!data || !inData))
+            endTransaction(tra, true);
+        if (!tra)
+            tra = Transaction::startDetached(connection);
+        inData = data;
         fb::Status status;
-        ITransaction *tra = Transaction::startDetached(connection);
         const QByteArray sql = statement.toUtf8();
         try {
             connection.attachment()->execute(&status, tra, 0, sql.constData(), 3, nullptr, nullptr, nullptr, nullptr);
-            tra->commit(&status);
+            if (!data)
+                endTransaction(tra, true);
         } catch (const FbException &e) {
             DbError error = fb::toDbError(e);
-            try {
-                tra->rollback(&status);
-            } catch (const FbException &) {
-                tra->release();
-            }
+            endTransaction(tra, false);
             throw DbError(error.category(), error.text() + QStringLiteral("\n") + statement, error.gdsCode(),
                           error.sqlCode());
+        } catch (const DbError &) {
+            endTransaction(tra, false);
+            throw;
         }
     }
+    endTransaction(tra, true);
 }
 
 } // namespace tamarack::db
