@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Configures and builds the whole tree (program, tests, benchmarks) in build/ (or $TAMARACK_BUILD_DIR).
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+BUILD=${TAMARACK_BUILD_DIR:-$ROOT/build}
+JOBS=${TAMARACK_JOBS:-2}
+
+export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-2G}
+
+cmake -S "$ROOT" -B "$BUILD" -G Ninja \
+    -DCMAKE_BUILD_TYPE="${TAMARACK_BUILD_TYPE:-RelWithDebInfo}" \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+cmake --build "$BUILD" --parallel "$JOBS"

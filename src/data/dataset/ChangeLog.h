@@ -1,0 +1,42 @@
+#pragma once
+
+#include "DataSetTypes.h"
+#include "FieldDef.h"
+#include "core/Value.h"
+
+#include <QAnyStringView>
+#include <QVector>
+#include <vector>
+
+namespace tamarack::data {
+
+// One row of the change log. Values are those of the stored fields, in the
+// order of ChangeLog::fields. Inserted rows have no originals; deleted rows have
+// no current values: a row modified and then deleted is deleted with the values
+// it was loaded with, which is what a DELETE must match.
+struct RowChange {
+    RowState state = RowState::Unchanged;
+    RowId row = 0;
+    std::vector<Value> original;
+    std::vector<Value> current;
+};
+
+// A snapshot of the pending changes of a dataset, for writing them back. Taking
+// it changes nothing: the log stays as it is until mergeChangeLog() (after the
+// commit) or cancelUpdates().
+struct ChangeLog {
+    QVector<FieldDef> fields;        // stored fields only
+    std::vector<RowChange> changes;  // in the order the rows were first changed
+
+    bool isEmpty() const { return changes.empty(); }
+    int fieldIndex(QAnyStringView name) const
+    {
+        for (int i = 0; i < fields.size(); ++i) {
+            if (QAnyStringView(fields[i].name) == name)
+                return i;
+        }
+        return -1;
+    }
+};
+
+} // namespace tamarack::data

@@ -1,0 +1,96 @@
+#include "DataSet.h"
+
+namespace tamarack::data {
+
+using detail::Row;
+
+ChangeLog DataSet::changeLog() const
+{
+    ChangeLog log;
+    std::vector<size_t> stored;
+    for (int i = 0; i < fieldCount(); ++i) {
+        if (m_store->fields[i].isStored()) {
+            log.fields.append(m_store->fields[i]);
+            stored.push_back(size_t(i));
+        }
+    }
+    std::vector<const Row *> rows;
+    for (const auto &r : m_store->rows) {
+        if (r->state != RowState::Unchanged)
+            rows.push_back(r.get());
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row *a, const Row *b) { return a->changeSeq < b->changeSeq; });
+
+    auto pick = [&stored](const std::vector<Value> &values) {
+        std::vector<Value> out;
+        out.reserve(stored.size());
+        for (size_t i : stored)
+            out.push_back(values[i]);
+        return out;
+    };
+    for (const Row *r : rows) {
+        RowChange change;
+        change.state = r->state;
+        change.row = r->id;
+        if (r->state != RowState::Inserted)
+            change.original = pick(r->original);
+        if (r->state != RowState::Deleted)
+            change.current = pick(r->current);
+        log.changes.push_back(std::move(change));
+    }
+    return log;
+}
+
+int DataSet::changeCount() const
+{
+    return int(std::count_if(m_store->rows.begin(), m_store->rows.end(),
+                             [](const auto &r) { return r->state != RowState::Unchanged; }));
+}
+
+void DataSet::cancelUpdates()
+{
+    if (!isOpen())
+        return;
+    cancel();
+    forOtherCursors([](DataSet *c) { c->dropEditSilently(); });
+
+    // Dropped rows stay allocated until every cursor has rebuilt its view.
+    std::vector<std::unique_ptr<Row>> kept;
+    std::vector<std::unique_ptr<Row>> dropped;
+    for (auto &r : m_store->rows) {
+        if (r->state == RowState::Inserted) {
+            dropped.push_back(std::move(r));
+            continue;
+        }
+        if (r->state != RowState::Unchanged) {
+            r->current = r->original;
+            r->state = RowState::Unchanged;
+            r->changeSeq = 0;
+        }
+        kept.push_back(std::move(r));
+    }
+    m_store->rows = std::move(kept);
+    m_store->renumber();
+    ++m_store->generation;
+    forAllCursors([](DataSet *c) { c->storeReset(true); });
+}
+
+void DataSet::mergeChangeLog()
+{
+    std::vector<std::unique_ptr<Row>> kept;
+    for (auto &r : m_store->rows) {
+        if (r->state == RowState::Deleted)
+            continue; // hidden from every view already
+        if (r->state != RowState::Unchanged) {
+            r->original = r->current;
+            r->state = RowState::Unchanged;
+            r->changeSeq = 0;
+        }
+        kept.push_back(std::move(r));
+    }
+    m_store->rows = std::move(kept);
+    m_store->renumber();
+    ++m_store->generation;
+}
+
+} // namespace tamarack::data

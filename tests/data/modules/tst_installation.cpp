@@ -1,0 +1,55 @@
+#include "data/DMdb_lookup.h"
+#include "data/DMdb_m.h"
+#include "data/Installation.h"
+#include "data/SchemaUpgrade.h"
+#include "data/settings/Config.h"
+#include "data/settings/SettingsSandbox.h"
+#include "support/RecordingMessages.h"
+
+#include <QtTest>
+
+using namespace tamarack;
+using namespace tamarack::data;
+
+class TestInstallation : public QObject {
+    Q_OBJECT
+
+private slots:
+    // An empty configuration on a fresh machine ends connected to new embedded databases.
+    void freshMachineGetsItsDatabases()
+    {
+        SettingsSandbox sandbox;
+        settings::Config config;
+        config.load();
+        QVERIFY(config.path.EMBEDDED);
+        QVERIFY(config.path.DB_PATH.startsWith(sandbox.home()));
+
+        const QStringList created = createMissingDatabases(config);
+        QCOMPARE(created, (QStringList{config.path.DB_PATH, config.path.ZIP_PATH}));
+        QVERIFY(createMissingDatabases(config).isEmpty());
+
+        DM_db_m m;
+        m.connect(config);
+        QVERIFY(m.SQLC_DB.isOpen());
+        QVERIFY(m.SQLC_ZIP.isOpen());
+        QVERIFY(!m.SQLC_ALIVE.isOpen());
+        m.keepAlive();
+        QVERIFY(!m.SQLC_ALIVE.isOpen());
+        test::RecordingMessages messages;
+        QVERIFY(upgradeSchema(m.SQLC_DB, messages).ok);
+        DM_db_lookup lookup(m.SQLC_DB);
+        QVERIFY(lookup.openAll());
+    }
+
+    void serverFilesAreLeftAlone()
+    {
+        SettingsSandbox sandbox;
+        settings::Config config;
+        config.load();
+        config.path.EMBEDDED = false;
+        QVERIFY(createMissingDatabases(config).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstallation)
+#include "tst_installation.moc"
