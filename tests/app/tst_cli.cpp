@@ -1,0 +1,129 @@
+#include "data/settings/SettingsSandbox.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "support/TempDatabase.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+using namespace tamarack;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(TAMARACK_CLI), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+// The command line is a contract for scripts: commands, messages and exit codes.
+class TestCli : public QObject {
+    Q_OBJECT
+
+    SettingsSandbox m_sandbox; // the commands read the user's settings; keep them in a sandbox
+    test::TempDatabase m_tmp;
+
+private slots:
+    void initTestCase() { qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_sandbox.iniFile().section(u'/', 0, -3))); }
+
+    void initRefusesAnExistingFile()
+    {
+        const QString db = m_tmp.path(u"DATA.FDB"_qs);
+        const Run first = cli({u"--db"_qs, db, u"init"_qs});
+        QCOMPARE(first.exitCode, 0);
+        QVERIFY(first.out.contains(db));
+        const QByteArray before = digest(db);
+        const Run second = cli({u"--db"_qs, db, u"init"_qs});
+        QCOMPARE(second.exitCode, 1);
+        QVERIFY(second.err.contains(u"データベースファイルが既に存在します。"_qs));
+        QCOMPARE(digest(db), before);
+    }
+
+    void upgradeOfACurrentDatabaseRunsNothing()
+    {
+        const Run r = cli({u"--db"_qs, m_tmp.path(u"DATA.FDB"_qs), u"upgrade"_qs});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains(u"0 件の更新を実行しました。"_qs));
+    }
+
+    void upgradeRestoresAnOldDatabase()
+    {
+        const QString db = m_tmp.path(u"DATA.FDB"_qs);
+        {
+            db::Connection c;
+            c.open(test::embeddedParams(db));
+            db::exec(c, u"ALTER TABLE T_KAISYA DROP K_HASU_PRINT_FLG, DROP K_HASU_KIRIAGE_FLG"_qs);
+        }
+        const Run r = cli({u"--db"_qs, db, u"upgrade"_qs});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains(u"2 件の更新を実行しました。"_qs));
+        QVERIFY(r.out.contains(u"K_HASU_PRINT_FLG"_qs));
+    }
+
+    void initZipFillsFromTheNationalFile()
+    {
+        const QString csv = m_tmp.path(u"KEN.CSV"_qs);
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // 0600000 in Shift-JIS: 北海道 / 札幌市中央区 / 以下に掲載がない場合
+        f.write("01101,\"060  \",\"0600000\",\"\xcd\xce\xaf\xb6\xb2\xc4\xde\xb3\",\"x\",\"x\",\"\x96\x6b\x8a\x43\x93\xb9\","
+                "\"\x8e\x44\x96\x79\x8e\x73\x92\x86\x89\x9b\x8b\xe6\",\"\x88\xc8\x89\xba\x82\xc9\x8c\x66\x8d\xda\x82\xaa\x82\xc8\x82\xa2\x8f\xea\x8d\x87\",0,0,0,0,0,0\r\n");
+        f.close();
+        const QString zip = m_tmp.path(u"ZIP.FDB"_qs);
+        const Run r = cli({u"--db"_qs, zip, u"init-zip"_qs, u"--csv"_qs, csv});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains(u"1 件"_qs));
+        db::Connection c;
+        c.open(test::embeddedParams(zip));
+        QCOMPARE(db::scalar(c, u"SELECT SIKUTYOUSON FROM T_ZIP WHERE ZIPCODE = '060-0000'"_qs).toText(), u"札幌市中央区"_qs);
+    }
+
+    void usageErrorsExitWithTwo_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no command") << QStringList{};
+        QTest::newRow("unknown command") << QStringList{u"frobnicate"_qs};
+        QTest::newRow("unknown option") << QStringList{u"--colour"_qs, u"init"_qs};
+        QTest::newRow("missing value") << QStringList{u"--db"_qs};
+        QTest::newRow("server without db") << QStringList{u"--server"_qs, u"127.0.0.1"_qs, u"upgrade"_qs};
+        QTest::newRow("stray argument") << QStringList{u"--db"_qs, u"/nonexistent/x.fdb"_qs, u"upgrade"_qs, u"now"_qs};
+    }
+
+    void usageErrorsExitWithTwo()
+    {
+        QFETCH(QStringList, args);
+        const Run r = cli(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(!r.err.isEmpty());
+    }
+
+    void failedConnectionExitsWithOne()
+    {
+        const Run r = cli({u"--db"_qs, m_tmp.path(u"MISSING.FDB"_qs), u"upgrade"_qs});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!r.err.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
