@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "CliOptions.h"
+#include "CommandRegistry.h"
 #include "StderrMessages.h"
 
 #include "data/Schema.h"
@@ -97,6 +98,27 @@ int runUpgrade(const CommandContext &ctx)
         out() << statement.simplified() << Qt::endl;
     out() << r.executed.size() << QStringLiteral(" 件の更新を実行しました。") << Qt::endl;
     return Success;
+}
+
+namespace {
+const CommandRegistration initCommand(QStringLiteral("init"), runInit,
+                                      QStringLiteral("  init [--sample]          業務データベースを --db に作成する"));
+const CommandRegistration initZipCommand(QStringLiteral("init-zip"), runInitZip,
+                                         QStringLiteral("  init-zip [--csv FILE]    郵便番号データベースを --db に作成する（全国一括CSVから登録）"));
+const CommandRegistration upgradeCommand(QStringLiteral("upgrade"), runUpgrade,
+                                         QStringLiteral("  upgrade                  データベースのアップデートを実行する"));
+} // namespace
+
+std::map<QString, Command> &commandTable()
+{
+    static std::map<QString, Command> table;
+    return table;
+}
+
+QString &commandHelp()
+{
+    static QString help;
+    return help;
 }
 
 } // namespace tamarack::cli

@@ -1,55 +1,59 @@
 #include "CliOptions.h"
+#include "CommandRegistry.h"
 #include "Commands.h"
 #include "StderrMessages.h"
 
 #include "data/settings/Config.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 #include <QTextStream>
 
-#include <functional>
-#include <map>
 
 using namespace tamarack;
 using namespace tamarack::cli;
 
 namespace {
 
-const char *const usageText =
-    "使い方: tamarack-cli [--db PATH | --server HOST --db PATH] [--user U --password P] [--yes] COMMAND ...\n"
-    "  init [--sample]          業務データベースを --db に作成する\n"
-    "  init-zip [--csv FILE]    郵便番号データベースを --db に作成する（全国一括CSVから登録）\n"
-    "  upgrade                  データベースのアップデートを実行する\n";
+QString usageText()
+{
+    return QStringLiteral("使い方: tamarack-cli [--db PATH | --server HOST --db PATH] [--user U --password P] [--yes] COMMAND ...\n")
+        + commandHelp();
+}
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QString error;
+    const auto options = parseCliOptions(arguments, &error);
+    const auto &commands = commandTable();
+    const auto it = options ? commands.find(options->command) : commands.end();
+
+    // Reports paint with fonts, which takes a GUI application; no display is needed.
+    const bool gui = it != commands.end() && it->second.needsGui;
+    if (gui && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app(gui ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
     QCoreApplication::setOrganizationName(QStringLiteral("Brenwick"));
     QCoreApplication::setApplicationName(QStringLiteral("Tamarack"));
     QTextStream err(stderr);
 
-    QString error;
-    const auto options = parseCliOptions(QCoreApplication::arguments(), &error);
     if (!options) {
-        err << error << Qt::endl << QString::fromUtf8(usageText);
+        err << error << Qt::endl << usageText();
+        return Usage;
+    }
+    if (it == commands.end()) {
+        err << QStringLiteral("不明なコマンドです: ") << options->command << Qt::endl << usageText();
         return Usage;
     }
     settings::Config config;
     config.load();
     StderrMessages messages(options->yes);
     const CommandContext ctx{*options, config, messages};
-
-    const std::map<QString, std::function<int(const CommandContext &)>> commands = {
-        {QStringLiteral("init"), runInit},
-        {QStringLiteral("init-zip"), runInitZip},
-        {QStringLiteral("upgrade"), runUpgrade},
-    };
-    const auto it = commands.find(options->command);
-    if (it == commands.end()) {
-        err << QStringLiteral("不明なコマンドです: ") << options->command << Qt::endl << QString::fromUtf8(usageText);
-        return Usage;
-    }
-    return it->second(ctx);
+    return it->second.run(ctx);
 }
