@@ -98,6 +98,50 @@ private slots:
         QCOMPARE(db::scalar(c, u"SELECT SIKUTYOUSON FROM T_ZIP WHERE ZIPCODE = '060-0000'"_qs).toText(), u"札幌市中央区"_qs);
     }
 
+    void backupThenRestoreGivesTheSameRows()
+    {
+        const QString db = m_tmp.path(u"DATA.FDB"_qs);
+        const QString gbk = m_tmp.path(u"DATA.GBK"_qs);
+        auto name = [&] {
+            db::Connection c;
+            c.open(test::embeddedParams(db));
+            return db::scalar(c, u"SELECT KAISYA_NAME FROM T_KAISYA"_qs).toText();
+        };
+        {
+            db::Connection c;
+            c.open(test::embeddedParams(db));
+            db::exec(c, u"UPDATE T_KAISYA SET KAISYA_NAME = '保存前'"_qs);
+        }
+        QCOMPARE(cli({u"--db"_qs, db, u"backup"_qs, gbk}).exitCode, 0);
+        {
+            db::Connection c;
+            c.open(test::embeddedParams(db));
+            db::exec(c, u"UPDATE T_KAISYA SET KAISYA_NAME = '保存後'"_qs);
+        }
+        const Run r = cli({u"--db"_qs, db, u"restore"_qs, gbk});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.contains(u"データベースを復元しました。"_qs));
+        QCOMPARE(name(), u"保存前"_qs);
+        QCOMPARE(cli({u"--db"_qs, db, u"restore"_qs, m_tmp.path(u"NONE.GBK"_qs)}).exitCode, 1);
+        QCOMPARE(name(), u"保存前"_qs);
+    }
+
+    void zipUpdateReplacesTheCodes()
+    {
+        const QString zip = m_tmp.path(u"ZIP.FDB"_qs); // filled by initZipFillsFromTheNationalFile
+        const QString csv = m_tmp.path(u"KEN2.CSV"_qs);
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("13104,\"160  \",\"1600023\",\"x\",\"x\",\"x\",\"\x93\x8c\x8b\x9e\x93\x73\",\"\x90\x56\x8f\x68\x8b\xe6\",\"\",0,0,0,0,0,0\r\n");
+        f.close();
+        const Run r = cli({u"--db"_qs, zip, u"zip"_qs, u"update"_qs, csv});
+        QCOMPARE(r.exitCode, 0);
+        db::Connection c;
+        c.open(test::embeddedParams(zip));
+        QCOMPARE(db::scalar(c, u"SELECT COUNT(*) FROM T_ZIP"_qs).toInt(), 1);
+        QCOMPARE(db::scalar(c, u"SELECT TODOUHUKEN || SIKUTYOUSON FROM T_ZIP WHERE ZIPCODE = '160-0023'"_qs).toText(), u"東京都新宿区"_qs);
+    }
+
     void usageErrorsExitWithTwo_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -106,6 +150,8 @@ private slots:
         QTest::newRow("unknown option") << QStringList{u"--colour"_qs, u"init"_qs};
         QTest::newRow("missing value") << QStringList{u"--db"_qs};
         QTest::newRow("server without db") << QStringList{u"--server"_qs, u"127.0.0.1"_qs, u"upgrade"_qs};
+        QTest::newRow("backup without file") << QStringList{u"--db"_qs, u"/nonexistent/x.fdb"_qs, u"backup"_qs};
+        QTest::newRow("zip without update") << QStringList{u"zip"_qs, u"x.csv"_qs};
         QTest::newRow("stray argument") << QStringList{u"--db"_qs, u"/nonexistent/x.fdb"_qs, u"upgrade"_qs, u"now"_qs};
     }
 

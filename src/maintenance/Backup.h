@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace tamarack { class MessageSink; }
+namespace tamarack::settings { class Config; }
+namespace tamarack::db { class Connection; struct ConnectParams; }
+
+namespace tamarack::maintenance {
+
+// "Tamarack_1.5.1_20240605.GBK"
+QString defaultBackupFileName(const QString &productVersion, QDate day);
+
+// The automatic backups cycle over auto1.gbk .. autoN.gbk: the number after the last one,
+// starting again at 1 after `countMax` (a missing last number counts as 1).
+int nextAutoBackupNumber(int lastNumber, int countMax);
+QString autoBackupFile(const QString &backupFolder, int number);
+
+// A backup of the business database to `file`; false with the engine's text in *error.
+bool backupBusinessDatabase(const db::ConnectParams &business, const QString &file, QString *error = nullptr);
+
+// The backup run at shutdown: nothing when the business connection is closed; a missing
+// backup folder is reported and leaves BackUpCount as it was; otherwise the next numbered
+// file is written and its number stored in BackUpCount.
+bool runAutoBackup(settings::Config &config, db::Connection &business, MessageSink &messages);
+
+} // namespace tamarack::maintenance

@@ -1,0 +1,102 @@
+#include "maintenance/PeriodDeletion.h"
+
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+#include <QStringList>
+
+namespace tamarack::maintenance {
+
+namespace {
+
+struct Kind {
+    QStringList indexesOff;  // the order they are switched off
+    QStringList indexesOn;   // the order they are switched on and their statistics recomputed
+    QStringList deletes;
+};
+
+QString childDelete(const QString &child, const QString &key, const QString &parent, const QString &dateColumn)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE %2 IN (SELECT %2 FROM %3 WHERE %3.%4 >= :S_DATE AND %3.%4 <= :E_DATE)")
+        .arg(child, key, parent, dateColumn);
+}
+
+QString parentDelete(const QString &parent, const QString &dateColumn)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE %2 >= :S_DATE AND %2 <= :E_DATE").arg(parent, dateColumn);
+}
+
+const Kind &workRecords()
+{
+    static const QStringList indexes = {
+        QStringLiteral("T_JISSEKI_JISSEKI_DATE"), QStringLiteral("T_JISSEKI_SYAIN_ID"),   QStringLiteral("T_JISSEKI_CUST_ID"),
+        QStringLiteral("T_JISSEKI_GENBA_ID"),     QStringLiteral("T_J_BUZAI_JISSEKI_ID"), QStringLiteral("T_J_TEATE_JISSEKI_ID"),
+    };
+    static const Kind k{indexes, indexes,
+                        {childDelete(QStringLiteral("T_J_BUZAI"), QStringLiteral("JISSEKI_ID"), QStringLiteral("T_JISSEKI"), QStringLiteral("JISSEKI_DATE")),
+                         childDelete(QStringLiteral("T_J_TEATE"), QStringLiteral("JISSEKI_ID"), QStringLiteral("T_JISSEKI"), QStringLiteral("JISSEKI_DATE")),
+                         parentDelete(QStringLiteral("T_JISSEKI"), QStringLiteral("JISSEKI_DATE"))}};
+    return k;
+}
+
+const Kind &invoices()
+{
+    static const QStringList indexes = {QStringLiteral("T_SEIKYU_SEIKYU_M"), QStringLiteral("T_SEIKYU_SEIKYU_Y")};
+    static const Kind k{indexes, indexes,
+                        {childDelete(QStringLiteral("T_S_BUZAI"), QStringLiteral("SEIKYU_ID"), QStringLiteral("T_SEIKYU"), QStringLiteral("SEIKYU_DATE")),
+                         childDelete(QStringLiteral("T_S_NINKU"), QStringLiteral("SEIKYU_ID"), QStringLiteral("T_SEIKYU"), QStringLiteral("SEIKYU_DATE")),
+                         childDelete(QStringLiteral("T_S_MIDASHI"), QStringLiteral("SEIKYU_ID"), QStringLiteral("T_SEIKYU"), QStringLiteral("SEIKYU_DATE")),
+                         parentDelete(QStringLiteral("T_SEIKYU"), QStringLiteral("SEIKYU_DATE"))}};
+    return k;
+}
+
+const Kind &payStatements()
+{
+    static const QStringList indexes = {QStringLiteral("T_KYUYO_KYUYO_Y"), QStringLiteral("T_KYUYO_KYUYO_M")};
+    static const Kind k{indexes, indexes,
+                        {childDelete(QStringLiteral("T_KYUYO_KOJO_TSUKI"), QStringLiteral("KYUYO_ID"), QStringLiteral("T_KYUYO"), QStringLiteral("KYUYO_DATE")),
+                         childDelete(QStringLiteral("T_KYUYO_TEATE_HI"), QStringLiteral("KYUYO_ID"), QStringLiteral("T_KYUYO"), QStringLiteral("KYUYO_DATE")),
+                         childDelete(QStringLiteral("T_KYUYO_TEATE_TSUKI"), QStringLiteral("KYUYO_ID"), QStringLiteral("T_KYUYO"), QStringLiteral("KYUYO_DATE")),
+                         childDelete(QStringLiteral("T_KYUYO_MEISAI"), QStringLiteral("KYUYO_ID"), QStringLiteral("T_KYUYO"), QStringLiteral("KYUYO_DATE")),
+                         parentDelete(QStringLiteral("T_KYUYO"), QStringLiteral("KYUYO_DATE"))}};
+    return k;
+}
+
+void run(db::Connection &c, const Kind &kind, const QDate &from, const QDate &to)
+{
+    for (const QString &index : kind.indexesOff)
+        db::exec(c, QStringLiteral("ALTER INDEX %1 INACTIVE").arg(index));
+    for (const QString &sql : kind.deletes)
+        db::exec(c, sql, {{QStringLiteral("S_DATE"), Value(from)}, {QStringLiteral("E_DATE"), Value(to)}});
+    for (const QString &index : kind.indexesOn)
+        db::exec(c, QStringLiteral("ALTER INDEX %1 ACTIVE").arg(index));
+    for (const QString &index : kind.indexesOn)
+        db::exec(c, QStringLiteral("SET STATISTICS INDEX %1").arg(index));
+}
+
+} // namespace
+
+bool deletePeriod(db::Connection &business, const PeriodDeletion &what, QString *error)
+{
+    if (business.inTransaction())
+        return false;
+    try {
+        db::Transaction tr(business);
+        if (what.workRecords)
+            run(business, workRecords(), what.from, what.to);
+        if (what.invoices)
+            run(business, invoices(), what.from, what.to);
+        if (what.payStatements)
+            run(business, payStatements(), what.from, what.to);
+        tr.commit();
+    } catch (const db::DbError &e) {
+        if (error)
+            *error = e.text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace tamarack::maintenance
