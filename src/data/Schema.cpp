@@ -42,6 +42,13 @@ void createWith(db::Connection &connection, const db::ConnectParams &params, con
         }
         throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
     }
+    // Built without waiting for the disk at each statement; from now on every commit is durable.
+    try {
+        connection.close();
+        connection.openSettingForcedWrites(params, true);
+    } catch (const db::DbError &e) {
+        throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
+    }
 }
 
 } // namespace

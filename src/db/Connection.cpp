@@ -67,12 +67,17 @@ void Connection::open(const ConnectParams &params)
     attach(params, false, 0);
 }
 
-void Connection::create(const ConnectParams &params, int pageSize)
+void Connection::openSettingForcedWrites(const ConnectParams &params, bool on)
 {
-    attach(params, true, pageSize);
+    attach(params, false, 0, on ? 1 : 0);
 }
 
-void Connection::attach(const ConnectParams &params, bool createNew, int pageSize)
+void Connection::create(const ConnectParams &params, int pageSize)
+{
+    attach(params, true, pageSize, 0);
+}
+
+void Connection::attach(const ConnectParams &params, bool createNew, int pageSize, int forcedWrites)
 {
     close();
     const bool remote = isRemoteDatabase(params.database);
@@ -90,6 +95,8 @@ void Connection::attach(const ConnectParams &params, bool createNew, int pageSiz
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
         if (!remote)
             dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");
+        if (forcedWrites >= 0)
+            dpb->insertInt(&status, isc_dpb_force_write, forcedWrites);
         if (createNew) {
             dpb->insertInt(&status, isc_dpb_page_size, pageSize);
             dpb->insertString(&status, isc_dpb_set_db_charset, "SJIS_0208");

@@ -28,6 +28,8 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     void open(const ConnectParams &params);
+    // Opens and sets the database's forced-writes flag (each commit waits for the disk when on).
+    void openSettingForcedWrites(const ConnectParams &params, bool on);
     void close();
     // Deletes the attached database file and closes the connection.
     void dropDatabase();
@@ -39,7 +41,8 @@ public:
     Transaction *activeTransaction() const { return m_active; }
 
     // Creates a new database file (dialect 3, default character set SJIS_0208) and leaves
-    // this connection attached to it. Fails when the file exists.
+    // this connection attached to it. Fails when the file exists. Forced writes start off
+    // for a fast build of the schema; open with openSettingForcedWrites(…, true) afterwards.
     void create(const ConnectParams &params, int pageSize = 8192);
 
     // Internal to src/db.
@@ -47,7 +50,7 @@ public:
 
 private:
     friend class Transaction;
-    void attach(const ConnectParams &params, bool createNew, int pageSize);
+    void attach(const ConnectParams &params, bool createNew, int pageSize, int forcedWrites = -1);
 
     ConnectParams m_params;
     Firebird::IAttachment *m_attachment = nullptr;

@@ -41,6 +41,8 @@ private slots:
         db::Connection c;
         createBusinessDatabase(c, tmp.params());
         compareLines(test::schemaCatalog(c), fixture(u"expected_business_schema.txt"_qs));
+        // Built fast, but every commit from now on waits for the disk.
+        QCOMPARE(db::scalar(c, u"SELECT MON$FORCED_WRITES FROM MON$DATABASE"_qs).toInt(), 1);
     }
 
     void referenceRows()
