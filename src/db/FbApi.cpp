@@ -88,6 +88,25 @@ DbError toDbError(IStatus *status)
     return DbError(categorize(vector), QString::fromUtf8(buffer), gds, sqlCode);
 }
 
+void endTransaction(ITransaction *&transaction, bool commit)
+{
+    if (!transaction)
+        return;
+    ITransaction *t = transaction;
+    transaction = nullptr;
+    Status status;
+    try {
+        if (commit)
+            t->commit(&status);
+        else
+            t->rollback(&status);
+    } catch (const FbException &e) {
+        t->release();
+        if (commit)
+            throw toDbError(e);
+    }
+}
+
 DbError toDbError(const FbException &e)
 {
     return toDbError(e.getStatus());

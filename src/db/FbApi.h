@@ -20,6 +20,10 @@ public:
 };
 
 DbError toDbError(const Firebird::FbException &e);
+
+// Commits or rolls back and forgets the handle; a failed commit throws DbError, a failed
+// rollback is dropped (the engine undoes the work when the attachment goes).
+void endTransaction(Firebird::ITransaction *&transaction, bool commit);
 DbError toDbError(Firebird::IStatus *status);
 
 // Releases a reference-counted Firebird interface on scope exit.

@@ -82,25 +82,6 @@ bool isDataStatement(const QString &statement)
     return dml.match(statement).hasMatch();
 }
 
-void endTransaction(ITransaction *&tra, bool commit)
-{
-    if (!tra)
-        return;
-    fb::Status status;
-    ITransaction *t = tra;
-    tra = nullptr;
-    try {
-        if (commit)
-            t->commit(&status);
-        else
-            t->rollback(&status);
-    } catch (const FbException &e) {
-        t->release();
-        if (commit)
-            throw fb::toDbError(e);
-    }
-}
-
 } // namespace
 
 void runSqlScript(Connection &connection, const QString &script)
@@ -112,7 +93,7 @@ void runSqlScript(Connection &connection, const QString &script)
     for (const QString &statement : splitSqlScript(script)) {
         const bool data = isDataStatement(statement);
         if (tra && (!data || !inData))
-            endTransaction(tra, true);
+            fb::endTransaction(tra, true);
         if (!tra)
             tra = Transaction::startDetached(connection);
         inData = data;
@@ -121,18 +102,18 @@ void runSqlScript(Connection &connection, const QString &script)
         try {
             connection.attachment()->execute(&status, tra, 0, sql.constData(), 3, nullptr, nullptr, nullptr, nullptr);
             if (!data)
-                endTransaction(tra, true);
+                fb::endTransaction(tra, true);
         } catch (const FbException &e) {
             DbError error = fb::toDbError(e);
-            endTransaction(tra, false);
+            fb::endTransaction(tra, false);
             throw DbError(error.category(), error.text() + QStringLiteral("\n") + statement, error.gdsCode(),
                           error.sqlCode());
         } catch (const DbError &) {
-            endTransaction(tra, false);
+            fb::endTransaction(tra, false);
             throw;
         }
     }
-    endTransaction(tra, true);
+    fb::endTransaction(tra, true);
 }
 
 } // namespace tamarack::db

@@ -111,24 +111,7 @@ struct Statement::Impl {
         return ownTransaction;
     }
 
-    void endOwnTransaction(bool commit)
-    {
-        if (!ownTransaction)
-            return;
-        ITransaction *t = ownTransaction;
-        ownTransaction = nullptr;
-        fb::Status status;
-        try {
-            if (commit)
-                t->commit(&status);
-            else
-                t->rollback(&status);
-        } catch (const FbException &e) {
-            t->release();
-            if (commit)
-                throw fb::toDbError(e);
-        }
-    }
+    void endOwnTransaction(bool commit) { fb::endTransaction(ownTransaction, commit); }
 
     void prepare()
     {
