@@ -14,6 +14,8 @@ PACKAGES=(
     libicu-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-ipaexfont-gothic fonts-ipaexfont-mincho
     # windows under a virtual display, screenshots, PDF pages
     xvfb xauth imagemagick poppler-utils
+    # opens exported and filled workbooks in the tests
+    libreoffice-calc-nogui
 )
 
 missing=()
