@@ -1,0 +1,67 @@
+#include "maintenance/ui/Fbackup.h"
+
+#include "core/SystemInfo.h"
+#include "data/DMdb_m.h"
+#include "data/settings/Config.h"
+#include "data/settings/Folders.h"
+#include "maintenance/Backup.h"
+#include "ui/Fclose.h"
+#include "ui/Session.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tamarack::maintenance {
+
+TF_backup::TF_backup(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_backup"));
+    setWindowTitle(QStringLiteral("データのバックアップ"));
+    auto *layout = new QVBoxLayout(this);
+    for (const QString &line : {QStringLiteral("すべてのデータを別のファイルとして保存します。"),
+                                QStringLiteral("バックアップを実行する場合は下のボタンを押してください。"),
+                                QStringLiteral("※他メディアにバックアップする場合は一度ハードディスクに"),
+                                QStringLiteral("　保存し、そのファイルをメディアに書き込んでください。")})
+        layout->addWidget(new QLabel(line));
+    A_BACKUP = new QPushButton(QStringLiteral("データのバックアップを実行する(&E)"));
+    A_BACKUP->setObjectName(QStringLiteral("A_BACKUP"));
+    layout->addSpacing(12);
+    layout->addWidget(A_BACKUP);
+    connect(A_BACKUP, &QPushButton::clicked, this, &TF_backup::runBackup);
+    chooseFile = [this](const QString &suggested) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("バックアップ"), suggested,
+                                            QStringLiteral("バックアップファイル(*.GBK)"));
+    };
+}
+
+void TF_backup::runBackup()
+{
+    ui::Session &s = ui::Session::current();
+    QString folder = s.config.path.BACKUP_PATH;
+    if (!QDir(folder).exists())
+        folder = settings::programFolder() + QStringLiteral("data/backup");
+    const QString file = chooseFile(QDir(folder).filePath(defaultBackupFileName(GetProductVersion(), QDate::currentDate())));
+    if (file.isEmpty())
+        return;
+    setEnabled(false);
+    auto *status = new ui::TF_close(this);
+    status->show();
+    status->setStatus(QStringLiteral("データベースバックアップ中．．．"));
+    QString error;
+    const bool ok = backupBusinessDatabase(s.dm.SQLC_DB.params(), file, &error);
+    setEnabled(true);
+    status->close();
+    if (!ok) {
+        s.messages().error(QStringLiteral("バックアップに失敗しました。\r\n\r\n") + error);
+        return;
+    }
+    s.messages().information(QStringLiteral("データベースのバックアップが完了しました。"));
+    accept();
+}
+
+} // namespace tamarack::maintenance

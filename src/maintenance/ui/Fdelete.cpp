@@ -1,0 +1,152 @@
+#include "maintenance/ui/Fdelete.h"
+
+#include "core/DateText.h"
+#include "data/DMdb_lookup.h"
+#include "data/DMdb_m.h"
+#include "maintenance/PeriodDeletion.h"
+#include "ui/CalendarDialog.h"
+#include "ui/ImeMode.h"
+#include "ui/InputConventions.h"
+#include "ui/Session.h"
+#include "ui/WaitCursor.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tamarack::maintenance {
+
+namespace {
+const QString dateFormat = QStringLiteral("yyyy/MM/dd");
+}
+
+TF_delete::TF_delete(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_delete"));
+    setWindowTitle(QStringLiteral("データ削除"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("指定期間のデータを削除します。")));
+    auto *warn = new QLabel(QStringLiteral("※　データ削除を実行する前に必ずバックアップを取ってください。\n　　一度削除すると元には戻せません。"));
+    warn->setStyleSheet(QStringLiteral("color: #c00000;"));
+    layout->addWidget(warn);
+
+    auto *period = new QGroupBox(QStringLiteral("削除する期間"));
+    auto *row = new QHBoxLayout(period);
+    auto dateField = [&](const QString &name, const QString &caption) {
+        auto *e = new QLineEdit;
+        e->setObjectName(name);
+        e->setMaxLength(10);
+        e->setFixedWidth(110);
+        e->setToolTip(QStringLiteral("日付を入力します。"));
+        ui::setImeMode(e, ui::ImeMode::Closed);
+        e->installEventFilter(this);
+        e->setProperty("calendarCaption", caption);
+        auto *button = new QToolButton;
+        button->setText(QStringLiteral("▼"));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, [this, e, caption] { pickDate(e, caption); });
+        connect(e, &QLineEdit::editingFinished, e, [e] { e->setText(GetDateStr(e->text())); });
+        row->addWidget(e);
+        row->addWidget(button);
+        return e;
+    };
+    const int lastYear = QDate::currentDate().year() - 1;
+    E_S_DATE = dateField(QStringLiteral("E_S_DATE"), QStringLiteral("開始日"));
+    row->addWidget(new QLabel(QStringLiteral("～")));
+    E_E_DATE = dateField(QStringLiteral("E_E_DATE"), QStringLiteral("終了日"));
+    row->addStretch();
+    E_S_DATE->setText(QDate(lastYear, 1, 1).toString(dateFormat));
+    E_E_DATE->setText(QDate(lastYear, 12, 31).toString(dateFormat));
+    layout->addWidget(period);
+
+    auto *kinds = new QGroupBox(QStringLiteral("削除するデータ"));
+    auto *k = new QVBoxLayout(kinds);
+    CB_KANSEI = new QCheckBox(QStringLiteral("実績データ(&J)"));
+    CB_SEIKYU = new QCheckBox(QStringLiteral("請求書データ(&S)"));
+    CB_KYUYO = new QCheckBox(QStringLiteral("給与データ(&M)"));
+    for (auto *c : {CB_KANSEI, CB_SEIKYU, CB_KYUYO})
+        k->addWidget(c);
+    layout->addWidget(kinds);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    A_COMMIT = new QPushButton(QStringLiteral("実行(&E)"));
+    auto *cancel = new QPushButton(QStringLiteral("キャンセル"));
+    cancel->setShortcut(Qt::Key_F12);
+    A_COMMIT->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    buttons->addWidget(A_COMMIT);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(A_COMMIT, &QPushButton::clicked, this, &TF_delete::commit);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui::installInputConventions(this);
+}
+
+bool TF_delete::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *field = qobject_cast<QLineEdit *>(watched);
+    if (field && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F4) {
+        pickDate(field, field->property("calendarCaption").toString());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TF_delete::pickDate(QLineEdit *field, const QString &caption)
+{
+    const auto chosen = ui::TF_calendar::pick(caption, parseDateText(field->text()), this);
+    if (!chosen)
+        return;
+    field->setText(chosen->toString(dateFormat));
+    field->setFocus();
+    field->end(false);
+}
+
+void TF_delete::commit()
+{
+    ui::Session &s = ui::Session::current();
+    if (!CB_KANSEI->isChecked() && !CB_SEIKYU->isChecked() && !CB_KYUYO->isChecked()) {
+        s.messages().warning(QStringLiteral("削除するデータを選択して下さい。"));
+        return;
+    }
+    const QDate from = parseDateText(E_S_DATE->text());
+    const QDate to = parseDateText(E_E_DATE->text());
+    for (auto [field, date] : {std::pair{E_S_DATE, from}, std::pair{E_E_DATE, to}}) {
+        if (!date.isValid()) {
+            field->setFocus();
+            s.messages().warning(QStringLiteral("日付として認識できません。"));
+            return;
+        }
+    }
+    if (to < from) {
+        E_S_DATE->setFocus();
+        s.messages().warning(QStringLiteral("期間として正しくありません。"));
+        return;
+    }
+    if (!s.messages().confirm(QStringLiteral("データを削除します。よろしいですか？")))
+        return;
+    ui::WaitCursor wait;
+    if (s.dm.SQLC_DB.inTransaction())
+        return;
+    QString error;
+    if (!deletePeriod(s.dm.SQLC_DB, {from, to, CB_KANSEI->isChecked(), CB_SEIKYU->isChecked(), CB_KYUYO->isChecked()}, &error)) {
+        wait.restore();
+        s.messages().error(error);
+        s.messages().error(QStringLiteral("削除エラーが発生しました。データは削除できませんでした。"));
+        return;
+    }
+    s.lookup.openAll();
+    wait.restore();
+    s.messages().information(QStringLiteral("データの削除が完了しました。"));
+    accept();
+}
+
+} // namespace tamarack::maintenance

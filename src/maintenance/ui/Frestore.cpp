@@ -1,0 +1,91 @@
+#include "maintenance/ui/Frestore.h"
+
+#include "data/DMdb_lookup.h"
+#include "data/DMdb_m.h"
+#include "data/Messages.h"
+#include "data/SchemaUpgrade.h"
+#include "data/settings/Config.h"
+#include "data/settings/Folders.h"
+#include "db/DbError.h"
+#include "maintenance/Restore.h"
+#include "ui/Fclose.h"
+#include "ui/Session.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tamarack::maintenance {
+
+TF_restore::TF_restore(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_restore"));
+    setWindowTitle(QStringLiteral("データの復元"));
+    auto *layout = new QVBoxLayout(this);
+    for (const QString &line : {QStringLiteral("すべてのデータを以前にバックアップしたデータに戻します。"),
+                                QStringLiteral("※この処理を実行すると、現在のデータは消去されます。"),
+                                QStringLiteral("※他メディアからリストアする場合は一度ハードディスクに"),
+                                QStringLiteral("　バックアップファイルをコピーし、そのファイルからリストアを"),
+                                QStringLiteral("　実行してください。")})
+        layout->addWidget(new QLabel(line));
+    A_RESTORE = new QPushButton(QStringLiteral("データのリストアを実行する(&E)"));
+    A_RESTORE->setObjectName(QStringLiteral("A_RESTORE"));
+    A_RESTORE->setEnabled(false);
+    layout->addSpacing(12);
+    layout->addWidget(A_RESTORE);
+    connect(A_RESTORE, &QPushButton::clicked, this, &TF_restore::runRestore);
+    chooseFile = [this](const QString &folder) {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("データベースの復元"), folder,
+                                            QStringLiteral("バックアップファイル（*.GBK)"));
+    };
+
+    // Another desk on the database would lose its work: refuse before any file is chosen.
+    ui::Session &s = ui::Session::current();
+    int others = 0;
+    try {
+        others = s.dm.SQLC_DB.isOpen() ? otherAttachmentCount(s.dm.SQLC_DB) : 0;
+    } catch (const db::DbError &) {
+        others = 0; // the check could not run; the restore itself will tell
+    }
+    if (others > 0) {
+        s.messages().warning(QStringLiteral("他にデータベース接続者がいるのでリストアできません。"));
+        return;
+    }
+    m_ready = true;
+    A_RESTORE->setEnabled(true);
+}
+
+void TF_restore::runRestore()
+{
+    if (!m_ready)
+        return;
+    ui::Session &s = ui::Session::current();
+    QString folder = s.config.path.BACKUP_PATH;
+    if (!QDir(folder).exists())
+        folder = settings::programFolder() + QStringLiteral("data/backup");
+    const QString file = chooseFile(folder);
+    if (file.isEmpty())
+        return;
+    setEnabled(false);
+    auto *status = new ui::TF_close(this);
+    status->show();
+    status->setStatus(QStringLiteral("データベース復元中．．．"));
+    const RestoreResult r = restoreBusinessDatabase(s.dm.SQLC_DB, s.dm.SQLC_DB.params(), file);
+    setEnabled(true);
+    status->close();
+    if (!r.ok) {
+        s.messages().error(QStringLiteral("リストアできません。\r\n\r\n") + r.error);
+        return;
+    }
+    if (upgradeSchema(s.dm.SQLC_DB, s.messages()).ok)
+        s.lookup.openAll();
+    else
+        s.messages().error(messages::upgradeFailed());
+    s.messages().information(QStringLiteral("データベースを復元しました。"));
+    accept();
+}
+
+} // namespace tamarack::maintenance

@@ -1,0 +1,143 @@
+#include "maintenance/ui/Fzip_update.h"
+
+#include "data/DMdb_m.h"
+#include "data/ZipImport.h"
+#include "data/settings/Config.h"
+#include "ui/InputConventions.h"
+#include "ui/Session.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
+
+namespace tamarack::maintenance {
+
+QString defaultZipUrl()
+{
+    return QStringLiteral("https://www.post.japanpost.jp/zipcode/dl/kogaki-zip.html");
+}
+
+TF_zip_update::TF_zip_update(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("F_zip_update"));
+    setWindowTitle(QStringLiteral("郵便番号辞書更新"));
+    setMinimumSize(417, 416);
+    ui::Session &s = ui::Session::current();
+    auto *layout = new QVBoxLayout(this);
+    auto step = [&](const QString &text) {
+        auto *l = new QLabel(text);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        layout->addWidget(l);
+    };
+    step(QStringLiteral("①　郵便番号データのダウンロード"));
+    layout->addWidget(new QLabel(QStringLiteral("全国一括のCSVデータ（差分ではないもの）をダウンロードして下さい。")));
+    layout->addWidget(new QLabel(QStringLiteral("郵便番号データダウンロードページ：")));
+    E_URL = new QLineEdit(s.config.kankyo.ZIPURL.isEmpty() ? defaultZipUrl() : s.config.kankyo.ZIPURL);
+    E_URL->setObjectName(QStringLiteral("E_URL"));
+    E_URL->setToolTip(QStringLiteral("ダウンロードページのURLを入力します。"));
+    layout->addWidget(E_URL);
+    auto *urlButtons = new QHBoxLayout;
+    A_URL_SAVE = new QPushButton(QStringLiteral("URL保存(&S)"));
+    A_URL_SAVE->setToolTip(QStringLiteral("入力したURLを保存します。"));
+    A_URL_OPEN = new QPushButton(QStringLiteral("ダウンロードページを開く(&U)"));
+    urlButtons->addWidget(A_URL_SAVE);
+    urlButtons->addWidget(A_URL_OPEN);
+    urlButtons->addStretch();
+    layout->addLayout(urlButtons);
+    step(QStringLiteral("②　ダウンロードしたデータの解凍"));
+    layout->addWidget(new QLabel(QStringLiteral("解凍ソフトでダウンロードしたデータを解凍してください。")));
+    step(QStringLiteral("③　解凍したCSVデータの選択"));
+    layout->addWidget(new QLabel(QStringLiteral("解凍した郵便番号CSVデータ：")));
+    auto *csvRow = new QHBoxLayout;
+    E_CSV_PATH = new QLineEdit;
+    E_CSV_PATH->setObjectName(QStringLiteral("E_CSV_PATH"));
+    E_CSV_PATH->setToolTip(QStringLiteral("解凍したCSVファイルを選択します。"));
+    auto *browse = new QPushButton(QStringLiteral("…"));
+    browse->setFixedWidth(32);
+    csvRow->addWidget(E_CSV_PATH, 1);
+    csvRow->addWidget(browse);
+    layout->addLayout(csvRow);
+    step(QStringLiteral("④　CSVデータの読み込み"));
+    A_EXEC = new QPushButton(QStringLiteral("郵便番号データの更新を実行する(&E)"));
+    layout->addWidget(A_EXEC);
+    layout->addStretch();
+
+    chooseFile = [this] {
+        return QFileDialog::getOpenFileName(this, QStringLiteral("ファイルを開く"), QString(), QStringLiteral("CSVファイル (*.csv *.CSV)"));
+    };
+    connect(A_URL_SAVE, &QPushButton::clicked, this, [this] {
+        ui::Session &session = ui::Session::current();
+        session.config.kankyo.ZIPURL = E_URL->text();
+        session.config.saveZipUrl();
+        session.messages().information(QStringLiteral("URLを保存しました。"));
+    });
+    connect(A_URL_OPEN, &QPushButton::clicked, this, [this] { QDesktopServices::openUrl(QUrl(E_URL->text())); });
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString file = chooseFile();
+        if (!file.isEmpty())
+            E_CSV_PATH->setText(file);
+    });
+    connect(A_EXEC, &QPushButton::clicked, this, &TF_zip_update::exec);
+    ui::installInputConventions(this);
+}
+
+void TF_zip_update::exec()
+{
+    ui::Session &s = ui::Session::current();
+    const QString path = E_CSV_PATH->text().trimmed();
+    const qint64 total = path.isEmpty() ? 0 : countLinesForProgress(path);
+    QWidget *mainWindow = parentWidget();
+    setEnabled(false);
+    if (mainWindow)
+        mainWindow->setEnabled(false);
+    std::unique_ptr<QProgressDialog> dialog;
+    std::function<bool(qint64)> tick;
+    if (progress) {
+        tick = [&](qint64 done) { return progress(done, total); };
+    } else {
+        tick = [&](qint64 done) {
+            if (!dialog) {
+                dialog = std::make_unique<QProgressDialog>(QStringLiteral("データ更新中..."), QStringLiteral("中止"), 0,
+                                                           int(total), this);
+                dialog->setWindowTitle(QStringLiteral("データ更新中..."));
+                dialog->setWindowModality(Qt::WindowModal);
+                dialog->setMinimumDuration(0);
+            }
+            if (done % 200 == 0) {
+                dialog->setValue(int(std::min(done, total)));
+                QApplication::processEvents();
+            }
+            return !dialog->wasCanceled();
+        };
+    }
+    importNationalZipCsv(s.dm.SQLC_ZIP, path, s.messages(), tick);
+    dialog.reset();
+    setEnabled(true);
+    if (mainWindow)
+        mainWindow->setEnabled(true);
+}
+
+void TF_zip_update::changeEvent(QEvent *event)
+{
+    // Minimising this window minimises the whole program.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && parentWidget()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        parentWidget()->window()->showMinimized();
+    }
+    QWidget::changeEvent(event);
+}
+
+} // namespace tamarack::maintenance

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+namespace tamarack::maintenance {
+
+// "郵便番号辞書更新": replaces the postal codes with the national postal service's nationwide file.
+class TF_zip_update : public QWidget {
+    Q_OBJECT
+public:
+    explicit TF_zip_update(QWidget *parent = nullptr);
+    QLineEdit *E_URL = nullptr;
+    QLineEdit *E_CSV_PATH = nullptr;
+    QPushButton *A_URL_SAVE = nullptr;
+    QPushButton *A_URL_OPEN = nullptr;
+    QPushButton *A_EXEC = nullptr;
+
+    // The open-file dialog; empty when cancelled. Tests replace it.
+    std::function<QString()> chooseFile;
+    // Called after each row with the rows so far; false cancels. The default drives the progress window.
+    std::function<bool(qint64 done, qint64 total)> progress;
+
+    void exec();
+
+protected:
+    void changeEvent(QEvent *event) override;
+};
+
+// Where the nationwide file is offered when no address has been saved.
+QString defaultZipUrl();
+
+} // namespace tamarack::maintenance

@@ -1,0 +1,106 @@
+#include "masters/ui/SimpleMasterBrowse.h"
+
+#include "data/DMdb_lookup.h"
+#include "data/DMdb_m.h"
+#include "masters/MasterOps.h"
+#include "masters/ui/Fcode_update.h"
+#include "masters/ui/MasterSession.h"
+#include "masters/ui/SimpleMasterEditor.h"
+#include "ui/Session.h"
+#include "ui/WaitCursor.h"
+
+namespace tamarack::masters {
+
+namespace {
+db::Connection &business()
+{
+    return ui::Session::current().dm.SQLC_DB;
+}
+} // namespace
+
+SimpleMasterBrowse::SimpleMasterBrowse(SimpleMaster master, const ui::BrowseDef &def, QWidget *parent)
+    : ui::BrowseWindow(def, parent),
+      m_def(masterDef(master)),
+      m_list(QStringLiteral("CDS_Q_") + masterDef(master).table.mid(2))
+{
+    m_list.setFieldDefs(tableFields(business(), m_def, true));
+    setListDataSet(&m_list);
+}
+
+void SimpleMasterBrowse::refreshLookup()
+{
+    if (m_def.hasLookupCopy())
+        ui::Session::current().lookup.refresh(m_def.table);
+}
+
+void SimpleMasterBrowse::loadList()
+{
+    {
+        ui::WaitCursor wait;
+        openBrowseList(business(), m_def, m_list, listOrder());
+    }
+    updateCountAndActions();
+}
+
+void SimpleMasterBrowse::runEditor(bool insert)
+{
+    std::unique_ptr<SimpleMasterEditor> editor;
+    {
+        ui::WaitCursor wait;
+        editor = createEditor();
+        editor->setInsertMode(insert);
+        if (!insert) {
+            editor->setKey(m_list.field(m_def.keyField).asText());
+            editor->setOpeningCode(m_list.field(m_def.codeField).asText());
+        }
+    }
+    editor->run();
+    if (editor->saved()) {
+        const QString key = editor->rowKey();
+        refreshLookup();
+        loadList();
+        m_list.locate(m_def.keyField, Value(key));
+    }
+    updateCountAndActions();
+}
+
+void SimpleMasterBrowse::insertRow()
+{
+    runEditor(true);
+}
+
+void SimpleMasterBrowse::editRow()
+{
+    runEditor(false);
+}
+
+void SimpleMasterBrowse::deleteRow()
+{
+    const QString question = QStringLiteral("%1 %2 を削除してよろしいですか？")
+                                 .arg(m_list.field(m_def.codeField).asText(), m_list.field(m_def.nameField).asText());
+    if (!ui::messages().confirm(question))
+        return;
+    QString error;
+    bool ok = false;
+    {
+        ui::WaitCursor wait;
+        ok = deleteCurrentRow(business(), m_def, m_list, &error);
+    }
+    if (ok) {
+        loadList();
+        refreshLookup();
+    } else {
+        ui::messages().error(error);
+    }
+    updateCountAndActions();
+}
+
+void SimpleMasterBrowse::renumberCodes()
+{
+    if (TF_code_update::renumber(m_def.table, m_def.keyField, m_def.codeField, this)) {
+        loadList();
+        refreshLookup();
+    }
+}
+
+} // namespace tamarack::masters

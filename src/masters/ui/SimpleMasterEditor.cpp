@@ -1,0 +1,118 @@
+#include "masters/ui/SimpleMasterEditor.h"
+
+#include "data/DMdb_m.h"
+#include "data/Keys.h"
+#include "data/Messages.h"
+#include "db/DbError.h"
+#include "masters/MasterOps.h"
+#include "ui/Session.h"
+
+#include <QLineEdit>
+
+namespace tamarack::masters {
+
+namespace {
+db::Connection &business()
+{
+    return ui::Session::current().dm.SQLC_DB;
+}
+} // namespace
+
+SimpleMasterEditor::SimpleMasterEditor(SimpleMaster master, const QString &windowName, const QString &caption,
+                                       const QVector<ui::EditorField> &fields, QWidget *parent)
+    : ui::EditorDialog(windowName, caption, parent),
+      m_def(masterDef(master)),
+      m_row(QStringLiteral("CDS_") + masterDef(master).table.mid(2))
+{
+    // Messages about a field name it by its label.
+    QVector<data::FieldDef> defs = tableFields(business(), m_def, false);
+    for (data::FieldDef &d : defs)
+        for (const ui::EditorField &f : fields)
+            if (f.field == d.name)
+                d.title = f.label;
+    m_row.setFieldDefs(defs);
+    buildForm(m_row, fields);
+}
+
+QVector<ui::EditorField> SimpleMasterEditor::codeAndName(SimpleMaster master, const QString &noun)
+{
+    const MasterDef &d = masterDef(master);
+    return {
+        {d.codeField, QStringLiteral("コードNo"), ui::EditKind::Code, ui::ImeMode::Closed,
+         QStringLiteral("この%1のコード番号を入力します。　[F4]キーで自動採番します。").arg(noun), QStringLiteral("DBE_CD"), {}, {}, 80},
+        {d.nameField, d.nameLabel, ui::EditKind::Text, ui::ImeMode::Open, {}, QStringLiteral("DBE_NAME")},
+    };
+}
+
+ui::EditorField SimpleMasterEditor::remark()
+{
+    return {QStringLiteral("BIKOU"), QStringLiteral("備考"), ui::EditKind::Text, ui::ImeMode::Open, {}, QStringLiteral("DBEdit1")};
+}
+
+QString SimpleMasterEditor::rowKey()
+{
+    return m_row.isOpen() && !m_row.isEmpty() ? m_row.field(m_def.keyField).asText() : QString();
+}
+
+void SimpleMasterEditor::openData()
+{
+    openRow(business(), m_def, m_row, key());
+    if (!insertMode())
+        return;
+    m_row.append();
+    if (!m_def.hasCode())
+        m_row.field(m_def.keyField).setValue(Value(drawKey(business(), m_def.keyProcedure)));
+}
+
+bool SimpleMasterEditor::commitRow()
+{
+    ui::MessageService &msg = ui::messages();
+    db::Connection &c = business();
+    try {
+        if (insertMode() && m_def.hasCode())
+            m_row.field(m_def.keyField).setValue(Value(drawKey(c, m_def.keyProcedure)));
+        const QString name = m_row.field(m_def.nameField).asText().trimmed();
+        std::optional<Refusal> refusal;
+        if (m_def.hasCode()) {
+            const QString code = m_row.field(m_def.codeField).asText().trimmed();
+            refusal = Error_Chk(c, m_def, code, name, openingCode());
+            if (!refusal)
+                m_row.field(m_def.codeField).setIfChanged(Value(code));
+        } else {
+            refusal = remarkCheck(c, name, rowKey());
+        }
+        if (refusal) {
+            msg.warning(refusal->message);
+            focusField(refusal->field);
+            return false;
+        }
+        m_row.field(m_def.nameField).setIfChanged(Value(name));
+    } catch (const db::DbError &e) {
+        msg.error(messages::saveError() + QStringLiteral("\r\n\r\n") + e.text());
+        return false;
+    }
+    QString error;
+    if (!saveRow(c, m_def, m_row, &error)) {
+        msg.error(error);
+        return false;
+    }
+    return true;
+}
+
+void SimpleMasterEditor::numberCode(const QString &field)
+{
+    if (field != m_def.codeField)
+        return;
+    const auto code = A_MAX_CODENO(business(), m_def, rowKey(), ui::messages());
+    if (!code)
+        return;
+    m_row.edit();
+    m_row.field(m_def.codeField).setValue(Value(*code));
+    if (auto *edit = qobject_cast<QLineEdit *>(control(field))) {
+        edit->setFocus();
+        edit->deselect();
+        edit->setCursorPosition(int(edit->text().size()));
+    }
+}
+
+} // namespace tamarack::masters

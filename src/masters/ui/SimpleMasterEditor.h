@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/dataset/DataSet.h"
+#include "masters/MasterDef.h"
+#include "ui/EditorDialog.h"
+
+namespace tamarack::masters {
+
+// The editor of one simple-master row (CDS_BUZAI and its siblings): opening by key or as a
+// new row, code numbering (F4), the checks before saving, trimming of code and name, and
+// the save. A new remark template draws its key when appended; the coded masters draw
+// theirs at every save attempt of a new row.
+class SimpleMasterEditor : public ui::EditorDialog {
+    Q_OBJECT
+public:
+    SimpleMasterEditor(SimpleMaster master, const QString &windowName, const QString &caption,
+                       const QVector<ui::EditorField> &fields, QWidget *parent = nullptr);
+
+    // Code, name and remark: the editors of qualifications and deductions, and the start of
+    // the allowances' ("この資格のコード番号を入力します。…").
+    static QVector<ui::EditorField> codeAndName(SimpleMaster master, const QString &noun);
+    static ui::EditorField remark();
+
+    const MasterDef &def() const { return m_def; }
+    data::DataSet &CDS() { return m_row; }
+    // The key of the row being edited (after a save: the saved row's).
+    QString rowKey();
+
+protected:
+    void openData() override;
+    bool commitRow() override;
+    void numberCode(const QString &field) override;
+
+private:
+    const MasterDef &m_def;
+    data::DataSet m_row;
+};
+
+} // namespace tamarack::masters

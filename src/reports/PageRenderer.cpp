@@ -1,0 +1,384 @@
+#include "PageRenderer.h"
+
+#include "FontMapper.h"
+#include "NumberFormat.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPaintDevice>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace tamarack::reports {
+
+namespace {
+
+constexpr double kPaddingPt = 1.5;
+
+quint64 key(CellRef r)
+{
+    return quint64(quint32(r.row)) << 20 | quint32(r.col);
+}
+
+double lineWidthPt(BorderLine line)
+{
+    switch (line) {
+    case BorderLine::Hair: return 0.25;
+    case BorderLine::Medium:
+    case BorderLine::MediumDashed:
+    case BorderLine::MediumDashDot:
+    case BorderLine::MediumDashDotDot:
+    case BorderLine::SlantDashDot: return 1.0;
+    case BorderLine::Thick: return 1.5;
+    default: return 0.5;
+    }
+}
+
+Qt::PenStyle penStyle(BorderLine line)
+{
+    switch (line) {
+    case BorderLine::Dashed:
+    case BorderLine::MediumDashed: return Qt::DashLine;
+    case BorderLine::Dotted: return Qt::DotLine;
+    case BorderLine::DashDot:
+    case BorderLine::MediumDashDot:
+    case BorderLine::SlantDashDot: return Qt::DashDotLine;
+    case BorderLine::DashDotDot:
+    case BorderLine::MediumDashDotDot: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+class CellPainter {
+public:
+    CellPainter(QPainter &p, const Sheet &page, const StyleTable &styles, const PageGeometry &g, double k)
+        : m_p(p), m_page(page), m_layout(page.layout()), m_styles(styles), m_g(g), m_k(k)
+    {
+        m_fontScale = k * 72.0 / std::max(1, p.device()->logicalDpiY());
+        for (int i = 0; i < m_layout.merges.size(); ++i) {
+            const CellRange &m = m_layout.merges[i];
+            if (qint64(m.rows()) * m.cols() > 100000)
+                continue;
+            for (int r = m.first.row; r <= m.last.row; ++r)
+                for (int c = m.first.col; c <= m.last.col; ++c)
+                    m_merged.insert(key({r, c}), i);
+        }
+    }
+
+    void paint()
+    {
+        // Fills first, then text, then borders on top, as a spreadsheet prints them.
+        m_page.forEachCell([this](CellRef ref, const Cell &cell) {
+            if (inArea(ref) && m_styles.at(cell.style).hasFill())
+                fill(ref, cell);
+        });
+        m_page.forEachCell([this](CellRef ref, const Cell &cell) {
+            if (inArea(ref) && !cell.value.isEmpty())
+                text(ref, cell);
+        });
+        m_page.forEachCell([this](CellRef ref, const Cell &cell) {
+            if (inArea(ref) && m_styles.at(cell.style).hasBorder())
+                borders(ref, m_styles.at(cell.style));
+        });
+    }
+
+private:
+    bool inArea(CellRef r) const { return m_g.area.contains(r); }
+
+    const CellRange *mergeOf(CellRef r) const
+    {
+        const auto it = m_merged.constFind(key(r));
+        return it == m_merged.constEnd() ? nullptr : &m_layout.merges[it.value()];
+    }
+
+    QRectF deviceRect(const CellRange &range) const
+    {
+        const QRectF r = m_g.rect(m_layout, range);
+        return {r.x() * m_k, r.y() * m_k, r.width() * m_k, r.height() * m_k};
+    }
+
+    // The cell's own rectangle, or its merged range's when it starts one; empty when covered.
+    std::optional<QRectF> ownRect(CellRef ref) const
+    {
+        if (const CellRange *m = mergeOf(ref)) {
+            if (m->first != ref)
+                return std::nullopt;
+            return deviceRect(*m);
+        }
+        return deviceRect({ref, ref});
+    }
+
+    bool blank(CellRef ref) const
+    {
+        if (mergeOf(ref))
+            return false;
+        const Cell *c = m_page.cell(ref);
+        return !c || c->value.isEmpty();
+    }
+
+    void fill(CellRef ref, const Cell &cell)
+    {
+        if (const auto r = ownRect(ref))
+            m_p.fillRect(*r, QColor::fromRgba(m_styles.at(cell.style).fill));
+    }
+
+    QFont fontFor(const CellStyle &s, double factor = 1.0) const
+    {
+        QFont f = paintFont(s.font);
+        f.setPointSizeF(std::max(0.5, s.font.size * m_g.scale * m_fontScale * factor));
+        return f;
+    }
+
+    void text(CellRef ref, const Cell &cell)
+    {
+        const auto rect = ownRect(ref);
+        if (!rect || rect->width() <= 0 || rect->height() <= 0)
+            return;
+        const CellStyle &s = m_styles.at(cell.style);
+        const FormattedValue fv = formatValue(cell.value, s.numberFormat);
+        if (fv.text.isEmpty())
+            return;
+        QString shown = fv.text;
+        HAlign h = s.hAlign;
+        if (h == HAlign::General)
+            h = cell.value.kind() == CellValue::Kind::Boolean ? HAlign::Center : fv.numeric ? HAlign::Right : HAlign::Left;
+        else if (h == HAlign::CenterContinuous)
+            h = HAlign::Center;
+        else if (h == HAlign::Fill || h == HAlign::Justify)
+            h = HAlign::Left;
+
+        const double pad = kPaddingPt * m_g.scale * m_k;
+        const double indent = s.indent * 2 * m_layout.digitWidthPt * m_g.scale * m_k;
+        QRectF inner = rect->adjusted(pad, 0, -pad, 0);
+        if (h == HAlign::Left)
+            inner.setLeft(inner.left() + indent);
+        else if (h == HAlign::Right)
+            inner.setRight(inner.right() - indent);
+
+        QFont font = fontFor(s);
+        QFontMetricsF fm(font, m_p.device());
+        int vflag = Qt::AlignBottom;
+        if (s.vAlign == VAlign::Center || s.vAlign == VAlign::Distributed || s.vAlign == VAlign::Justify)
+            vflag = Qt::AlignVCenter;
+        else if (s.vAlign == VAlign::Top)
+            vflag = Qt::AlignTop;
+        const int hflag = h == HAlign::Right ? Qt::AlignRight : h == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+
+        m_p.setPen(QColor::fromRgba(fv.color.value_or(s.font.color)));
+        if (s.wrap) {
+            m_p.setFont(font);
+            m_p.save();
+            m_p.setClipRect(*rect, Qt::IntersectClip);
+            m_p.drawText(inner, vflag | hflag | Qt::TextWordWrap, shown);
+            m_p.restore();
+            return;
+        }
+
+        double width = fm.boundingRect(QRectF(0, 0, 1e9, 1e9), Qt::AlignLeft, shown).width();
+        if (s.shrink && width > inner.width() && width > 0) {
+            font = fontFor(s, inner.width() / width);
+            fm = QFontMetricsF(font, m_p.device());
+            width = fm.boundingRect(QRectF(0, 0, 1e9, 1e9), Qt::AlignLeft, shown).width();
+        }
+        m_p.setFont(font);
+        if (h == HAlign::Distributed && shown.size() > 1 && width < inner.width() && !shown.contains(u'\n')) {
+            distributed(inner, vflag, shown, fm);
+            return;
+        }
+        if (width <= inner.width() + 0.01) {
+            m_p.drawText(inner, vflag | hflag | Qt::TextDontClip, shown);
+            return;
+        }
+        if (fv.numeric) {
+            // A number that does not fit prints as "###", never cut.
+            const double hash = fm.horizontalAdvance(u'#');
+            shown = QString(std::max(1, int(inner.width() / std::max(hash, 0.01))), u'#');
+            m_p.drawText(inner, vflag | hflag | Qt::TextDontClip, shown);
+            return;
+        }
+        // Text runs on over empty neighbours, and is cut at the first one in use.
+        QRectF clip = *rect;
+        if (!mergeOf(ref)) {
+            const auto widen = [&](int dir) {
+                for (int c = ref.col + dir; c >= m_g.area.first.col && c <= m_g.area.last.col; c += dir) {
+                    if (width <= (dir > 0 ? clip.right() - inner.left() : inner.right() - clip.left()))
+                        break;
+                    if (!blank({ref.row, c}))
+                        break;
+                    const QRectF next = deviceRect({{ref.row, c}, {ref.row, c}});
+                    clip = clip.united(next);
+                }
+            };
+            if (h == HAlign::Left)
+                widen(+1);
+            else if (h == HAlign::Right)
+                widen(-1);
+            else {
+                widen(+1);
+                widen(-1);
+            }
+        }
+        QRectF target = inner;
+        if (h == HAlign::Left)
+            target.setRight(inner.left() + width + 1);
+        else if (h == HAlign::Right)
+            target.setLeft(inner.right() - width - 1);
+        else
+            target = QRectF(inner.center().x() - width / 2 - 0.5, inner.top(), width + 1, inner.height());
+        m_p.save();
+        m_p.setClipRect(clip, Qt::IntersectClip);
+        m_p.drawText(target, vflag | hflag | Qt::TextDontClip, shown);
+        m_p.restore();
+    }
+
+    void distributed(const QRectF &inner, int vflag, const QString &text, const QFontMetricsF &fm)
+    {
+        const qsizetype n = text.size();
+        double total = 0;
+        for (QChar c : text)
+            total += fm.horizontalAdvance(c);
+        const double gap = (inner.width() - total) / double(n - 1);
+        double x = inner.left();
+        for (QChar c : text) {
+            const double w = fm.horizontalAdvance(c);
+            m_p.drawText(QRectF(x, inner.top(), w + 1, inner.height()), vflag | Qt::AlignLeft | Qt::TextDontClip, QString(c));
+            x += w + gap;
+        }
+    }
+
+    void line(const BorderSide &side, QPointF a, QPointF b, bool vertical)
+    {
+        const double w = std::max(lineWidthPt(side.line) * m_g.scale * m_k, 1.0);
+        QPen pen(QColor::fromRgba(side.color), w, penStyle(side.line), Qt::FlatCap);
+        if (side.line == BorderLine::Double) {
+            pen.setWidthF(std::max(0.5 * m_g.scale * m_k, 1.0));
+            m_p.setPen(pen);
+            const double off = std::max(0.75 * m_g.scale * m_k, 1.0);
+            const QPointF d = vertical ? QPointF(off, 0) : QPointF(0, off);
+            m_p.drawLine(a - d, b - d);
+            m_p.drawLine(a + d, b + d);
+            return;
+        }
+        if (pen.style() == Qt::SolidLine) {
+            // Extend by half the width so that corners close.
+            const QPointF ext = vertical ? QPointF(0, w / 2) : QPointF(w / 2, 0);
+            a -= ext;
+            b += ext;
+        }
+        m_p.setPen(pen);
+        m_p.drawLine(a, b);
+    }
+
+    void borders(CellRef ref, const CellStyle &s)
+    {
+        const CellRange *m = mergeOf(ref);
+        const QRectF r = deviceRect({ref, ref});
+        if (r.width() <= 0 || r.height() <= 0)
+            return;
+        if (s.left.line != BorderLine::None && (!m || ref.col == m->first.col))
+            line(s.left, r.topLeft(), r.bottomLeft(), true);
+        if (s.right.line != BorderLine::None && (!m || ref.col == m->last.col))
+            line(s.right, r.topRight(), r.bottomRight(), true);
+        if (s.top.line != BorderLine::None && (!m || ref.row == m->first.row))
+            line(s.top, r.topLeft(), r.topRight(), false);
+        if (s.bottom.line != BorderLine::None && (!m || ref.row == m->last.row))
+            line(s.bottom, r.bottomLeft(), r.bottomRight(), false);
+    }
+
+    QPainter &m_p;
+    const Sheet &m_page;
+    const SheetLayout &m_layout;
+    const StyleTable &m_styles;
+    const PageGeometry &m_g;
+    double m_k;
+    double m_fontScale = 1;
+    QHash<quint64, int> m_merged;
+};
+
+void paintTextBox(QPainter &p, const TextBox &box, const PageGeometry &g, double k)
+{
+    const double fontScale = k * 72.0 / std::max(1, p.device()->logicalDpiY());
+    const double s = g.scale;
+    const QRectF r((g.printable.left() + box.rectMm.x() * kPointsPerMm * s) * k,
+                   (g.printable.top() + box.rectMm.y() * kPointsPerMm * s) * k,
+                   box.rectMm.width() * kPointsPerMm * s * k, box.rectMm.height() * kPointsPerMm * s * k);
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+
+    struct Paragraph {
+        QString text;
+        QList<QTextLayout::FormatRange> formats;
+        QFont font; // of its last run: the height of an empty line
+    };
+    QVector<Paragraph> paragraphs(1);
+    for (const TextRun &run : box.runs) {
+        QFont font = paintFont(run.font, run.size * s * fontScale);
+        QString text = run.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        const QStringList lines = text.split(u'\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                paragraphs.append(Paragraph{});
+            Paragraph &para = paragraphs.last();
+            para.font = font;
+            if (lines[i].isEmpty())
+                continue;
+            QTextCharFormat format;
+            format.setFont(font);
+            para.formats.append({int(para.text.size()), int(lines[i].size()), format});
+            para.text += lines[i];
+        }
+    }
+    if (paragraphs.size() > 1 && paragraphs.last().text.isEmpty())
+        paragraphs.removeLast(); // the break that ends the last line starts no new one
+
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setPen(Qt::black);
+    double y = r.top();
+    for (const Paragraph &para : paragraphs) {
+        if (para.text.isEmpty()) {
+            y += QFontMetricsF(para.font, p.device()).height();
+            continue;
+        }
+        QTextLayout layout(para.text, para.formats.isEmpty() ? para.font : para.formats.first().format.font(), p.device());
+        layout.setFormats(para.formats);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        double h = 0;
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(r.width());
+            l.setPosition(QPointF(0, h));
+            h += l.height();
+        }
+        layout.endLayout();
+        layout.draw(&p, QPointF(r.left(), y));
+        y += h;
+        if (y > r.bottom())
+            break;
+    }
+    p.restore();
+}
+
+} // namespace
+
+void paintPage(QPainter &painter, const Sheet &page, const StyleTable &styles, double unitsPerPoint)
+{
+    const PageGeometry g = pageGeometry(page, styles);
+    const double k = unitsPerPoint;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const QRectF printable(g.printable.x() * k, g.printable.y() * k, g.printable.width() * k, g.printable.height() * k);
+    painter.setClipRect(printable.adjusted(-2 * k, -2 * k, 2 * k, 2 * k), Qt::IntersectClip);
+    if (!g.empty)
+        CellPainter(painter, page, styles, g, k).paint();
+    for (const TextBox &box : page.textBoxes())
+        paintTextBox(painter, box, g, k);
+    painter.restore();
+}
+
+} // namespace tamarack::reports

@@ -1,0 +1,117 @@
+#include "XlsxPackage.h"
+
+#include "ReportError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+namespace tamarack::reports::xlsx {
+
+QHash<QString, QByteArray> readPackage(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        throw ReportError(QStringLiteral("帳票テンプレートが見つかりません。\n") + QDir::toNativeSeparators(path));
+    // Through a QFile, so templates built into the program (":/print/...") open too.
+    QFile device(path);
+    QuaZip zip(&device);
+    if (!zip.open(QuaZip::mdUnzip))
+        throw ReportError(QStringLiteral("ファイルを読み込めません。Excelファイル（.xlsx）ではありません。\n")
+                          + QDir::toNativeSeparators(path));
+    QHash<QString, QByteArray> entries;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::ReadOnly))
+            throw ReportError(QStringLiteral("ファイルを読み込めません。\n") + QDir::toNativeSeparators(path));
+        entries.insert(zip.getCurrentFileName(), file.readAll());
+        file.close();
+    }
+    zip.close();
+    return entries;
+}
+
+void writePackage(const QString &path, const QVector<std::pair<QString, QByteArray>> &entries)
+{
+    const QString temp = path + QStringLiteral(".part");
+    QFile::remove(temp);
+    {
+        QuaZip zip(temp);
+        zip.setUtf8Enabled(true);
+        if (!zip.open(QuaZip::mdCreate))
+            throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
+        for (const auto &[name, data] : entries) {
+            QuaZipFile file(&zip);
+            QuaZipNewInfo info(name);
+            info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                | QFileDevice::ReadOther);
+            if (!file.open(QIODevice::WriteOnly, info) || file.write(data) != data.size()) {
+                zip.close();
+                QFile::remove(temp);
+                throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
+            }
+            file.close();
+        }
+        zip.close();
+        if (zip.getZipError() != 0) {
+            QFile::remove(temp);
+            throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
+        }
+    }
+    QFile::remove(path);
+    if (!QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
+    }
+}
+
+QString decodeEscapes(const QString &text)
+{
+    if (!text.contains(u"_x"))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            bool ok = false;
+            const ushort code = text.mid(i + 2, 4).toUShort(&ok, 16);
+            if (ok) {
+                out += QChar(code);
+                i += 6;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+QString encodeEscapes(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool literalEscape = c == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_';
+        if ((c.unicode() < 0x20 && c != u'\n' && c != u'\t') || literalEscape)
+            out += QStringLiteral("_x%1_").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper().replace(u'X', u'x');
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString resolveTarget(const QString &ownerPart, const QString &target)
+{
+    if (target.startsWith(u'/'))
+        return target.mid(1);
+    const qsizetype slash = ownerPart.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : ownerPart.left(slash + 1);
+    return QDir::cleanPath(folder + target);
+}
+
+} // namespace tamarack::reports::xlsx

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <utility>
+
+namespace tamarack::reports::xlsx {
+
+// Every entry of a zip package by its name; throws ReportError when the file is missing or no zip.
+QHash<QString, QByteArray> readPackage(const QString &path);
+
+// Writes the entries in order (deflated); throws ReportError on failure. The file is
+// written beside the target first and moved over it, so a failure never leaves half a file.
+void writePackage(const QString &path, const QVector<std::pair<QString, QByteArray>> &entries);
+
+// "_x000D_" style escapes of the file format, both ways.
+QString decodeEscapes(const QString &text);
+QString encodeEscapes(const QString &text);
+
+// The target of a relationship, resolved against the folder of the part that owns it.
+QString resolveTarget(const QString &ownerPart, const QString &target);
+
+} // namespace tamarack::reports::xlsx

@@ -1,0 +1,96 @@
+#include "shell/Shell.h"
+
+#include "data/Installation.h"
+#include "data/Messages.h"
+#include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
+#include "data/settings/ConnectionString.h"
+#include "db/DbError.h"
+
+#include <QFileInfo>
+
+namespace tamarack::shell {
+
+Shell::Shell(settings::Config cfg)
+    : config(std::move(cfg))
+{
+    createSampleDatabase = [](const db::ConnectParams &params) {
+        db::Connection c;
+        createBusinessDatabase(c, params);
+    };
+}
+
+Shell::~Shell() = default;
+
+void Shell::createMissingDatabases()
+{
+    try {
+        data::createMissingDatabases(config);
+        if (config.path.EMBEDDED && !config.path.SAMPLE_PATH.isEmpty() && !QFileInfo::exists(config.path.SAMPLE_PATH))
+            createSampleDatabase(data::connectParamsFor(config, config.path.SAMPLE_PATH));
+    } catch (const SchemaError &e) {
+        session.messages().error(e.text());
+    } catch (const db::DbError &e) {
+        session.messages().error(e.text());
+    }
+}
+
+void Shell::reportConnectFailure(const QString &engineText)
+{
+    ui::MessageService &m = session.messages();
+    m.error(engineText);
+    if (config.path.EMBEDDED)
+        return; // no server to check
+    if (settings::isLocalServer(config)) {
+        if (m.confirm(QStringLiteral("データベースと接続できません。\r\n\r\nサービス確認ツールを起動しますか?")) && startServiceCheck) {
+            startServiceCheck();
+            serviceCheckStarted = true;
+        }
+    } else {
+        m.error(QStringLiteral("サーバと接続できません。\r\n\r\n以下の点を確認してください。\r\n\r\n"
+                               "　①　サーバが起動しているか。\r\n"
+                               "　②　ネットワークが物理的に切断されていないか。\r\n"
+                               "　③　ファイアウォールでポートの3050番が塞がれていないか。\r\n"
+                               "　④　アプリケーションの環境設定に正しい接続情報が登録されているか。"));
+    }
+}
+
+bool Shell::connectAll()
+{
+    state = ConnectionState::Failed;
+    try {
+        dm.connect(config);
+    } catch (const db::DbError &e) {
+        reportConnectFailure(e.text());
+        return false;
+    }
+    return upgradeAndLoad();
+}
+
+bool Shell::connectBusiness(const QString &path)
+{
+    state = ConnectionState::Failed;
+    try {
+        dm.connectBusiness(config, path);
+    } catch (const db::DbError &e) {
+        reportConnectFailure(e.text());
+        return false;
+    }
+    return true;
+}
+
+bool Shell::upgradeAndLoad()
+{
+    state = ConnectionState::Failed;
+    if (!upgradeSchema(dm.SQLC_DB, session.messages()).ok) {
+        session.messages().error(messages::upgradeFailed());
+        return false;
+    }
+    QString error;
+    if (!lookup.openAll(&error))
+        return false;
+    state = ConnectionState::Ready;
+    return true;
+}
+
+} // namespace tamarack::shell

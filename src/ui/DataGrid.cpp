@@ -1,0 +1,273 @@
+#include "ui/DataGrid.h"
+
+#include "data/dataset/DataSet.h"
+#include "data/dataset/DataSetModel.h"
+#include "data/dataset/ValueConvert.h"
+#include "data/settings/Config.h"
+#include "ui/Colors.h"
+#include "ui/Session.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyledItemDelegate>
+
+namespace tamarack::ui {
+
+namespace {
+
+settings::KankyoSettings kankyo()
+{
+    return Session::exists() ? Session::current().config.kankyo : settings::KankyoSettings{};
+}
+
+class GridDelegate : public QStyledItemDelegate {
+public:
+    explicit GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        const settings::KankyoSettings k = kankyo();
+        opt.palette.setColor(QPalette::Highlight, fromWindowsColor(k.SELECT_GRID_COLOR));
+        opt.palette.setColor(QPalette::HighlightedText, Qt::black);
+        if (m_grid->textColor()) {
+            const QColor c = m_grid->textColor()(m_grid->fieldOfColumn(index.column()), index.data().toString());
+            if (c.isValid()) {
+                opt.palette.setColor(QPalette::Text, c);
+                opt.palette.setColor(QPalette::HighlightedText, c);
+            }
+        }
+        data::DataSet *ds = m_grid->dataSet();
+        if (ds && index.row() < ds->recordCount() && ds->rowAt(index.row()).state() == data::RowState::Inserted)
+            painter->fillRect(opt.rect, fromWindowsColor(k.APPEND_RECORD_COLOR));
+        QStyledItemDelegate::paint(painter, opt, index);
+        if (opt.state & QStyle::State_Selected) {
+            painter->save();
+            painter->setPen(fromWindowsColor(k.SELECT_GRID_BORDER_COLOR));
+            painter->drawLine(opt.rect.topLeft(), opt.rect.topRight());
+            painter->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
+            painter->restore();
+        }
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
+QString cssColor(int windowsColor)
+{
+    return fromWindowsColor(windowsColor).name();
+}
+
+} // namespace
+
+DataGrid::DataGrid(QWidget *parent)
+    : QTableView(parent)
+{
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setItemDelegate(new GridDelegate(this));
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setMinimumSectionSize(8);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        emit titleClicked(fieldOfColumn(logical));
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit rowActivated();
+    });
+    applySettingsColors();
+}
+
+void DataGrid::setDataSet(data::DataSet *dataSet, const QVector<GridColumn> &columns)
+{
+    delete m_model;
+    m_model = new data::DataSetModel(dataSet, this);
+    m_designed = columns;
+    setModel(m_model);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
+        if (m_syncing || !current.isValid())
+            return;
+        if (!m_model->setCurrentRow(current.row()))
+            syncFromDataSet();
+    });
+    connect(m_model, &data::DataSetModel::currentRowChanged, this, &DataGrid::syncFromDataSet);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::syncFromDataSet);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::syncFromDataSet);
+    setColumns(columns);
+}
+
+data::DataSet *DataGrid::dataSet() const
+{
+    return m_model ? m_model->dataSet() : nullptr;
+}
+
+QString DataGrid::fieldOfColumn(int modelColumn) const
+{
+    return modelColumn >= 0 && modelColumn < m_layout.size() ? m_layout[modelColumn].field : QString();
+}
+
+QVector<GridColumn> DataGrid::columns() const
+{
+    QVector<GridColumn> out;
+    const QHeaderView *h = horizontalHeader();
+    for (int visual = 0; visual < m_layout.size(); ++visual) {
+        const int logical = h->logicalIndex(visual);
+        GridColumn c = m_layout[logical];
+        c.visible = !h->isSectionHidden(logical);
+        if (c.visible)
+            c.width = h->sectionSize(logical);
+        out.append(c);
+    }
+    return out;
+}
+
+void DataGrid::setColumns(const QVector<GridColumn> &columns)
+{
+    Q_ASSERT(m_model);
+    m_layout = columns;
+    QVector<data::DataSetModel::Column> modelColumns;
+    for (const GridColumn &c : columns)
+        modelColumns.append({c.field, c.title});
+    m_model->setColumns(modelColumns);
+    QHeaderView *h = horizontalHeader();
+    for (int i = 0; i < m_layout.size(); ++i) {
+        if (h->visualIndex(i) != i)
+            h->moveSection(h->visualIndex(i), i);
+        h->resizeSection(i, m_layout[i].width);
+        h->setSectionHidden(i, !m_layout[i].visible);
+    }
+    syncFromDataSet();
+}
+
+bool DataGrid::loadLayout(const QString &path)
+{
+    const auto saved = readGridLayout(path);
+    if (!saved)
+        return false;
+    setColumns(mergeGridLayout(m_designed, *saved));
+    return true;
+}
+
+bool DataGrid::saveLayout(const QString &path) const
+{
+    return writeGridLayout(path, columns());
+}
+
+void DataGrid::GRID_COLWIDTH_CONTROL(const QString &field, int extraWidth)
+{
+    const QVector<GridColumn> cols = columns();
+    int target = -1;
+    int others = 0;
+    for (int i = 0; i < cols.size(); ++i) {
+        if (cols[i].field == field)
+            target = i;
+        else if (cols[i].visible)
+            others += cols[i].width + extraWidth;
+    }
+    if (target < 0)
+        return;
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int room = width() - 2 * frameWidth() - scrollBar - others - extraWidth;
+    const int logical = horizontalHeader()->logicalIndex(target);
+    if (room > 0 && room < horizontalHeader()->sectionSize(logical))
+        horizontalHeader()->resizeSection(logical, room);
+}
+
+ImeMode DataGrid::currentColumnImeMode() const
+{
+    const int c = currentIndex().column();
+    return c >= 0 && c < m_layout.size() ? m_layout[c].ime : ImeMode::Indifferent;
+}
+
+void DataGrid::applySettingsColors()
+{
+    const settings::KankyoSettings k = kankyo();
+    horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2);"
+                       " color: %3; border: none; border-right: 1px solid %2; border-bottom: 1px solid %2;"
+                       " padding: 3px 4px; }")
+            .arg(cssColor(k.TITLE_FROM_COLOR), cssColor(k.TITLE_COLOR), cssColor(k.TITLE_FONT_COLOR)));
+    QPalette p = palette();
+    p.setColor(QPalette::Base, fromWindowsColor(k.GRID_COLOR));
+    p.setColor(QPalette::AlternateBase, fromWindowsColor(k.GRID_COLOR));
+    setPalette(p);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mods == Qt::NoModifier && state() != QAbstractItemView::EditingState) {
+            if (currentIndex().isValid())
+                emit rowActivated();
+            return;
+        }
+        break;
+    case Qt::Key_Insert:
+        return;
+    case Qt::Key_Delete:
+        if (mods & Qt::ControlModifier)
+            return;
+        break;
+    case Qt::Key_Up:
+        if (mods == Qt::NoModifier && (!currentIndex().isValid() || currentIndex().row() == 0)) {
+            emit upFromFirstRow();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void DataGrid::syncFromDataSet()
+{
+    if (!m_model || m_syncing)
+        return;
+    m_syncing = true;
+    const int row = m_model->currentRow();
+    if (row >= 0 && row < m_model->rowCount()) {
+        const int column = currentIndex().isValid() ? currentIndex().column() : firstVisibleColumn();
+        const QModelIndex index = m_model->index(row, column < 0 ? 0 : column);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    } else {
+        selectionModel()->clear();
+    }
+    m_syncing = false;
+}
+
+int DataGrid::firstVisibleColumn() const
+{
+    for (int visual = 0; visual < m_layout.size(); ++visual) {
+        const int logical = horizontalHeader()->logicalIndex(visual);
+        if (!horizontalHeader()->isSectionHidden(logical))
+            return logical;
+    }
+    return -1;
+}
+
+QString rowCountText(int count)
+{
+    return QString::number(count) + QStringLiteral(" 件");
+}
+
+QString groupedRowCountText(int count)
+{
+    return data::formatNumber(Decimal4::fromInt(count), QStringLiteral(",0")) + QStringLiteral(" 件");
+}
+
+} // namespace tamarack::ui

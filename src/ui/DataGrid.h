@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ui/GridColumn.h"
+#include "ui/ImeMode.h"
+
+#include <QColor>
+#include <QTableView>
+#include <functional>
+
+namespace tamarack::data { class DataSet; class DataSetModel; }
+
+namespace tamarack::ui {
+
+// A grid over a dataset: one row per visible row, the grid's current row is the dataset's
+// current row (both ways). Columns are declared (field, title, width, visibility) and may
+// be rearranged by the user and saved as a layout file. Title clicks are reported, not
+// sorted here: each window kind sorts its own way. Insert and Ctrl+Delete do nothing.
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+
+    void setDataSet(data::DataSet *dataSet, const QVector<GridColumn> &columns);
+    data::DataSet *dataSet() const;
+    data::DataSetModel *dataModel() const { return m_model; }
+
+    // In screen order with the present widths, titles and visibility; hidden columns included.
+    QVector<GridColumn> columns() const;
+    void setColumns(const QVector<GridColumn> &columns);
+    const QVector<GridColumn> &designedColumns() const { return m_designed; }
+    QString fieldOfColumn(int modelColumn) const;
+
+    bool loadLayout(const QString &path); // false when there is no usable layout file
+    bool saveLayout(const QString &path) const;
+
+    // Narrows the field's column so that the visible columns fit the grid's width without a
+    // horizontal scroll bar; never widens it.
+    void GRID_COLWIDTH_CONTROL(const QString &field, int extraWidth);
+
+    ImeMode currentColumnImeMode() const;
+
+    // Per-cell text colour (red for "非課税"); an invalid colour keeps the normal one.
+    using TextColor = std::function<QColor(const QString &field, const QString &text)>;
+    void setTextColor(TextColor color) { m_textColor = std::move(color); viewport()->update(); }
+    const TextColor &textColor() const { return m_textColor; }
+
+    // Title gradient and text, grid background and selected row from the settings.
+    void applySettingsColors();
+
+signals:
+    void rowActivated(); // double click or Enter on a row
+    void titleClicked(const QString &field);
+    void upFromFirstRow();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void syncFromDataSet();
+    int firstVisibleColumn() const;
+
+    data::DataSetModel *m_model = nullptr;
+    QVector<GridColumn> m_designed;
+    QVector<GridColumn> m_layout; // by model column
+    TextColor m_textColor;
+    bool m_syncing = false;
+};
+
+QString rowCountText(int count);        // "12 件"
+QString groupedRowCountText(int count); // "1,234 件"
+
+} // namespace tamarack::ui

@@ -1,0 +1,43 @@
+#include "ui/Fclose.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QVBoxLayout>
+
+namespace tamarack::ui {
+
+TF_close::TF_close(QWidget *centreOn)
+    : QWidget(centreOn, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("F_close"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Box);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(32, 20, 32, 20);
+    m_text = new QLabel(QStringLiteral("データベースバックアップ中．．．"), frame);
+    auto *wait = new QLabel(QStringLiteral("しはらくお待ちください"), frame);
+    QFont big = m_text->font();
+    big.setPointSize(big.pointSize() + 3);
+    big.setBold(true);
+    m_text->setFont(big);
+    m_text->setAlignment(Qt::AlignCenter);
+    wait->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_text);
+    layout->addWidget(wait);
+    adjustSize();
+    if (centreOn)
+        move(centreOn->geometry().center() - rect().center());
+}
+
+void TF_close::setStatus(const QString &text)
+{
+    m_text->setText(text);
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace tamarack::ui

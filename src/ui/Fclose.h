@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+namespace tamarack::ui {
+
+// The borderless status window of long database work (shutdown, backup, restore, deletion).
+class TF_close : public QWidget {
+    Q_OBJECT
+public:
+    explicit TF_close(QWidget *centreOn);
+    void setStatus(const QString &text);
+    QString status() const { return m_text->text(); }
+
+private:
+    QLabel *m_text;
+};
+
+} // namespace tamarack::ui

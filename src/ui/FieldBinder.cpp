@@ -1,0 +1,206 @@
+#include "ui/FieldBinder.h"
+
+#include "data/dataset/DataSet.h"
+#include "ui/Session.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace tamarack::ui {
+
+FieldBinder::FieldBinder(data::DataSet &dataSet, QObject *parent)
+    : QObject(parent), m_ds(&dataSet)
+{
+    connect(m_ds, &data::DataSet::currentRowChanged, this, &FieldBinder::load);
+    connect(m_ds, &data::DataSet::rowsReset, this, &FieldBinder::load);
+    // Going into edit changes no value, and reloading then would drop text typed elsewhere.
+    connect(m_ds, &data::DataSet::stateChanged, this, [this] {
+        if (m_ds->state() != data::DataSetState::Edit)
+            load();
+    });
+    connect(m_ds, &data::DataSet::fieldChanged, this, [this](int fieldIndex) {
+        for (const Binding &b : std::as_const(m_bindings))
+            if (m_ds->fieldIndex(b.field) == fieldIndex && b.field != m_storing)
+                loadOne(b);
+    });
+}
+
+void FieldBinder::add(QWidget *control, const QString &field, std::function<QString()> read,
+                      std::function<void(const QString &)> show, bool storeOnFocusOut)
+{
+    m_bindings.append({control, field, std::move(read), std::move(show)});
+    if (storeOnFocusOut)
+        control->installEventFilter(this);
+    loadOne(m_bindings.last());
+}
+
+void FieldBinder::bind(QLineEdit *edit, const QString &field)
+{
+    const int length = m_ds->fieldIndex(field) >= 0 ? m_ds->field(field).def().length : 0;
+    if (length > 0)
+        edit->setMaxLength(length);
+    add(edit, field, [edit] { return edit->text(); }, [edit](const QString &t) { edit->setText(t); }, true);
+    connect(edit, &QLineEdit::textEdited, this, [this, field] { startEditing(field); });
+}
+
+void FieldBinder::bind(QPlainTextEdit *memo, const QString &field)
+{
+    add(memo, field, [memo] { return memo->toPlainText(); },
+        [memo](const QString &t) {
+            if (memo->toPlainText() != t)
+                memo->setPlainText(t);
+        },
+        true);
+    connect(memo, &QPlainTextEdit::textChanged, this, [this, field] { startEditing(field); });
+}
+
+void FieldBinder::bind(QComboBox *combo, const QString &field)
+{
+    auto show = [combo](const QString &t) {
+        if (combo->isEditable()) {
+            combo->setEditText(t);
+            return;
+        }
+        int i = combo->findText(t);
+        if (i < 0 && !t.isEmpty()) {
+            combo->addItem(t); // a stored word the list does not offer still shows
+            i = combo->count() - 1;
+        }
+        combo->setCurrentIndex(i);
+    };
+    add(combo, field, [combo] { return combo->currentText(); }, show, combo->isEditable());
+    if (combo->isEditable())
+        connect(combo, &QComboBox::editTextChanged, this, [this, field] { startEditing(field); });
+    else {
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+            for (const Binding &b : std::as_const(m_bindings))
+                if (b.control == combo)
+                    store(b);
+        });
+    }
+}
+
+void FieldBinder::bind(QCheckBox *box, const QString &field, const QString &checkedValue)
+{
+    add(box, field, [box, checkedValue] { return box->isChecked() ? checkedValue : QString(); },
+        [box, checkedValue](const QString &t) { box->setChecked(t == checkedValue); }, false);
+    connect(box, &QCheckBox::toggled, this, [this, box] {
+        for (const Binding &b : std::as_const(m_bindings))
+            if (b.control == box)
+                store(b);
+    });
+}
+
+void FieldBinder::bind(QDateEdit *edit, const QString &field)
+{
+    edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    edit->setSpecialValueText(QStringLiteral(" "));
+    add(edit, field,
+        [edit] { return edit->date() == edit->minimumDate() ? QString() : edit->date().toString(QStringLiteral("yyyy/MM/dd")); },
+        [edit](const QString &t) {
+            const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy/MM/dd"));
+            edit->setDate(d.isValid() ? d : edit->minimumDate());
+        },
+        true);
+}
+
+void FieldBinder::startEditing(const QString &field)
+{
+    if (!m_ds || !m_ds->isOpen() || m_ds->isReadOnly() || m_ds->isEmpty() || m_ds->isEditing())
+        return;
+    // As soon as the user types, the row is being edited (a cancel asks first); the
+    // control being typed in keeps its text.
+    m_storing = field;
+    m_ds->edit();
+    m_storing.clear();
+}
+
+void FieldBinder::load()
+{
+    for (const Binding &b : std::as_const(m_bindings))
+        if (b.field != m_storing)
+            loadOne(b);
+}
+
+void FieldBinder::loadOne(const Binding &b)
+{
+    if (!b.control || !m_ds)
+        return;
+    const bool blocked = b.control->blockSignals(true);
+    if (m_ds->isOpen() && !m_ds->isEmpty())
+        b.show(m_ds->field(b.field).editText());
+    else
+        b.show(QString());
+    b.control->blockSignals(blocked);
+}
+
+bool FieldBinder::store(const Binding &b)
+{
+    if (!b.control || !m_ds || !m_ds->isOpen() || m_ds->isReadOnly())
+        return true;
+    const QString text = b.read();
+    const bool hasRow = !m_ds->isEmpty();
+    if (hasRow && m_ds->field(b.field).editText() == text)
+        return true;
+    if (!hasRow && text.isEmpty())
+        return true;
+    QString why;
+    m_storing = b.field;
+    bool ok = false;
+    try {
+        ok = m_ds->field(b.field).setText(text, &why);
+    } catch (const data::DataSetError &e) {
+        why = e.message();
+    }
+    m_storing.clear();
+    // The field may show differently from what was typed (a code for a key, upper case).
+    if (ok)
+        loadOne(b);
+    else {
+        messages().error(why);
+        b.control->setFocus();
+    }
+    return ok;
+}
+
+bool FieldBinder::storeAll()
+{
+    for (const Binding &b : std::as_const(m_bindings))
+        if (!store(b))
+            return false;
+    return true;
+}
+
+QWidget *FieldBinder::controlOf(const QString &field) const
+{
+    for (const Binding &b : m_bindings)
+        if (b.field == field)
+            return b.control;
+    return nullptr;
+}
+
+QString FieldBinder::fieldOf(const QWidget *control) const
+{
+    for (const Binding &b : m_bindings)
+        if (b.control == control)
+            return b.field;
+    return {};
+}
+
+bool FieldBinder::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        for (const Binding &b : std::as_const(m_bindings))
+            if (b.control == watched) {
+                store(b);
+                break;
+            }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace tamarack::ui

@@ -1,0 +1,26 @@
+#include "ui/Guarded.h"
+
+#include "data/dataset/DataSetTypes.h"
+#include "db/DbError.h"
+#include "ui/Session.h"
+
+#include <QGuiApplication>
+
+namespace tamarack::ui {
+
+void guarded(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const db::DbError &e) {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        messages().error(e.text());
+    } catch (const data::DataSetError &e) {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        messages().error(e.message());
+    }
+}
+
+} // namespace tamarack::ui

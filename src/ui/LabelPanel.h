@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QLabel>
+
+namespace tamarack::ui {
+
+// The caption panel beside an input field, as every form of the system shows it.
+inline QLabel *labelPanel(const QString &text, QWidget *parent, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *l = new QLabel(text, parent);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setAlignment(align);
+    l->setMinimumWidth(80);
+    l->setStyleSheet(QStringLiteral("QLabel { background: #E0E1FC; border: 1px solid #A8A9D8; padding: 2px 6px; }"));
+    return l;
+}
+
+} // namespace tamarack::ui

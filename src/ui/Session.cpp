@@ -1,0 +1,62 @@
+#include "ui/Session.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QUrl>
+#include <stdexcept>
+
+namespace tamarack::ui {
+
+namespace {
+Session *g_current = nullptr;
+}
+
+Session::Session(settings::Config &config_, data::DM_db_m &dm_, data::DM_db_lookup &lookup_, QObject *parent)
+    : QObject(parent), config(config_), dm(dm_), lookup(lookup_)
+{
+    actionEnabled = [](const QString &) { return true; };
+    modalRunner = [](QDialog &d) { return d.exec(); };
+    saveFileName = [](const QString &title, const QString &filter, const QString &suggested) {
+        return QFileDialog::getSaveFileName(nullptr, title, suggested, filter);
+    };
+    openDocument = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    g_current = this;
+}
+
+Session::~Session()
+{
+    // Modules parented to the session go before the data modules they reference.
+    qDeleteAll(children());
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+Session &Session::current()
+{
+    if (!g_current)
+        throw std::logic_error("no ui::Session");
+    return *g_current;
+}
+
+bool Session::exists()
+{
+    return g_current != nullptr;
+}
+
+MessageService &Session::messages()
+{
+    return m_messages ? *m_messages : m_boxes;
+}
+
+void Session::setMessages(MessageService *service)
+{
+    m_messages = service;
+}
+
+int execModal(QDialog &dialog)
+{
+    return Session::current().modalRunner(dialog);
+}
+
+} // namespace tamarack::ui

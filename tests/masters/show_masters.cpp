@@ -1,0 +1,204 @@
+// Shows every window of the simple masters, the calendar, the address search and the
+// renumbering dialog over a throwaway database and saves a screenshot of each into the
+// folder given as the argument. Run under a display (Xvfb) to look at the windows.
+#include "data/DMdb_lookup.h"
+#include "data/DMdb_m.h"
+#include "data/Keys.h"
+#include "data/Provider.h"
+#include "data/Schema.h"
+#include "data/settings/Config.h"
+#include "db/Statement.h"
+#include "masters/ui/Fbuzai.h"
+#include "masters/ui/Fcode_update.h"
+#include "masters/ui/Fj_bikou.h"
+#include "masters/ui/Fkojo.h"
+#include "masters/ui/Fshikaku.h"
+#include "masters/ui/Fteate.h"
+#include "support/TempDatabase.h"
+#include "ui/CalendarDialog.h"
+#include "ui/ChildWindows.h"
+#include "ui/Session.h"
+#include "ui/ZipSearchDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace tamarack;
+
+namespace {
+
+QString g_out;
+
+void settle(QWidget *w)
+{
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    Q_UNUSED(w);
+}
+
+void save(QWidget *w, const QString &name)
+{
+    settle(w);
+    const QString path = QDir(g_out).filePath(name + QStringLiteral(".png"));
+    w->grab().save(path);
+    qInfo("%s", qPrintable(path));
+}
+
+void insert(db::Connection &c, const QString &table, const QStringList &columns, const QList<QStringList> &rows)
+{
+    const QString subject = table.mid(2);
+    for (const QStringList &row : rows) {
+        QStringList marks;
+        data::Params params{{QStringLiteral("ID"), Value(drawKey(c, QStringLiteral("STR_GET_%1_ID").arg(subject)))}};
+        for (int i = 0; i < columns.size(); ++i) {
+            marks << u':' + columns[i];
+            params.emplace_back(columns[i], row[i].isEmpty() ? Value() : Value(row[i]));
+        }
+        db::exec(c, QStringLiteral("INSERT INTO %1 (%2_ID, %3) VALUES (:ID, %4)")
+                        .arg(table, subject, columns.join(u", "), marks.join(u", ")), params);
+    }
+}
+
+void fill(db::Connection &c, db::Connection &zip)
+{
+    const QStringList buzai{QStringLiteral("BUZAI_CD"), QStringLiteral("BUZAI_NAME"), QStringLiteral("KAZEI_KUBUN"),
+                            QStringLiteral("TANI"), QStringLiteral("TANKA"), QStringLiteral("G_TANKA"), QStringLiteral("BIKOU")};
+    insert(c, QStringLiteral("T_BUZAI"), buzai,
+           {{u"001"_qs, u"カラーコーン"_qs, {}, u"本"_qs, u"300"_qs, u"120"_qs, u"赤白"_qs},
+            {u"002"_qs, u"コーンバー"_qs, {}, u"本"_qs, u"250"_qs, u"90"_qs, {}},
+            {u"003"_qs, u"バリケード"_qs, {}, u"台"_qs, u"1500"_qs, u"800"_qs, u"折りたたみ式"_qs},
+            {u"004"_qs, u"誘導灯"_qs, u"非課税"_qs, u"本"_qs, u"1234567.5"_qs, u"400"_qs, {}},
+            {u"005"_qs, u"工事看板"_qs, {}, u"枚"_qs, u"2000"_qs, {}, u"「工事中」表示"_qs}});
+    const QStringList code3{QStringLiteral("%1_CD"), QStringLiteral("%1_NAME"), QStringLiteral("BIKOU")};
+    auto cols = [&](const QString &s) {
+        QStringList out;
+        for (const QString &c3 : code3)
+            out << (c3.contains(u'%') ? c3.arg(s) : c3);
+        return out;
+    };
+    insert(c, QStringLiteral("T_SHIKAKU"), cols(u"SHIKAKU"_qs),
+           {{u"01"_qs, u"交通誘導警備業務検定1級"_qs, {}}, {u"02"_qs, u"交通誘導警備業務検定2級"_qs, u"更新要"_qs},
+            {u"03"_qs, u"施設警備業務検定2級"_qs, {}}});
+    insert(c, QStringLiteral("T_KOJO"), cols(u"KOJO"_qs),
+           {{u"01"_qs, u"制服貸与料"_qs, {}}, {u"02"_qs, u"寮費"_qs, u"月額"_qs}, {u"03"_qs, u"前払金"_qs, {}}});
+    insert(c, QStringLiteral("T_TEATE"),
+           {QStringLiteral("TEATE_CD"), QStringLiteral("TEATE_NAME"), QStringLiteral("KAZEI_KUBUN"), QStringLiteral("KIKAN_KUBUN"),
+            QStringLiteral("CHINGIN_KUBUN"), QStringLiteral("BIKOU")},
+           {{u"01"_qs, u"通勤手当"_qs, u"非課税"_qs, u"日別"_qs, u"対象外"_qs, {}},
+            {u"02"_qs, u"資格手当"_qs, u"課税"_qs, u"月別"_qs, u"対象"_qs, u"検定合格者"_qs},
+            {u"03"_qs, u"夜勤手当"_qs, u"課税"_qs, u"日別"_qs, u"対象"_qs, {}}});
+    insert(c, QStringLiteral("T_J_BIKOU"), {QStringLiteral("J_BIKOU")},
+           {{u"雨天のため中止"_qs}, {u"交通誘導（片側交互通行）"_qs}, {u"現場責任者に報告済み"_qs}});
+    const QList<QStringList> zips{{u"100-0001"_qs, u"東京都"_qs, u"千代田区"_qs, u"千代田"_qs},
+                                  {u"150-0001"_qs, u"東京都"_qs, u"渋谷区"_qs, u"神宮前"_qs},
+                                  {u"150-0002"_qs, u"東京都"_qs, u"渋谷区"_qs, u"渋谷"_qs},
+                                  {u"150-0011"_qs, u"東京都"_qs, u"渋谷区"_qs, u"東"_qs},
+                                  {u"150-0012"_qs, u"東京都"_qs, u"渋谷区"_qs, u"広尾"_qs}};
+    for (const QStringList &z : zips)
+        db::exec(zip, u"INSERT INTO T_ZIP (ZIPCODE, TODOUHUKEN, SIKUTYOUSON, TYOUIKI) VALUES (:A, :B, :C, :D)"_qs,
+                 {{u"A"_qs, Value(z[0])}, {u"B"_qs, Value(z[1])}, {u"C"_qs, Value(z[2])}, {u"D"_qs, Value(z[3])}});
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(g_out);
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(u"config"_qs));
+    qputenv("TAMARACK_HOME", dir.path().toUtf8());
+
+    settings::Config config = settings::Config::defaults();
+    config.path.GRID_PATH = dir.filePath(u"grids"_qs);
+    data::DM_db_m dm;
+    createBusinessDatabase(dm.SQLC_DB, test::embeddedParams(dir.filePath(u"DATA.FDB"_qs)));
+    createZipDatabase(dm.SQLC_ZIP, test::embeddedParams(dir.filePath(u"ZIP.FDB"_qs)));
+    fill(dm.SQLC_DB, dm.SQLC_ZIP);
+    data::DM_db_lookup lookup(dm.SQLC_DB);
+    lookup.openAll();
+    ui::Session session(config, dm, lookup);
+
+    // Modal windows are shown, photographed and closed.
+    QString shotName;
+    std::function<void(QDialog &)> prepare;
+    session.modalRunner = [&](QDialog &d) {
+        d.show();
+        d.activateWindow();
+        if (prepare)
+            prepare(d);
+        save(&d, shotName);
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+
+    QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1024, 748);
+    main.setWindowTitle(u"Tamarack"_qs);
+    main.show();
+
+    auto browse = [&](const QString &name, auto make) {
+        QWidget *w = ui::showChildWindow(area, name, make);
+        save(&main, name);
+        w->close();
+        settle(&main);
+    };
+    browse(u"F_buzai"_qs, [] { return new masters::TF_buzai; });
+    browse(u"F_shikaku"_qs, [] { return new masters::TF_shikaku; });
+    browse(u"F_teate"_qs, [] { return new masters::TF_teate; });
+    browse(u"F_kojo"_qs, [] { return new masters::TF_kojo; });
+
+    auto edit = [&](auto editor, const QString &key, const QString &code, const QString &name) {
+        editor->setKey(key);
+        editor->setOpeningCode(code);
+        editor->setInsertMode(key.isEmpty());
+        shotName = name;
+        editor->run();
+    };
+    edit(std::make_unique<masters::TF_buzai_sub>(), u"0000000001"_qs, u"001"_qs, u"F_buzai_sub"_qs);
+    edit(std::make_unique<masters::TF_shikaku_sub>(), u"0000000002"_qs, u"02"_qs, u"F_shikaku_sub"_qs);
+    edit(std::make_unique<masters::TF_teate_sub>(), u"0000000001"_qs, u"01"_qs, u"F_teate_sub"_qs);
+    edit(std::make_unique<masters::TF_kojo_sub>(), QString(), QString(), u"F_kojo_sub_new"_qs);
+    edit(std::make_unique<masters::TF_j_bikou_sub>(), u"0000000001"_qs, QString(), u"F_j_bikou_sub"_qs);
+
+    auto pick = [&](auto picker, const QString &filter, const QString &name) {
+        picker->setInitialFilter(filter);
+        shotName = name;
+        picker->run();
+    };
+    pick(std::make_unique<masters::TF_buzai_list>(), QString(), u"F_buzai_list"_qs);
+    pick(std::make_unique<masters::TF_shikaku_list>(), QString(), u"F_shikaku_list"_qs);
+    pick(std::make_unique<masters::TF_teate_list>(), u"0"_qs, u"F_teate_list"_qs);
+    pick(std::make_unique<masters::TF_kojo_list>(), QString(), u"F_kojo_list"_qs);
+    pick(std::make_unique<masters::TF_j_bikou_list>(), QString(), u"F_j_bikou_list"_qs);
+
+    shotName = u"F_calendar"_qs;
+    ui::TF_calendar::pick(u"開始日"_qs, QDate(2013, 7, 1));
+
+    shotName = u"F_zip"_qs;
+    prepare = [](QDialog &d) {
+        auto &zip = static_cast<ui::TF_zip &>(d);
+        zip.CB_KEN->setEditText(u"東京都"_qs);
+        zip.CB_SITYOSON->setEditText(u"渋谷"_qs);
+        zip.search();
+    };
+    ui::TF_zip zip;
+    zip.run();
+    prepare = nullptr;
+
+    shotName = u"F_code_update"_qs;
+    masters::TF_code_update::renumber(u"T_BUZAI"_qs, u"BUZAI_ID"_qs, u"BUZAI_CD"_qs);
+    return 0;
+}

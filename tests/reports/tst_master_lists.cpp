@@ -1,0 +1,205 @@
+#include "MasterFixture.h"
+
+#include "data/Schema.h"
+#include "data/dataset/DataSet.h"
+#include "db/Statement.h"
+#include "reports/MasterListReport.h"
+#include "reports/MasterListRows.h"
+#include "reports/NumberFormat.h"
+#include "reports/PageOutput.h"
+#include "reports/ReportError.h"
+#include "support/TempDatabase.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace tamarack;
+using namespace tamarack::reports;
+
+namespace {
+
+// What a cell of a filled page shows.
+QString shown(const ReportDocument &doc, int page, const QString &tag, int row)
+{
+    const Sheet &s = doc.page(page);
+    const auto it = s.layout().tags.constFind(tag);
+    if (it == s.layout().tags.constEnd())
+        return u"<no tag>"_qs;
+    const Cell *c = s.cell(it.value().moved(0, row));
+    if (!c)
+        return {};
+    return formatValue(c->value, doc.styles().at(c->style).numberFormat).text;
+}
+
+} // namespace
+
+// The four master lists from a database of 100 customers, sites and employees.
+class TestMasterLists : public QObject {
+    Q_OBJECT
+private:
+    test::TempDatabase m_tmp;
+    db::Connection m_db;
+
+private slots:
+    void initTestCase()
+    {
+        createBusinessDatabase(m_db, m_tmp.params());
+        test::MasterFixture::insert(m_db, 100);
+    }
+
+    void pagesBreakAfterThirtyEightRows_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("rowsOnLastPage");
+        QTest::newRow("none") << 0 << 1 << 0;
+        QTest::newRow("one") << 1 << 1 << 1;
+        QTest::newRow("a full page") << 38 << 1 << 38;
+        QTest::newRow("one more") << 39 << 2 << 1;
+        QTest::newRow("two full pages") << 76 << 2 << 38;
+        QTest::newRow("all") << 100 << 3 << 24;
+    }
+    void pagesBreakAfterThirtyEightRows()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        QFETCH(int, rowsOnLastPage);
+        data::DataSet ds(u"CDS_Q_CUSTMOR"_qs);
+        loadCustomerRows(m_db, ds);
+        const QString last = test::MasterFixture::code(rows - 1);
+        ds.setFilter([rows, last](const data::RowRef &r) { return rows > 0 && r.value(u"CUST_CD").toText() <= last; });
+        ds.setFiltered(true);
+        QCOMPARE(ds.recordCount(), rows);
+        const ReportDocument doc = buildMasterList(MasterList::Customers, ds);
+        QCOMPARE(doc.pageCount(), pages);
+        const int lastPage = pages - 1;
+        for (int r = 0; r < 38; ++r)
+            QCOMPARE(shown(doc, lastPage, u"**CUST_CD"_qs, r).isEmpty(), r >= rowsOnLastPage);
+        if (rows > 38) // row 39 opens page 2 at the first body row
+            QCOMPARE(shown(doc, 1, u"**CUST_CD"_qs, 0), test::MasterFixture::code(38));
+    }
+
+    void customerRowsAreWrittenInListOrder()
+    {
+        data::DataSet ds(u"CDS_Q_CUSTMOR"_qs);
+        loadCustomerRows(m_db, ds);
+        ds.setSortFields({u"CUST_CD"_qs});
+        ds.last(); // the cursor is the window's and must stay
+        const ReportDocument doc = buildMasterList(MasterList::Customers, ds);
+        QCOMPARE(ds.currentIndex(), 99);
+        QCOMPARE(doc.page(0).name(), u"契約先一覧表"_qs);
+        QCOMPARE(shown(doc, 0, u"**CUST_CD"_qs, 0), u"00001"_qs);
+        QCOMPARE(shown(doc, 0, u"**CUST_NAME"_qs, 0), test::MasterFixture::customerName(0));
+        QCOMPARE(shown(doc, 0, u"**ADDRESS"_qs, 0), u"東京都港区本町1丁目1番1号第1ビル2階"_qs);
+        QCOMPARE(shown(doc, 0, u"**ADDRESS"_qs, 7), QString()); // a customer without address
+        QCOMPARE(shown(doc, 0, u"**SHIMEBI"_qs, 1), u"末日"_qs);
+        QCOMPARE(shown(doc, 2, u"**CUST_CD"_qs, 23), u"00100"_qs);
+    }
+
+    void sitesHaveTheCompanysWordAndOptionalDates()
+    {
+        db::exec(m_db, u"UPDATE T_KAISYA SET GENBA_NAME = '現場'"_qs);
+        data::DataSet ds(u"CDS_Q_GENBA"_qs);
+        loadSiteRows(m_db, ds);
+        const ReportDocument doc = buildMasterList(MasterList::Sites, ds, companySiteWord(m_db));
+        db::exec(m_db, u"UPDATE T_KAISYA SET GENBA_NAME = '業務'"_qs);
+        QCOMPARE(doc.pageCount(), 3);
+        for (int page = 0; page < 3; ++page) { // headings on every page
+            const Sheet &s = doc.page(page);
+            QCOMPARE(s.cell(s.layout().tags.value(u"**TITLE"_qs))->value.text(), u"現場一覧表"_qs);
+            QCOMPARE(s.cell(s.layout().tags.value(u"**GENBA_TITLE"_qs))->value.text(), u"現場名"_qs);
+        }
+        QCOMPARE(shown(doc, 0, u"**S_DATE"_qs, 0), u"2012/01/01"_qs);
+        QCOMPARE(shown(doc, 0, u"**S_DATE"_qs, 4), QString()); // no start date: left empty
+        QCOMPARE(shown(doc, 0, u"**E_DATE"_qs, 0), QString());
+        QCOMPARE(shown(doc, 0, u"**E_DATE"_qs, 5), u"2013/06/28"_qs);
+        QCOMPARE(shown(doc, 0, u"**CUST_NAME"_qs, 2), test::MasterFixture::customerName(2));
+        QCOMPARE(shown(doc, 0, u"**G_KUBUN_NAME"_qs, 0).isEmpty(), false);
+        QCOMPARE(shown(doc, 0, u"**END_FLG"_qs, 5), u"契約終了"_qs);
+    }
+
+    void employeesWithAgeServiceAndWages()
+    {
+        data::DataSet ds(u"CDS_Q_SYAIN"_qs);
+        loadEmployeeRows(m_db, ds, QDate(2013, 7, 31));
+        const ReportDocument list = buildMasterList(MasterList::Employees, ds);
+        QCOMPARE(list.page(0).name(), u"隊員一覧表"_qs);
+        QCOMPARE(shown(list, 0, u"**BIRTH"_qs, 0), u"1950/01/01"_qs);
+        QCOMPARE(shown(list, 0, u"**AGE"_qs, 0), u"63"_qs);
+        QCOMPARE(shown(list, 0, u"**BIRTH"_qs, 6), QString()); // no birth date
+        QCOMPARE(shown(list, 0, u"**AGE"_qs, 6), u"0"_qs);       // prints 0
+        QCOMPARE(shown(list, 0, u"**GEKKYU"_qs, 0), u"220,000"_qs);
+        QCOMPARE(shown(list, 0, u"**GEKKYU"_qs, 1), u"0"_qs); // null wage reads 0
+        QCOMPARE(shown(list, 0, u"**KINZOKU"_qs, 0), u"8年6ヶ月"_qs);
+        QCOMPARE(shown(list, 0, u"**TAISYA"_qs, 9), u"2013/03/31"_qs);
+        QCOMPARE(shown(list, 0, u"**MINARAI_FLG"_qs, 1), u"●"_qs);
+
+        const ReportDocument book = buildMasterList(MasterList::EmployeeAddresses, ds);
+        QCOMPARE(book.page(0).name(), u"隊員住所録"_qs);
+        QCOMPARE(book.page(0).pageSetup().orientation, Orientation::Portrait);
+        QCOMPARE(shown(book, 0, u"**ADDRESS"_qs, 1), u"埼玉県千葉市中央区緑町2-2コーポ若葉101号室"_qs);
+        QCOMPARE(shown(book, 0, u"**TEL2"_qs, 0), u"090-1000-5000"_qs);
+    }
+
+    void ageAndService_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<QString>("service");
+        QTest::newRow("birthday today") << QDate(1980, 7, 31) << QDate(2013, 7, 31) << 33 << u"33年0ヶ月"_qs;
+        QTest::newRow("day before") << QDate(1980, 8, 1) << QDate(2013, 7, 31) << 32 << u"32年11ヶ月"_qs;
+        QTest::newRow("same month, earlier day") << QDate(2010, 7, 31) << QDate(2013, 7, 30) << 2 << u"2年11ヶ月"_qs;
+        QTest::newRow("months") << QDate(2010, 2, 15) << QDate(2013, 7, 1) << 3 << u"3年5ヶ月"_qs;
+        QTest::newRow("end before start") << QDate(2014, 1, 1) << QDate(2013, 7, 31) << 0 << u"0年0ヶ月"_qs;
+    }
+    void ageAndService()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(int, age);
+        QFETCH(QString, service);
+        if (from < to)
+            QCOMPARE(ageOn(from, to), age);
+        QCOMPARE(lengthOfService(from, to, QDate(2099, 1, 1)), service);
+        QCOMPARE(lengthOfService(from, {}, to), service); // still employed: counted to today
+    }
+
+    void missingColumnIsReported()
+    {
+        data::DataSet ds(u"X"_qs, {data::FieldDef::text(u"CUST_CD"_qs, 5)});
+        ds.open();
+        QVERIFY_THROWS_EXCEPTION(ReportError, buildMasterList(MasterList::Customers, ds));
+    }
+
+    void writesPdfAndWorkbook()
+    {
+        // TAMARACK_REPORT_OUT keeps the files for a person to look at.
+        QTemporaryDir tmp;
+        const QString dir = qEnvironmentVariable("TAMARACK_REPORT_OUT", tmp.path());
+        QDir().mkpath(dir);
+        data::DataSet ds(u"CDS_Q_CUSTMOR"_qs);
+        loadCustomerRows(m_db, ds);
+        const ReportDocument doc = buildMasterList(MasterList::Customers, ds);
+        QVERIFY(exportPdf(doc, dir + u"/customers.pdf"_qs));
+        doc.saveWorkbook(dir + u"/customers.xlsx"_qs);
+        const Workbook back = readXlsx(dir + u"/customers.xlsx"_qs);
+        QCOMPARE(back.sheets.size(), 3);
+        QCOMPARE(back.sheets[1]->name, u"契約先一覧表 (2)"_qs);
+        QCOMPARE(back.sheets[1]->cells.at({3, 0}).value.text(), u"00039"_qs);
+        QVERIFY(QFileInfo(dir + u"/customers.pdf"_qs).size() > 10000);
+        for (const MasterList list : {MasterList::Sites, MasterList::Employees, MasterList::EmployeeAddresses}) {
+            data::DataSet rows(u"rows"_qs);
+            if (list == MasterList::Sites)
+                loadSiteRows(m_db, rows);
+            else
+                loadEmployeeRows(m_db, rows);
+            const ReportDocument d = buildMasterList(list, rows, companySiteWord(m_db));
+            QVERIFY(exportPdf(d, dir + u"/"_qs + masterListKind(list).caption + u".pdf"_qs));
+            d.saveWorkbook(dir + u"/"_qs + masterListKind(list).caption + u".xlsx"_qs);
+        }
+    }
+};
+
+QTEST_MAIN(TestMasterLists)
+#include "tst_master_lists.moc"

@@ -1,0 +1,183 @@
+#include "reports/FontMapper.h"
+#include "reports/PageOutput.h"
+#include "reports/PageRenderer.h"
+#include "reports/ReportDocument.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tamarack;
+using namespace tamarack::reports;
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QStringLiteral(REPORT_FIXTURES "/") + name;
+}
+
+// The page at `dpi`, white paper.
+QImage render(const Sheet &page, const StyleTable &styles, double dpi)
+{
+    const QSizeF paper = paperSizePt(page.pageSetup());
+    const double k = dpi / 72.0;
+    QImage image(qCeil(paper.width() * k), qCeil(paper.height() * k), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter p(&image);
+    paintPage(p, page, styles, k);
+    return image;
+}
+
+// Pixels darker than mid grey inside `r` (image coordinates).
+int inkIn(const QImage &image, const QRectF &r)
+{
+    int ink = 0;
+    const QRect px = r.toAlignedRect().intersected(image.rect());
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return ink;
+}
+
+QRectF scaled(const QRectF &pt, double k)
+{
+    return {pt.x() * k, pt.y() * k, pt.width() * k, pt.height() * k};
+}
+
+} // namespace
+
+// Where cells land on paper and what is painted there.
+class TestRender : public QObject {
+    Q_OBJECT
+private slots:
+    void geometryFollowsTheTemplate()
+    {
+        ReportDocument doc;
+        doc.loadTemplate(fixture(u"engine.xlsx"_qs));
+        doc.useLayoutSheet(u"一覧"_qs);
+        const Sheet &page = doc.page(0);
+        const PageGeometry g = pageGeometry(page, doc.styles());
+        // Column widths count digits of the default font (IPAex Gothic 10 pt: 0.63 em each).
+        const double digit = digitWidthRatio(u"IPAexGothic"_qs) * 10;
+        QVERIFY2(qAbs(digit - 6.3) < 0.05, qPrintable(QString::number(digit)));
+        QCOMPARE(rangeName(g.area), u"A1:D9"_qs); // the print area
+        // The fixture's columns are 8, 30, 12 and 12 half-width characters of 5 pt.
+        const QVector<double> edges{0, 40, 190, 250, 310};
+        QCOMPARE(g.colX.size(), edges.size());
+        for (int i = 0; i < edges.size(); ++i)
+            QVERIFY2(qAbs(g.colX[i] - edges[i]) < 0.2, qPrintable(QString::number(g.colX[i])));
+        QCOMPARE(g.rowY.at(1), 24.0);
+        QCOMPARE(g.rowY.at(5) - g.rowY.at(4), 15.0);
+        QCOMPARE(paperSizePt(page.pageSetup()).toSize(), QSize(842, 595)); // A4 landscape
+        // Centred across the printable width, 15 mm from the top.
+        const double printable = paperSizePt(page.pageSetup()).width() - 20 * kPointsPerMm;
+        QVERIFY(qAbs(g.origin.x() - (10 * kPointsPerMm + (printable - g.colX.last()) / 2)) < 0.01);
+        QVERIFY(qAbs(g.origin.y() - 15 * kPointsPerMm) < 0.01);
+        const QRectF c4 = g.rect(page.layout(), {*parseCellName(u"C4"_qs), *parseCellName(u"C4"_qs)});
+        QVERIFY(qAbs(c4.width() - 60) < 0.1);
+        QVERIFY(qAbs(c4.top() - (g.origin.y() + 24 + 12 + 12)) < 0.01); // title 24, rows 2-3 default 12
+    }
+
+    void cellsPaintFillsBordersAndText()
+    {
+        ReportDocument doc;
+        doc.loadTemplate(fixture(u"engine.xlsx"_qs));
+        doc.useLayoutSheet(u"一覧"_qs);
+        doc.cell(u"**NAME"_qs).setValue(u"株式会社テスト"_qs);
+        doc.cell(u"**CODE"_qs, 0, 1).setValue(u"はみ出す長い名前の文字列"_qs); // runs on over empty B5
+        doc.cell(u"**AMOUNT"_qs, 0, 2).setValue(123456789012345.0);            // too wide: "#####"
+        const Sheet &page = doc.page(0);
+        const double dpi = 144;
+        const double k = dpi / 72;
+        const QImage image = render(page, doc.styles(), dpi);
+        const PageGeometry g = pageGeometry(page, doc.styles());
+        const auto cell = [&](const QString &a1) {
+            const CellRef r = *parseCellName(a1);
+            return scaled(g.rect(page.layout(), {r, r}), k);
+        };
+        const auto inside = [](const QRectF &r) { return r.adjusted(3, 3, -3, -3); };
+
+        QCOMPARE(image.pixel(cell(u"A3"_qs).topLeft().toPoint() + QPoint(4, 4)), QRgb(0xFFD9E1F2)); // heading fill
+        QVERIFY(inkIn(image, inside(cell(u"B4"_qs))) > 50);                        // the written name
+        QCOMPARE(inkIn(image, inside(cell(u"A4"_qs))), 0);                          // a blank tag prints nothing
+        QVERIFY(inkIn(image, inside(cell(u"B5"_qs))) > 20);                        // overflow into the empty cell
+        QVERIFY(inkIn(image, inside(cell(u"C6"_qs))) > 20);                        // "####"
+        // A thin border: dark along the line between B4 and B5, white just beside it.
+        const QRectF b4 = cell(u"B4"_qs);
+        const int y = qRound(b4.bottom());
+        QVERIFY(qGray(image.pixel(qRound(b4.center().x()), y)) < 128 || qGray(image.pixel(qRound(b4.center().x()), y - 1)) < 128);
+        QCOMPARE(qGray(image.pixel(qRound(b4.left()) + 4, y - 5)), 255);
+        // Nothing outside the print area and margins.
+        QCOMPARE(inkIn(image, QRectF(0, 0, image.width(), 10 * kPointsPerMm * k - 4)), 0);
+    }
+
+    void textBoxesPaintTheirRuns()
+    {
+        ReportDocument doc;
+        doc.newDocument();
+        doc.useLayoutSheet(u"Sheet1"_qs);
+        doc.pageSetup().left = 8;
+        doc.pageSetup().top = 21;
+        doc.addTextBox(QRectF(5, 4, 76.4, 34.3));
+        doc.addText(u"105-0001\r\n"_qs, u"OCR B"_qs, 11);
+        doc.addText(u"東京都港区虎ノ門\r\n"_qs, u"IPAexMincho"_qs, 11);
+        const double k = 2;
+        const QImage image = render(doc.page(0), doc.styles(), 144);
+        const QRectF box((8 + 5) * kPointsPerMm * k, (21 + 4) * kPointsPerMm * k, 76.4 * kPointsPerMm * k,
+                         34.3 * kPointsPerMm * k);
+        const double line = 11 * 1.6 * k;
+        QVERIFY(inkIn(image, QRectF(box.left(), box.top(), box.width(), line)) > 50);
+        QVERIFY(inkIn(image, QRectF(box.left(), box.top() + line, box.width(), line)) > 50);
+        QCOMPARE(inkIn(image, QRectF(0, 0, image.width(), box.top() - 1)), 0);
+        QCOMPARE(inkIn(image, QRectF(0, 0, box.left() - 1, image.height())), 0);
+    }
+
+    void pdfHasOnePagePerPageInItsOwnPaper()
+    {
+        ReportDocument doc;
+        doc.loadTemplate(fixture(u"engine.xlsx"_qs));
+        doc.useLayoutSheet(u"一覧"_qs);
+        doc.useLayoutSheet(u"明細"_qs);
+        doc.useLayoutSheet(u"一覧"_qs);
+        doc.newPage();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"out.pdf"_qs);
+        QVector<int> seen;
+        QVERIFY(exportPdf(doc, path, [&seen](int done, int total) {
+            seen << done;
+            return total == 3;
+        }));
+        QCOMPARE(seen, (QVector<int>{0, 1, 2, 3}));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray pdf = f.readAll();
+        const QRegularExpression box(u"/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"_qs);
+        QStringList boxes;
+        for (auto it = box.globalMatch(QString::fromLatin1(pdf)); it.hasNext();) {
+            const auto m = it.next();
+            boxes << (m.captured(1).toDouble() > m.captured(2).toDouble() ? u"landscape"_qs : u"portrait"_qs);
+        }
+        QCOMPARE(boxes, (QStringList{u"landscape"_qs, u"portrait"_qs, u"landscape"_qs}));
+        QVERIFY(pdf.contains("IPAexGothic")); // the Japanese font is embedded
+    }
+
+    void stoppedExportLeavesNoFile()
+    {
+        ReportDocument doc;
+        doc.loadTemplate(fixture(u"engine.xlsx"_qs));
+        for (int i = 0; i < 5; ++i)
+            doc.useLayoutSheet(u"一覧"_qs);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"stop.pdf"_qs);
+        QVERIFY(!exportPdf(doc, path, [](int done, int) { return done < 2; }));
+        QVERIFY(!QFile::exists(path));
+    }
+};
+
+QTEST_MAIN(TestRender)
+#include "tst_render.moc"

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/settings/Config.h"
+#include "data/settings/SettingsSandbox.h"
+#include "shell/Fmain.h"
+#include "shell/Shell.h"
+#include "shell/Startup.h"
+#include "support/RecordingUiMessages.h"
+
+#include <QDialog>
+#include <QDir>
+#include <functional>
+#include <memory>
+
+namespace tamarack::test {
+
+// A sandboxed user (settings and program folder in a temporary folder), one run of the
+// shell with recorded messages, and a script for the modal dialogs it opens.
+struct ShellFixture {
+    SettingsSandbox sandbox;
+    std::unique_ptr<shell::Shell> shell;
+    RecordingUiMessages messages;
+    // Called with each modal dialog; returns its result. Default: accept.
+    std::function<int(QDialog &)> onDialog = [](QDialog &d) {
+        d.accept();
+        return d.result();
+    };
+
+    explicit ShellFixture(const std::function<void(settings::Config &)> &adjust = {})
+    {
+        settings::Config config;
+        config.load();
+        config.path.BACKUP_PATH = sandbox.home() + QStringLiteral("backup");
+        QDir().mkpath(config.path.BACKUP_PATH);
+        if (adjust)
+            adjust(config);
+        shell = std::make_unique<shell::Shell>(config);
+        shell->session.setMessages(&messages);
+        shell->session.modalRunner = [this](QDialog &d) { return onDialog(d); };
+    }
+
+    std::unique_ptr<shell::TF_main> start() { return shell::startMainWindow(*shell); }
+};
+
+} // namespace tamarack::test

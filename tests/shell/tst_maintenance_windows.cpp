@@ -1,0 +1,174 @@
+#include "ShellFixture.h"
+
+#include "db/Statement.h"
+#include "maintenance/ui/Fbackup.h"
+#include "maintenance/ui/Fdelete.h"
+#include "maintenance/ui/Frestore.h"
+#include "maintenance/ui/Fzip_update.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace tamarack;
+using namespace tamarack::maintenance;
+
+namespace {
+
+// A started shell on the working data, business block enabled.
+std::unique_ptr<shell::TF_main> started(test::ShellFixture &f)
+{
+    auto main = f.start();
+    main->firstActivation();
+    return main;
+}
+
+QString companyName(test::ShellFixture &f)
+{
+    return db::scalar(f.shell->dm.SQLC_DB, u"SELECT KAISYA_NAME FROM T_KAISYA"_qs).toText();
+}
+
+// Every postal row folded into one text, to tell whether a table is exactly as it was.
+QByteArray zipDigest(db::Connection &zip)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    db::Statement st(zip, u"SELECT ZIPCODE, TODOUHUKEN, SIKUTYOUSON, TYOUIKI FROM T_ZIP ORDER BY ZIPCODE, SIKUTYOUSON, TYOUIKI"_qs);
+    st.open();
+    while (st.fetch())
+        for (const Value &v : st.row())
+            hash.addData(v.toText().toUtf8() + '|');
+    return hash.result();
+}
+
+} // namespace
+
+class TestMaintenanceWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void backupThenRestore()
+    {
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = started(f);
+        db::exec(f.shell->dm.SQLC_DB, u"UPDATE T_KAISYA SET KAISYA_NAME = '東和警備保障'"_qs);
+
+        const QString file = f.shell->config.path.BACKUP_PATH + u"/manual.GBK"_qs;
+        TF_backup backup;
+        QString suggested;
+        backup.chooseFile = [&](const QString &s) { suggested = s; return file; };
+        backup.A_BACKUP->click();
+        QVERIFY(QFileInfo(suggested).fileName().startsWith(u"Tamarack_"_qs));
+        QVERIFY(suggested.endsWith(QDate::currentDate().toString(u"yyyyMMdd"_qs) + u".GBK"_qs));
+        QVERIFY(QFileInfo(file).size() > 0);
+        QCOMPARE(f.messages.texts(), QStringList{u"データベースのバックアップが完了しました。"_qs});
+
+        db::exec(f.shell->dm.SQLC_DB, u"UPDATE T_KAISYA SET KAISYA_NAME = '変更後'"_qs);
+        f.messages.clear();
+        {
+            db::Connection other; // another desk
+            other.open(f.shell->dm.SQLC_DB.params());
+            TF_restore refused;
+            QVERIFY(!refused.A_RESTORE->isEnabled());
+            QCOMPARE(f.messages.texts(), QStringList{u"他にデータベース接続者がいるのでリストアできません。"_qs});
+        }
+        f.messages.clear();
+        TF_restore restore;
+        QVERIFY(restore.A_RESTORE->isEnabled());
+        restore.chooseFile = [&](const QString &) { return file; };
+        restore.A_RESTORE->click();
+        QCOMPARE(f.messages.texts(), QStringList{u"データベースを復元しました。"_qs});
+        QCOMPARE(companyName(f), u"東和警備保障"_qs);
+        QVERIFY(f.shell->lookup.CDS_T_KAISYA().isOpen());
+    }
+
+    void deletionChecks_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("kind");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no kind") << u"2024/01/01"_qs << u"2024/12/31"_qs << false << u"削除するデータを選択して下さい。"_qs;
+        QTest::newRow("bad start") << u"2024/13/01"_qs << u"2024/12/31"_qs << true << u"日付として認識できません。"_qs;
+        QTest::newRow("bad end") << u"2024/01/01"_qs << u"x"_qs << true << u"日付として認識できません。"_qs;
+        QTest::newRow("reversed") << u"2024/12/31"_qs << u"2024/01/01"_qs << true << u"期間として正しくありません。"_qs;
+    }
+
+    void deletionChecks()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, kind);
+        QFETCH(QString, message);
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = started(f);
+        TF_delete dialog;
+        dialog.E_S_DATE->setText(from);
+        dialog.E_E_DATE->setText(to);
+        dialog.CB_KANSEI->setChecked(kind);
+        dialog.A_COMMIT->click();
+        QCOMPARE(f.messages.texts(), QStringList{message});
+    }
+
+    void deletionRuns()
+    {
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = started(f);
+        db::exec(f.shell->dm.SQLC_DB, u"INSERT INTO T_JISSEKI (JISSEKI_ID, JISSEKI_DATE) VALUES ('0000000001', '2024-05-01')"_qs);
+        TF_delete dialog;
+        QCOMPARE(dialog.E_S_DATE->text(), QDate(QDate::currentDate().year() - 1, 1, 1).toString(u"yyyy/MM/dd"_qs));
+        dialog.E_S_DATE->setText(u"2024/05/01"_qs);
+        dialog.E_E_DATE->setText(u"2024/05/01"_qs);
+        dialog.CB_KANSEI->setChecked(true);
+        f.messages.answers = {ui::Answer::No};
+        dialog.A_COMMIT->click();
+        QCOMPARE(db::scalar(f.shell->dm.SQLC_DB, u"SELECT COUNT(*) FROM T_JISSEKI"_qs).toInt(), 1);
+        dialog.A_COMMIT->click();
+        QCOMPARE(db::scalar(f.shell->dm.SQLC_DB, u"SELECT COUNT(*) FROM T_JISSEKI"_qs).toInt(), 0);
+        QCOMPARE(f.messages.texts(), (QStringList{u"データを削除します。よろしいですか？"_qs, u"データを削除します。よろしいですか？"_qs,
+                                                  u"データの削除が完了しました。"_qs}));
+    }
+
+    // The nationwide file goes in whole; a cancel halfway leaves the codes exactly as they were.
+    void postalUpdateOfTheNationwideFile()
+    {
+        const QString gz = qEnvironmentVariable("TAMARACK_SHARED_DATA") + u"/postal/KEN_ALL.CSV.gz"_qs;
+        if (!QFileInfo::exists(gz))
+            QSKIP("nationwide postal file not present");
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = started(f);
+        const QString csv = f.sandbox.home() + u"KEN_ALL.CSV"_qs;
+        QProcess gunzip;
+        gunzip.setStandardOutputFile(csv);
+        gunzip.start(u"gzip"_qs, {u"-dc"_qs, gz});
+        QVERIFY(gunzip.waitForFinished(60000));
+
+        TF_zip_update window(main.get());
+        window.A_EXEC->click();
+        QCOMPARE(f.messages.texts(), QStringList{u"読込むCSVファイルを指定してください。"_qs});
+        f.messages.clear();
+        window.E_CSV_PATH->setText(csv);
+        qint64 lastTotal = 0;
+        window.progress = [&](qint64, qint64 total) { lastTotal = total; return true; };
+        window.A_EXEC->click();
+        QCOMPARE(f.messages.texts(), QStringList{u"データ読み込みが完了しました。"_qs});
+        db::Connection &zip = f.shell->dm.SQLC_ZIP;
+        QCOMPARE(db::scalar(zip, u"SELECT COUNT(*) FROM T_ZIP"_qs).toInt(), 146923);
+        QCOMPARE(lastTotal, qint64(146923 + 1)); // one CR LF after the last line
+        QCOMPARE(db::scalar(zip, u"SELECT COUNT(*) FROM T_ZIP WHERE ZIPCODE = '060-0000'"_qs).toInt(), 1);
+        const QByteArray before = zipDigest(zip);
+
+        f.messages.clear();
+        window.progress = [](qint64 done, qint64 total) { return done < total / 2; };
+        window.A_EXEC->click();
+        QVERIFY(f.messages.entries.isEmpty());
+        QCOMPARE(zipDigest(zip), before);
+        QVERIFY(window.isEnabled());
+        QVERIFY(main->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestMaintenanceWindows)
+#include "tst_maintenance_windows.moc"

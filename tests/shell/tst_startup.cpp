@@ -1,0 +1,327 @@
+#include "ShellFixture.h"
+
+#include "data/Schema.h"
+#include "db/Statement.h"
+#include "shell/Fdata_change.h"
+#include "shell/Fpassword.h"
+#include "shell/SingleInstance.h"
+#include "shell/StartupPassword.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tamarack;
+using namespace tamarack::shell;
+
+namespace {
+
+QStringList enabledActions(TF_main &main)
+{
+    QStringList out;
+    for (QAction *a : main.findChildren<QAction *>())
+        if (a->isEnabled() && a->objectName().startsWith(u"A_"_qs))
+            out << a->objectName();
+    out.sort();
+    return out;
+}
+
+void setCompanyPassword(shell::Shell &s, const QString &flag, const QVariant &password)
+{
+    db::exec(s.dm.SQLC_DB, u"UPDATE T_KAISYA SET PASSWORD_FLG = :F, PASS_WORD = :P"_qs,
+             {{u"F"_qs, Value(flag)}, {u"P"_qs, password.isNull() ? Value() : Value(password.toString())}});
+    s.lookup.refresh(u"T_KAISYA"_qs);
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A fresh machine: the database files are created, the data selection opens the working
+    // data, and the business block comes up.
+    void freshStartCreatesTheDatabases()
+    {
+        test::ShellFixture f;
+        QStringList dialogs;
+        f.onDialog = [&](QDialog &d) {
+            dialogs << d.windowTitle();
+            if (auto *sel = qobject_cast<TF_data_change *>(&d))
+                sel->RB_DATA->setChecked(true);
+            d.accept();
+            return d.result();
+        };
+        auto main = f.start();
+        const auto &p = f.shell->config.path;
+        for (const QString &file : {p.DB_PATH, p.ZIP_PATH, p.SAMPLE_PATH})
+            QVERIFY2(QFileInfo::exists(file), qPrintable(file));
+        QCOMPARE(f.shell->state, ConnectionState::Ready);
+        main->firstActivation();
+        QCOMPARE(dialogs, QStringList{u"データの選択"_qs});
+        QVERIFY(main->action(u"A_M_BUZAI"_qs)->isEnabled());
+        QVERIFY(main->action(u"A_BACKUP"_qs)->isEnabled());
+        QCOMPARE(main->action(u"A_M_GENBA"_qs)->text(), u"業務"_qs);
+        QCOMPARE(main->action(u"A_M_GENBA"_qs)->toolTip(), u"業務を登録します。"_qs);
+        QVERIFY(f.messages.entries.isEmpty());
+        QCOMPARE(f.sandbox.raw()->value(u"Kankyo/DataSelectFlg"_qs).toString(), u"True"_qs);
+        QCOMPARE(f.shell->dm.SQLC_DB.database(), p.DB_PATH);
+    }
+
+    void sampleDataKeepsBackupAndRestoreOff()
+    {
+        test::ShellFixture f;
+        f.onDialog = [](QDialog &d) {
+            auto *sel = qobject_cast<TF_data_change *>(&d);
+            sel->RB_SAMPLE->setChecked(true);
+            sel->CB_NOT->setChecked(true);
+            d.accept();
+            return d.result();
+        };
+        auto main = f.start();
+        main->firstActivation();
+        QVERIFY(f.shell->sampleMode);
+        QCOMPARE(f.shell->dm.SQLC_DB.database(), f.shell->config.path.SAMPLE_PATH);
+        QVERIFY(main->action(u"A_M_BUZAI"_qs)->isEnabled());
+        QVERIFY(!main->action(u"A_BACKUP"_qs)->isEnabled());
+        QVERIFY(!main->action(u"A_RESTORE"_qs)->isEnabled());
+        QCOMPARE(f.sandbox.raw()->value(u"Kankyo/DataSelectFlg"_qs).toString(), u"False"_qs);
+        // No automatic backup at shutdown in sample mode.
+        main->close();
+        QVERIFY(QDir(f.shell->config.path.BACKUP_PATH).entryList(QDir::Files).isEmpty());
+    }
+
+    // Without a server: only the environment settings, the window menu, the manual and closing work.
+    void failedConnectionLeavesOnlyTheEnvironmentSettings_data()
+    {
+        QTest::addColumn<QString>("connect");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("lastMessage");
+        QTest::newRow("local server") << u"IP"_qs << u"127.0.0.2"_qs
+                                      << u"データベースと接続できません。\r\n\r\nサービス確認ツールを起動しますか?"_qs;
+        QTest::newRow("remote server") << u"NAME"_qs << u"no-such-host.invalid"_qs << u"サーバと接続できません。"_qs;
+    }
+
+    void failedConnectionLeavesOnlyTheEnvironmentSettings()
+    {
+        QFETCH(QString, connect);
+        QFETCH(QString, address);
+        QFETCH(QString, lastMessage);
+        test::ShellFixture f([&](settings::Config &c) {
+            c.path.EMBEDDED = false;
+            c.path.SV_CONNECT = connect;
+            c.path.SV_NAME = address;
+            const QStringList octets = address.split(u'.');
+            if (connect == u"IP"_qs) {
+                c.path.SV_IP1 = octets[0];
+                c.path.SV_IP2 = octets[1];
+                c.path.SV_IP3 = octets[2];
+                c.path.SV_IP4 = octets[3];
+            }
+        });
+        f.messages.answers = {ui::Answer::No};
+        bool toolStarted = false;
+        f.shell->startServiceCheck = [&] { toolStarted = true; };
+        auto main = f.start();
+        QCOMPARE(f.shell->state, ConnectionState::Failed);
+        QVERIFY(!toolStarted);
+        const QStringList texts = f.messages.texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(!texts[0].isEmpty()); // the client's own error text
+        QVERIFY2(texts[1].startsWith(lastMessage), qPrintable(texts[1]));
+        main->firstActivation();
+        QCOMPARE(enabledActions(*main), (QStringList{u"A_CLOSE"_qs, u"A_KANKYO"_qs, u"A_MANUAL"_qs}));
+    }
+
+    void startupPassword_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("typed"); // each an OK; the last may be "<cancel>"
+        QTest::addColumn<bool>("passes");
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("right") << u"gate7"_qs << QStringList{u"gate7"_qs} << true << 0;
+        QTest::newRow("wrong then right") << u"gate7"_qs << QStringList{u"gate8"_qs, u"gate7"_qs} << true << 1;
+        QTest::newRow("wrong then cancel") << u"gate7"_qs << QStringList{u"x"_qs, u"<cancel>"_qs} << false << 1;
+        QTest::newRow("hashed") << hashStartupPassword(u"gate7"_qs) << QStringList{u"gate7"_qs} << true << 0;
+        QTest::newRow("hashed, wrong") << hashStartupPassword(u"gate7"_qs) << QStringList{u"gate8"_qs, u"<cancel>"_qs}
+                                       << false << 1;
+        QTest::newRow("administrator") << u"gate7"_qs << QStringList{u"admin-secret"_qs} << true << 0;
+        QTest::newRow("empty accepts empty") << QString() << QStringList{QString()} << true << 0;
+    }
+
+    void startupPassword()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QStringList, typed);
+        QFETCH(bool, passes);
+        QFETCH(int, refusals);
+        test::ShellFixture f([](settings::Config &c) {
+            c.kankyo.DataSelectFlg = false;
+            c.path.DB_PASSWORD = u"admin-secret"_qs;
+        });
+        int shown = 0;
+        f.onDialog = [&](QDialog &d) {
+            auto *pw = qobject_cast<TF_password *>(&d);
+            ++shown;
+            for (const QString &t : typed) {
+                if (t == u"<cancel>"_qs) {
+                    d.reject();
+                    break;
+                }
+                pw->E_password->setText(t);
+                d.accept();
+                if (d.result() == QDialog::Accepted)
+                    break;
+            }
+            return d.result();
+        };
+        auto main = f.start();
+        setCompanyPassword(*f.shell, u"True"_qs, stored.isNull() ? QVariant() : QVariant(stored));
+        main->firstActivation();
+        QCOMPARE(shown, 1);
+        QCOMPARE(main->action(u"A_M_BUZAI"_qs)->isEnabled(), passes);
+        QVERIFY(main->action(u"A_KANKYO"_qs)->isEnabled());
+        QCOMPARE(f.messages.texts(u"error"_qs).count(u"パスワードが違います！"_qs), refusals);
+    }
+
+    void noPasswordAskedWhenNotInUse()
+    {
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        int shown = 0;
+        f.onDialog = [&](QDialog &d) { ++shown; d.reject(); return d.result(); };
+        auto main = f.start();
+        setCompanyPassword(*f.shell, u"False"_qs, u"gate7"_qs);
+        main->firstActivation();
+        QCOMPARE(shown, 0);
+        QVERIFY(main->action(u"A_M_BUZAI"_qs)->isEnabled());
+    }
+
+    void oneWindowOfEachKind()
+    {
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = f.start();
+        main->firstActivation();
+        int created = 0;
+        main->registerChild(u"A_SEIKYU"_qs, u"F_seikyu"_qs, [&](TF_main &) {
+            ++created;
+            auto *w = new QWidget;
+            w->setWindowTitle(u"請求書"_qs);
+            return w;
+        });
+        main->action(u"A_SEIKYU"_qs)->trigger();
+        main->action(u"A_SEIKYU"_qs)->trigger();
+        QCOMPARE(created, 1);
+        QCOMPARE(main->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(main->child(u"A_SEIKYU"_qs));
+        QVERIFY(main->action(u"A_SEIKYU"_qs)->isEnabled());
+        // The first window of an empty area opens maximised.
+        QVERIFY(main->mdiArea()->subWindowList().first()->isMaximized());
+        main->mdiArea()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!main->child(u"A_SEIKYU"_qs));
+        main->action(u"A_SEIKYU"_qs)->trigger();
+        QCOMPARE(created, 2);
+    }
+
+    void masterWindowsOpenFromTheirActions()
+    {
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = f.start();
+        main->firstActivation();
+        for (const char *action : {"A_M_BUZAI", "A_M_SHIKAKU", "A_M_TEATE", "A_M_KOJO", "A_M_BUZAI"})
+            main->action(QString::fromLatin1(action))->trigger();
+        QCOMPARE(main->mdiArea()->subWindowList().size(), 4);
+        QCOMPARE(main->child(u"A_M_BUZAI"_qs)->objectName(), u"F_buzai"_qs);
+        QCOMPARE(main->mdiArea()->activeSubWindow()->widget(), main->child(u"A_M_BUZAI"_qs));
+        QVERIFY(f.messages.entries.isEmpty());
+    }
+
+    void refreshReloadsTheLookupCopies()
+    {
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = f.start();
+        main->firstActivation();
+        db::exec(f.shell->dm.SQLC_DB, u"INSERT INTO T_BUZAI (BUZAI_ID, BUZAI_CD, BUZAI_NAME) VALUES ('0000000001', '1', 'コーン')"_qs);
+        QCOMPARE(f.shell->lookup.CDS_T_BUZAI().recordCount(), 0);
+        main->action(u"A_M_REFRESH"_qs)->trigger();
+        QCOMPARE(f.shell->lookup.CDS_T_BUZAI().recordCount(), 1);
+        QCOMPARE(f.messages.texts(), QStringList{u"最新のデータに更新しました。"_qs});
+    }
+
+    // Closing writes the placement and leaves an automatic backup behind.
+    void shutdownSavesGeometryAndBacksUp()
+    {
+        test::ShellFixture f([](settings::Config &c) {
+            c.kankyo.DataSelectFlg = false;
+            c.kankyo.BACKUP_COUNT_MAX = 3;
+        });
+        auto main = f.start();
+        main->firstActivation();
+        main->setGeometry(30, 40, 900, 700);
+        main->show();
+        QVERIFY(main->close());
+        QVERIFY(QFileInfo(f.shell->config.path.BACKUP_PATH + u"/auto2.gbk"_qs).size() > 0);
+        auto raw = f.sandbox.raw();
+        QCOMPARE(raw->value(u"Fmain/State"_qs).toString(), u"wsNormal"_qs);
+        QCOMPARE(raw->value(u"Fmain/Width"_qs).toInt(), 900);
+        QCOMPARE(raw->value(u"Fmain/Height"_qs).toInt(), 700);
+        QCOMPARE(raw->value(u"Kankyo/BackUpCount"_qs).toInt(), 2);
+        QVERIFY(!f.shell->dm.SQLC_DB.isOpen());
+        QVERIFY(!f.shell->dm.SQLC_ZIP.isOpen());
+    }
+
+    void maximisedShutdownKeepsTheNormalGeometry()
+    {
+        test::ShellFixture f([](settings::Config &c) {
+            c.kankyo.DataSelectFlg = false;
+            c.kankyo.AUTO_BACKUP = false;
+        });
+        settings::Config::saveMainWindow(QRect(10, 20, 800, 600), false);
+        auto main = f.start();
+        main->firstActivation();
+        main->showMaximized();
+        QVERIFY(main->close());
+        auto raw = f.sandbox.raw();
+        QCOMPARE(raw->value(u"Fmain/State"_qs).toString(), u"wsMaximized"_qs);
+        QCOMPARE(raw->value(u"Fmain/Width"_qs).toInt(), 800);
+        QVERIFY(QDir(f.shell->config.path.BACKUP_PATH).entryList(QDir::Files).isEmpty());
+    }
+
+    void firstStartPlacement_data()
+    {
+        QTest::addColumn<QRect>("workArea");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("wide screen") << QRect(0, 0, 1366, 728) << QRect(0, 0, 1024, 748);
+        QTest::newRow("1280 by 1024") << QRect(0, 0, 1280, 1024) << QRect(0, 0, 1280, 1024);
+    }
+
+    void firstStartPlacement()
+    {
+        QFETCH(QRect, workArea);
+        QFETCH(QRect, expected);
+        test::ShellFixture f;
+        TF_main main(*f.shell);
+        main.placeOnStart(workArea);
+        QCOMPARE(main.geometry(), expected);
+    }
+
+    void secondInstanceWakesTheFirst()
+    {
+        const QString name = u"TamarackTest-%1"_qs.arg(QCoreApplication::applicationPid());
+        SingleInstance first(name);
+        QVERIFY(first.tryPrimary());
+        QSignalSpy woken(&first, &SingleInstance::activationRequested);
+        SingleInstance second(name);
+        QVERIFY(!second.tryPrimary());
+        QVERIFY(woken.wait(3000));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
