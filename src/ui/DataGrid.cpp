@@ -1,5 +1,8 @@
 #include "ui/DataGrid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "data/dataset/DataSet.h"
 #include "data/dataset/DataSetModel.h"
 #include "data/dataset/ValueConvert.h"
@@ -203,8 +206,34 @@ void DataGrid::applySettingsColors()
     setPalette(p);
 }
 
+// Ctrl+C, Ctrl+X and Ctrl+V on a grid whose cell editor is closed act on the current cell's
+// text, so a value can be copied from one row to another without opening the editor first.
+bool DataGrid::handleClipboardKey(QKeyEvent *event)
+{
+    const bool copy = event->matches(QKeySequence::Copy);
+    const bool cut = event->matches(QKeySequence::Cut);
+    const bool paste = event->matches(QKeySequence::Paste);
+    if ((!copy && !cut && !paste) || state() == QAbstractItemView::EditingState || !m_model)
+        return false;
+    const QModelIndex index = currentIndex();
+    if (!index.isValid())
+        return true;
+    const bool editable = editTriggers() != QAbstractItemView::NoEditTriggers && (m_model->flags(index) & Qt::ItemIsEditable);
+    if (copy || cut)
+        QGuiApplication::clipboard()->setText(m_model->data(index, Qt::EditRole).toString());
+    if (cut && editable)
+        m_model->setData(index, QString(), Qt::EditRole);
+    if (paste && editable) {
+        const QString text = QGuiApplication::clipboard()->text().section(u'\n', 0, 0).remove(u'\r');
+        m_model->setData(index, text, Qt::EditRole);
+    }
+    return true;
+}
+
 void DataGrid::keyPressEvent(QKeyEvent *event)
 {
+    if (handleClipboardKey(event))
+        return;
     const auto mods = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
     case Qt::Key_Return:

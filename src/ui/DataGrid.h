@@ -56,6 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    bool handleClipboardKey(QKeyEvent *event);
     void syncFromDataSet();
     int firstVisibleColumn() const;
 

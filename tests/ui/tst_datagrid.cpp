@@ -7,7 +7,10 @@
 #include "ui/BrowseWindow.h"
 #include "ui/DataGrid.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QtTest>
 #include <QLabel>
 
 using namespace tamarack;
@@ -147,6 +150,38 @@ private slots:
         QCOMPARE(up.count(), 1);
         QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(ds->recordCount(), 3);
+    }
+
+    // Ctrl+C/X/V act on the current cell's text when its editor is closed.
+    void clipboardKeysActOnTheCellText()
+    {
+        test::UiSession session;
+        auto *ds = sample(nullptr);
+        std::unique_ptr<data::DataSet> owner(ds);
+        ui::DataGrid grid;
+        grid.setDataSet(ds, designed());
+        grid.setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+        grid.show();
+        grid.setCurrentIndex(grid.dataModel()->index(0, 1));
+        QTest::keySequence(&grid, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"a"_qs);
+        grid.setCurrentIndex(grid.dataModel()->index(2, 1));
+        QTest::keySequence(&grid, QKeySequence::Paste);
+        ds->post();
+        ds->last();
+        QCOMPARE(ds->field(u"NAME").asText(), u"a"_qs);
+        grid.setCurrentIndex(grid.dataModel()->index(1, 1));
+        QTest::keySequence(&grid, QKeySequence::Cut);
+        ds->post();
+        QCOMPARE(QGuiApplication::clipboard()->text(), u"b"_qs);
+        ds->moveTo(1);
+        QVERIFY(ds->field(u"NAME").isNull());
+        // A read-only grid copies but never changes.
+        grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid.setCurrentIndex(grid.dataModel()->index(0, 1));
+        QTest::keySequence(&grid, QKeySequence::Cut);
+        ds->moveTo(0);
+        QCOMPARE(ds->field(u"NAME").asText(), u"a"_qs);
     }
 
     void browseWindowKeepsItsLayoutWhenAsked()
