@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
+#include <QTimer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -41,6 +43,22 @@ QByteArray zipDigest(db::Connection &zip)
         for (const Value &v : st.row())
             hash.addData(v.toText().toUtf8() + '|');
     return hash.result();
+}
+
+// Presses the progress window's stop button once half of the rows are in.
+void stopProgressWindowWhenHalfDone(QWidget &owner)
+{
+    auto *timer = new QTimer(&owner);
+    QObject::connect(timer, &QTimer::timeout, &owner, [&owner, timer] {
+        for (auto *bar : owner.findChildren<QProgressBar *>()) {
+            if (bar->maximum() > 0 && bar->value() > bar->maximum() / 2) {
+                for (auto *b : bar->window()->findChildren<QPushButton *>())
+                    b->click();
+                timer->stop();
+            }
+        }
+    });
+    timer->start(20);
 }
 
 } // namespace
@@ -161,6 +179,13 @@ private slots:
         const QByteArray before = zipDigest(zip);
 
         f.messages.clear();
+        // The stop button of the progress window halfway through.
+        window.progress = {};
+        QTimer::singleShot(0, [&] { stopProgressWindowWhenHalfDone(window); });
+        window.A_EXEC->click();
+        QVERIFY(f.messages.entries.isEmpty());
+        QCOMPARE(zipDigest(zip), before);
+
         window.progress = [](qint64 done, qint64 total) { return done < total / 2; };
         window.A_EXEC->click();
         QVERIFY(f.messages.entries.isEmpty());

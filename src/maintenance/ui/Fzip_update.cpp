@@ -3,6 +3,7 @@
 #include "data/DMdb_m.h"
 #include "data/ZipImport.h"
 #include "data/settings/Config.h"
+#include "reports/ui/Fprogress.h"
 #include "ui/InputConventions.h"
 #include "ui/Session.h"
 
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -103,28 +103,23 @@ void TF_zip_update::exec()
     setEnabled(false);
     if (mainWindow)
         mainWindow->setEnabled(false);
-    std::unique_ptr<QProgressDialog> dialog;
+    // The progress window appears once the file is open and the old codes are being replaced.
+    std::unique_ptr<reports::TF_progress> window;
     std::function<bool(qint64)> tick;
     if (progress) {
         tick = [&](qint64 done) { return progress(done, total); };
     } else {
-        tick = [&](qint64 done) {
-            if (!dialog) {
-                dialog = std::make_unique<QProgressDialog>(QStringLiteral("データ更新中..."), QStringLiteral("中止"), 0,
-                                                           int(total), this);
-                dialog->setWindowTitle(QStringLiteral("データ更新中..."));
-                dialog->setWindowModality(Qt::WindowModal);
-                dialog->setMinimumDuration(0);
+        tick = [&](qint64) {
+            if (!window) {
+                window = std::make_unique<reports::TF_progress>(QStringLiteral("データ更新中..."), this);
+                window->start(int(total));
             }
-            if (done % 200 == 0) {
-                dialog->setValue(int(std::min(done, total)));
-                QApplication::processEvents();
-            }
-            return !dialog->wasCanceled();
+            window->advance();
+            return !window->stopRequested();
         };
     }
     importNationalZipCsv(s.dm.SQLC_ZIP, path, s.messages(), tick);
-    dialog.reset();
+    window.reset();
     setEnabled(true);
     if (mainWindow)
         mainWindow->setEnabled(true);
