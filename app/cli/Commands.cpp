@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "CommandsWorkRecords.h"
 
 #include "CliOptions.h"
 #include "CommandRegistry.h"
@@ -48,6 +49,8 @@ int runInit(const CommandContext &ctx)
     try {
         db::Connection c;
         createBusinessDatabase(c, params);
+        if (ctx.options.args.contains(QStringLiteral("--sample")) && !fillSampleDatabase(c, ctx))
+            return Failed;
     } catch (const SchemaError &e) {
         ctx.messages.error(e.text());
         return Failed;

@@ -6,6 +6,7 @@
 #include "data/SchemaUpgrade.h"
 #include "data/settings/ConnectionString.h"
 #include "db/DbError.h"
+#include "work_records/sample/SampleData.h"
 
 #include <QFileInfo>
 
@@ -14,9 +15,9 @@ namespace tamarack::shell {
 Shell::Shell(settings::Config cfg)
     : config(std::move(cfg))
 {
-    createSampleDatabase = [](const db::ConnectParams &params) {
-        db::Connection c;
-        createBusinessDatabase(c, params);
+    // The July 2013 example company, its month entered through the work-record engine.
+    createSampleDatabase = [this](const db::ConnectParams &params) {
+        work_records::createSampleDatabase(params, session.messages());
     };
 }
 

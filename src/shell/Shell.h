@@ -29,8 +29,7 @@ public:
     ConnectionState state = ConnectionState::Failed;
     bool sampleMode = false;
 
-    // Creates the sample database on a fresh installation; the default makes an empty
-    // business database, the work-record module installs one that fills it.
+    // Creates the sample database on a fresh installation.
     std::function<void(const db::ConnectParams &)> createSampleDatabase;
 
     // Start-up steps 11 and 13 (and the data-selection dialog's OK): connect, upgrade,

@@ -88,6 +88,8 @@ private slots:
         main->firstActivation();
         QVERIFY(f.shell->sampleMode);
         QCOMPARE(f.shell->dm.SQLC_DB.database(), f.shell->config.path.SAMPLE_PATH);
+        // A fresh installation's sample holds the July 2013 company.
+        QVERIFY(db::scalar(f.shell->dm.SQLC_DB, u"SELECT COUNT(*) FROM T_JISSEKI WHERE JISSEKI_DATE BETWEEN '2013-07-01' AND '2013-07-31'"_qs).toInt() > 100);
         QVERIFY(main->action(u"A_M_BUZAI"_qs)->isEnabled());
         QVERIFY(!main->action(u"A_BACKUP"_qs)->isEnabled());
         QVERIFY(!main->action(u"A_RESTORE"_qs)->isEnabled());

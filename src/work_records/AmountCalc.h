@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/Decimal4.h"
+
+#include <QString>
+#include <optional>
+
+// Money rules of a work record, free of datasets.
+namespace tamarack::work_records::calc {
+
+// The company's wage rounding: K_HASU_KIRIAGE_FLG ("1": every day's wage up to the
+// yen) and K_HASU_TANKA ("四捨五入", "切上げ", anything else: no rounding).
+struct PayRounding {
+    QString ceilEveryDay;
+    QString hourlyRate;
+};
+
+// A whole day's or hours' wage under the company's rounding.
+Decimal4 payRound(Decimal4 amount, const PayRounding &rules);
+
+// Basic pay by wage basis: per record for daily bases, per basic hour for hourly
+// ones; none for an empty basis. A monthly basis earns 0 here.
+std::optional<Decimal4> basicPay(const QString &basis, Decimal4 dailyRate, Decimal4 hourlyRate, Decimal4 multiplier,
+                                 Decimal4 basicHours, const PayRounding &rules);
+
+// Premium pay of some hours at (hourly rate + allowance add-on) × multiplier. With the
+// every-day flag the amount is rounded up; otherwise the rate is rounded (or not) and
+// the amount may keep fractions of a yen.
+Decimal4 premiumPay(Decimal4 hours, Decimal4 hourlyRate, Decimal4 addOn, Decimal4 multiplier, const PayRounding &rules);
+
+// The day's premium-relevant allowances spread over the divisor hours; 0 without a divisor.
+Decimal4 allowanceAddOn(Decimal4 allowancesInWageBase, Decimal4 divisor);
+
+// A billing or material amount rounded to the yen by the site's HASU_SYORI.
+Decimal4 billRound(Decimal4 amount, const QString &mode);
+
+// The wage basis (K_TANI) a category gives a guard paid by `payMethod`.
+QString wageBasis(const QString &payMethod, const QString &forMonthly, const QString &forDaily, const QString &forHourly);
+
+struct PayRates {
+    Decimal4 daily;
+    Decimal4 hourly;
+};
+
+// Daily and hourly rate of a wage basis from the guard's and the category's wages.
+PayRates payRates(const QString &basis, Decimal4 guardDaily, Decimal4 guardHourly, Decimal4 categoryDaily,
+                  Decimal4 categoryHourly);
+
+} // namespace tamarack::work_records::calc

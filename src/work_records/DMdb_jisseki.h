@@ -1,0 +1,215 @@
+#pragma once
+
+#include "Chooser.h"
+#include "JissekiColumns.h"
+#include "core/Decimal4.h"
+#include "data/dataset/DataSet.h"
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tamarack { class MessageSink; }
+namespace tamarack::db { class Connection; class Statement; }
+namespace tamarack::data { class DM_db_lookup; }
+
+namespace tamarack::work_records {
+
+enum class RecalcSide { All, Billing, Pay };
+
+// The work records of one site over a period, with their allowance and material
+// lines, and the engine that computes them.
+//
+// The calculations are change handlers of the datasets' fields: writing a time, a
+// break, a category, a guard or a date of the current record recomputes that
+// record's hours, amounts and lines at once. Calculated columns are written only
+// when their value changes, so cascades stop by themselves; the few unconditional
+// writes (category pull-ins, break total) are what make a category choice recompute
+// everything that depends on it.
+//
+// Messages: refusals of typed text and of a post (a record without date, a line
+// without its allowance or material) come back to the caller as the dataset
+// layer's refusal (set-text result, OperationRefused) for the window to show.
+// The operations below talk to the user themselves through the MessageSink.
+// Database errors of the row operations (drawing keys) surface as db::DbError.
+class DM_db_jisseki {
+public:
+    DM_db_jisseki(db::Connection &business, data::DM_db_lookup &lookup, MessageSink &messages,
+                  Chooser *chooser = nullptr);
+    ~DM_db_jisseki();
+    DM_db_jisseki(const DM_db_jisseki &) = delete;
+    DM_db_jisseki &operator=(const DM_db_jisseki &) = delete;
+
+    data::DataSet CDS_JISSEKI_GENBA{QStringLiteral("CDS_JISSEKI_GENBA")}; // work records, ordered by SORT_ID
+    data::DataSet CDS_J_TEATE{QStringLiteral("CDS_J_TEATE")};             // allowance lines of the site and period
+    data::DataSet CDS_J_BUZAI{QStringLiteral("CDS_J_BUZAI")};             // material lines of the site and period
+    data::DataSet CDS_M_GENBA{QStringLiteral("CDS_M_GENBA")};             // the site, with customer and duty category
+    // The site's own rate categories, standing materials and allowances (read-only).
+    data::DataSet CDS_T_G_S_KUBUN{QStringLiteral("CDS_T_G_S_KUBUN")};
+    data::DataSet CDS_T_G_K_KUBUN{QStringLiteral("CDS_T_G_K_KUBUN")};
+    data::DataSet CDS_T_G_BUZAI{QStringLiteral("CDS_T_G_BUZAI")};
+    data::DataSet CDS_T_G_TEATE{QStringLiteral("CDS_T_G_TEATE")};
+
+    // ---- opening and closing
+    // Loads the site, its categories, standing lines, and the records and lines dated
+    // within [from, to]; the cursor ends on the last record. Throws db::DbError.
+    void open(const QString &genbaId, QDate from, QDate to);
+    void close();
+    bool isOpen() const { return CDS_JISSEKI_GENBA.isOpen(); }
+    const QString &genbaId() const { return m_genbaId; }
+    QDate periodStart() const { return m_from; }
+    QDate periodEnd() const { return m_to; }
+    // Reloads the site row and its categories and standing lines (after the site was edited).
+    void refreshSite();
+
+    // ---- saving
+    // Writes the pending changes of the records, then the materials, then the allowances
+    // in one transaction; refused while the connection has one open. On failure nothing
+    // is written, every edit stays, and *error holds the system's message.
+    bool JISSEKI_GENBA_COMMIT(QString *error = nullptr);
+    // Posts pending lines and the record first; tells the user why it failed.
+    bool commit();
+    bool hasPendingChanges() const;
+    // Drops every unsaved change of the three datasets.
+    void discard();
+
+    // ---- row operations (the entry window's actions)
+    void insertRow();              // A_INSERT: a new row above the current one
+    void copyRow();                // A_REC_COPY: remembers the current row
+    bool pasteRow();               // A_REC_PASTE: appends a copy of the remembered row with its lines
+    bool copyAndPasteRow();        // A_REC_COPY_PASTE
+    bool hasCopiedRow() const { return !m_copiedKey.isEmpty(); }
+    bool deleteRow();              // A_DELETE: asks, then removes the row with its lines
+    bool moveUp();                 // A_UP
+    bool moveDown();               // A_DOWN
+    // A_COPY: the field's value from the row above into the current row (editable
+    // fields of ordinary rows only). False when nothing was copied.
+    bool copyFromAbove(int column);
+    // A_RECALC_*: rates, breaks, hours and amounts of every row again from the masters.
+    // Returns the number of rows processed; -1 when a row could not be posted.
+    int recalculate(RecalcSide side);
+    bool askAndRecalculate(RecalcSide side); // with the question first
+    void addSubtotal();            // A_SYOKEI
+
+    // ---- allowance and material lines of the current record
+    void JISSEKI_TEATE_READ();
+    void JISSEKI_TEATE_CLEAR();
+    void JISSEKI_BUZAI_READ();
+    void JISSEKI_BUZAI_CLEAR();
+    void JISSEKI_TEATE_FILTER_ON();
+    void JISSEKI_TEATE_FILTER_OFF();
+    void JISSEKI_BUZAI_FILTER_ON();
+    void JISSEKI_BUZAI_FILTER_OFF();
+    // The current material line's price without the company's consumption tax (asks first).
+    bool convertToTaxExclusivePrice();
+    // The units offered for material lines.
+    QStringList materialUnits();
+    // The day's premium-relevant allowances as an hourly add-on.
+    Decimal4 FUNC_TEATE_TANKA_JIKAN();
+    bool isPasting() const { return m_pasting; }
+
+    // ---- the calculations on the current record (normally started by field changes)
+    void JISSEKI_S_TIME_CALC();
+    void JISSEKI_K_TIME_CALC();
+    void S_KIHON_JIKAN_CALC();
+    void S_ZANGYO_JIKAN_CALC();
+    void S_GOKEI_JIKAN_CALC();
+    void K_KIHON_JIKAN_CALC();
+    void K_ZANGYO_JIKAN_CALC();
+    void K_SHINYA_JIKAN_CALC();
+    void K_KYUJITSU_JIKAN_CALC();
+    void K_GOKEI_JIKAN_CALC();
+    void K_KIHON_KIN_CALC();
+    void K_ZANGYO_KIN_CALC();
+    void K_SHINYA_KIN_CALC();
+    void K_KYUJITSU_KIN_CALC();
+    void K_GOKEI_KIN_CALC();
+    void S_KIHON_KIN_CALC();
+    void S_ZANGYO_KIN_CALC();
+    void S_GOKEI_KIN_CALC();
+    void payCategoryPullIn();     // CDS_JISSEKI_GENBAG_K_KUBUN_IDChange
+    void billingCategoryPullIn(); // CDS_JISSEKI_GENBAG_S_KUBUN_IDChange
+
+private:
+    // wiring (DMdb_jisseki.cpp, JissekiText.cpp)
+    void defineDataSets();
+    void wireRecordCalculations();
+    void wireLineEvents();
+    void wireTextEntry();
+    void closeStatements();
+
+    // change handlers (JissekiTime.cpp, JissekiCategory.cpp)
+    void onBillingTimeChange(bool end);
+    void onPayTimeChange();
+    void breakTotal();
+    void guardChange();
+    void dateChange();
+    void normalise(int startColumn, int endColumn, bool &flag);
+
+    // record access (DMdb_jisseki.cpp, JissekiTime.cpp, JissekiAmount.cpp)
+    data::Field rec(int column) { return CDS_JISSEKI_GENBA.field(column); }
+    Value recValue(int column) { return CDS_JISSEKI_GENBA.field(column).value(); }
+    bool recEmpty(int column) { return recValue(column).toText().isEmpty(); }
+    QDate workDate();
+    Value payCategory(const QString &column);
+    Value billingCategory(const QString &column);
+    Value guard(const QString &column);
+    Value company(const QString &column);
+    Value site(const QString &column);
+    Decimal4 payWorkedHours();
+    Decimal4 billingWorkedHours();
+    bool payHoursApply();     // start, end and category present
+    bool billingHoursApply();
+    void premium(int hoursColumn, const QString &multiplierColumn, int amountColumn);
+    void payAmounts();
+
+    // lines (JissekiLines.cpp, JissekiTeate.cpp, JissekiBuzai.cpp)
+    void filterLines(data::DataSet &lines, QString &filterKey, const QString &jissekiId);
+    void unfilterLines(data::DataSet &lines, QString &filterKey);
+    void forEachLineOf(data::DataSet &lines, QString &filterKey, const QString &jissekiId,
+                       const std::function<void(data::DataSet &)> &f);
+    void forEachLineOfRecord(data::DataSet &lines, QString &filterKey, const std::function<void(data::DataSet &)> &f);
+    void clearLines(data::DataSet &lines, QString &filterKey, const QString &jissekiId);
+    void removeLinesOfCancelledRecord();
+    void teateRollUp();
+    void buzaiRollUp();
+    void teateNewRecord();
+    void buzaiNewRecord();
+    void buzaiChosen();
+    void buzaiAmount(int priceColumn, int amountColumn);
+    std::optional<Value> guardAllowance(const QString &syainId, const QString &teateId);
+    void carryDateToLines();
+
+    // operations (JissekiRows.cpp)
+    bool postAll();
+    bool move(int step);
+    int rowAbove();
+
+    db::Connection &m_db;
+    data::DM_db_lookup &m_lookup;
+    MessageSink &m_messages;
+    Chooser *m_chooser;
+    NoChoice m_noChoice;
+
+    QString m_genbaId;
+    QDate m_from;
+    QDate m_to;
+    QString m_copiedKey;
+
+    bool m_payNormalising = false;     // the pay side's start/end are being normalised
+    bool m_billingNormalising = false; // the billing side's start/end are being normalised
+    bool m_pasting = false;            // a record paste is running: no standing lines are loaded
+    bool m_dateCheckSuspended = false; // a row insert posts the new row before it has a date
+    QString m_cancelledKey;            // a new record being given up
+    QString m_teateFilterKey;          // the record the allowance lines are filtered to
+    QString m_buzaiFilterKey;
+
+    std::unique_ptr<data::DataSet> m_teateAll; // second cursors for the roll-ups
+    std::unique_ptr<data::DataSet> m_buzaiAll;
+    std::unique_ptr<db::Statement> SQLQ_SYAIN_TEATE_READ;
+    std::unique_ptr<db::Statement> SQLQ_BUZAI_READ;
+};
+
+} // namespace tamarack::work_records

@@ -1,0 +1,144 @@
+// Material lines of the current record: the site's standing materials, prices and
+// amounts, and the roll-up into the record's material amount.
+#include "DMdb_jisseki.h"
+
+#include "AmountCalc.h"
+#include "JissekiMessages.h"
+#include "LineRows.h"
+#include "Words.h"
+#include "data/Keys.h"
+#include "data/MessageSink.h"
+#include "db/Statement.h"
+
+namespace tamarack::work_records {
+
+using data::DataSet;
+
+void DM_db_jisseki::JISSEKI_BUZAI_CLEAR()
+{
+    clearLines(CDS_J_BUZAI, m_buzaiFilterKey, recValue(J::JISSEKI_ID).toText());
+}
+
+void DM_db_jisseki::JISSEKI_BUZAI_READ()
+{
+    if (m_pasting || !CDS_T_G_BUZAI.isOpen() || CDS_T_G_BUZAI.isEmpty())
+        return;
+    forEachLineOf(CDS_J_BUZAI, m_buzaiFilterKey, recValue(J::JISSEKI_ID).toText(), [&](DataSet &lines) {
+        for (int i = 0; i < CDS_T_G_BUZAI.recordCount(); ++i) {
+            const data::RowRef standing = CDS_T_G_BUZAI.rowAt(i);
+            const QString buzaiId = standing.value(u"BUZAI_ID").toText();
+            if (hasLineFor(lines, JB::BUZAI_ID, buzaiId))
+                continue;
+            lines.append();
+            // The material fills unit and prices from its master; the site's own values replace them.
+            lines.field(JB::BUZAI_ID).setValue(Value(buzaiId));
+            lines.field(JB::SU).setValue(standing.value(u"SU"));
+            lines.field(JB::TANI).setValue(standing.value(u"TANI"));
+            lines.field(JB::TANKA).setValue(standing.value(u"TANKA"));
+            lines.field(JB::G_TANKA).setValue(standing.value(u"G_TANKA"));
+            lines.post();
+        }
+    });
+}
+
+void DM_db_jisseki::buzaiNewRecord()
+{
+    DataSet &b = CDS_J_BUZAI;
+    b.field(JB::J_BUZAI_ID).setValue(Value(drawKey(m_db, QStringLiteral("STR_GET_J_BUZAI_ID"))));
+    b.field(JB::JISSEKI_ID).setValue(recValue(J::JISSEKI_ID));
+    b.field(JB::JISSEKI_DATE).setValue(recValue(J::JISSEKI_DATE));
+    b.field(JB::CUST_ID).setValue(recValue(J::CUST_ID));
+    b.field(JB::GENBA_ID).setValue(recValue(J::GENBA_ID));
+    b.field(JB::G_KUBUN_ID).setValue(recValue(J::G_KUBUN_ID));
+}
+
+void DM_db_jisseki::buzaiChosen()
+{
+    DataSet &b = CDS_J_BUZAI;
+    const Value buzaiId = b.field(JB::BUZAI_ID).value();
+    if (buzaiId.isNull()) {
+        b.field(JB::TANKA).setValue(Value());
+        b.field(JB::G_TANKA).setValue(Value());
+        b.field(JB::TANI).setValue(Value());
+        return;
+    }
+    if (!SQLQ_BUZAI_READ) {
+        SQLQ_BUZAI_READ = std::make_unique<db::Statement>(
+            m_db, QStringLiteral("SELECT TANI, TANKA, G_TANKA FROM T_BUZAI WHERE BUZAI_ID = :BUZAI_ID"));
+    }
+    db::Statement &q = *SQLQ_BUZAI_READ;
+    q.bind(QStringLiteral("BUZAI_ID"), buzaiId);
+    q.open();
+    std::vector<Value> row(3);
+    if (q.fetch())
+        row = q.row();
+    q.closeCursor();
+    b.field(JB::TANI).setValue(row[0]);
+    b.field(JB::TANKA).setValue(row[1]);
+    b.field(JB::G_TANKA).setValue(row[2]);
+}
+
+void DM_db_jisseki::buzaiAmount(int priceColumn, int amountColumn)
+{
+    DataSet &b = CDS_J_BUZAI;
+    const Value quantity = b.field(JB::SU).value();
+    const Value price = b.field(priceColumn).value();
+    if (quantity.isNull() || price.isNull()) {
+        b.field(amountColumn).setIfChanged(Value());
+        return;
+    }
+    b.field(amountColumn).setIfChanged(
+        Value(calc::billRound(quantity.toDecimal() * price.toDecimal(), site(QStringLiteral("HASU_SYORI")).toText())));
+}
+
+void DM_db_jisseki::buzaiRollUp()
+{
+    if (!CDS_JISSEKI_GENBA.isOpen() || CDS_JISSEKI_GENBA.isEmpty())
+        return;
+    const QString jissekiId = recValue(J::JISSEKI_ID).toText();
+    Decimal4 total;
+    bool any = false;
+    for (int i = 0; i < m_buzaiAll->recordCount(); ++i) {
+        const data::RowRef line = m_buzaiAll->rowAt(i);
+        if (line.field(JB::JISSEKI_ID).asText() != jissekiId)
+            continue;
+        any = true;
+        total += line.field(JB::KINGAKU).asDecimal();
+    }
+    rec(J::S_BUZAI_KIN).setIfChanged(any ? Value(total) : Value());
+}
+
+bool DM_db_jisseki::convertToTaxExclusivePrice()
+{
+    DataSet &b = CDS_J_BUZAI;
+    if (!b.isOpen() || b.isEmpty())
+        return false;
+    QString why;
+    if (!b.tryPost(&why)) {
+        m_messages.warning(why);
+        return false;
+    }
+    const Decimal4 price = b.field(JB::TANKA).asDecimal();
+    if (price.isZero() || !m_messages.confirm(messages::taxExclusiveQuestion()))
+        return false;
+    const Decimal4 withTax = Decimal4::fromInt(100) + company(QStringLiteral("TAX_RITSU")).toDecimal();
+    const Decimal4 exclusive = withTax.isZero() ? Decimal4() : price * Decimal4::fromInt(100) / withTax;
+    b.field(JB::TANKA).setValue(Value(Decimal4::fromInt(exclusive.roundHalfAway())));
+    if (!b.tryPost(&why)) {
+        m_messages.warning(why);
+        return false;
+    }
+    return true;
+}
+
+QStringList DM_db_jisseki::materialUnits()
+{
+    QStringList units;
+    db::Statement q(m_db, QStringLiteral("SELECT DISTINCT TANI FROM T_BUZAI WHERE TANI IS NOT NULL AND TANI <> ''"));
+    q.open();
+    while (q.fetch())
+        units << q.value(0).toText();
+    return units;
+}
+
+} // namespace tamarack::work_records

@@ -1,0 +1,89 @@
+// Choices that pull master values into the current record: the pay and billing
+// categories, the guard and the work date.
+#include "DMdb_jisseki.h"
+
+#include "AmountCalc.h"
+#include "TimeCalc.h"
+
+namespace tamarack::work_records {
+
+void DM_db_jisseki::payCategoryPullIn()
+{
+    const bool noCategory = recEmpty(J::G_K_KUBUN_ID);
+    const QString payMethod = guard(QStringLiteral("KIHON_HOU")).toText();
+    const QString basis = noCategory ? QString()
+                                     : calc::wageBasis(payMethod, payCategory(QStringLiteral("TANI_GEKKYU")).toText(),
+                                                       payCategory(QStringLiteral("TANI_NIKKYU")).toText(),
+                                                       payCategory(QStringLiteral("TANI_JIKYU")).toText());
+    const calc::PayRates rates = calc::payRates(basis, guard(QStringLiteral("NIKKYU")).toDecimal(),
+                                                guard(QStringLiteral("JIKYU")).toDecimal(),
+                                                payCategory(QStringLiteral("HI_TANKA1")).toDecimal(),
+                                                payCategory(QStringLiteral("JIKAN_TANKA1")).toDecimal());
+    rec(J::K_TANKA_HI).setValue(Value(rates.daily));
+    rec(J::K_TANKA_JIKAN).setValue(Value(rates.hourly));
+    rec(J::K_TANI).setValue(basis.isEmpty() ? Value() : Value(basis));
+
+    // Each write re-runs the pay-side hours; the last one replaces the break total
+    // with the category's own.
+    rec(J::K_KYUKEI_JIKAN_D).setValue(payCategory(QStringLiteral("KYUKEI_JIKAN_D")));
+    rec(J::K_KYUKEI_JIKAN_N).setValue(payCategory(QStringLiteral("KYUKEI_JIKAN_N")));
+    rec(J::K_KYUKEI_JIKAN).setValue(payCategory(QStringLiteral("KYUKEI_JIKAN")));
+
+    if (noCategory)
+        JISSEKI_TEATE_CLEAR();
+    if (!recEmpty(J::SYAIN_ID))
+        JISSEKI_TEATE_READ();
+
+    // The amounts follow the new rates even where no hour changed.
+    K_KIHON_KIN_CALC();
+    K_ZANGYO_KIN_CALC();
+    K_SHINYA_KIN_CALC();
+    K_KYUJITSU_KIN_CALC();
+}
+
+void DM_db_jisseki::billingCategoryPullIn()
+{
+    rec(J::S_TANKA).setValue(billingCategory(QStringLiteral("TANKA")));
+    rec(J::S_TANKA_GAI).setValue(billingCategory(QStringLiteral("ZANGYO_TANKA")));
+    rec(J::S_TANI).setValue(billingCategory(QStringLiteral("TANI")));
+    rec(J::S_KYUKEI_JIKAN).setValue(billingCategory(QStringLiteral("KYUKEI_JIKAN")));
+    S_KIHON_KIN_CALC();
+    S_ZANGYO_KIN_CALC();
+    if (!recEmpty(J::G_S_KUBUN_ID))
+        JISSEKI_BUZAI_READ();
+    else
+        JISSEKI_BUZAI_CLEAR();
+}
+
+void DM_db_jisseki::guardChange()
+{
+    // The allowances depend on the guard.
+    JISSEKI_TEATE_CLEAR();
+    if (!rec(J::G_K_KUBUN_ID).isNull())
+        payCategoryPullIn();
+    rec(J::MINARAI_FLG).setIfChanged(guard(QStringLiteral("MINARAI_FLG")));
+}
+
+void DM_db_jisseki::dateChange()
+{
+    const Value date = recValue(J::JISSEKI_DATE);
+    // Without a date there is no day to move the times to; they move when one is entered.
+    if (!date.isNull()) {
+        const QDate day = date.toDate();
+        for (int c : {J::S_JOBAN, J::S_GEBAN, J::K_JOBAN, J::K_GEBAN}) {
+            const Value t = recValue(c);
+            if (!t.isNull())
+                rec(c).setValue(Value(calc::onDay(day, t.toDateTime())));
+        }
+    }
+    forEachLineOfRecord(CDS_J_BUZAI, m_buzaiFilterKey, [&date](data::DataSet &lines) {
+        lines.field(JB::JISSEKI_DATE).setValue(date);
+        lines.post();
+    });
+    forEachLineOfRecord(CDS_J_TEATE, m_teateFilterKey, [&date](data::DataSet &lines) {
+        lines.field(JT::JISSEKI_DATE).setValue(date);
+        lines.post();
+    });
+}
+
+} // namespace tamarack::work_records
