@@ -8,7 +8,10 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
+#include <mutex>
+
 #ifndef _WIN32
+#include <dlfcn.h>
 #include <unistd.h>
 #endif
 
@@ -25,8 +28,27 @@ bool isRemoteDatabase(const QString &database)
     return hostPrefix.match(database).hasMatch();
 }
 
+namespace {
+
+// The client library unloads the engine at exit while a service's worker thread may still be
+// winding down; keeping the engine's code mapped lets that thread end without a crash.
+void pinEmbeddedEngine()
+{
+#ifndef _WIN32
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const char *dir = fb::master()->getConfigManager()->getDirectory(IConfigManager::DIR_PLUGINS);
+        if (dir)
+            dlopen((QByteArray(dir) + "/libEngine12.so").constData(), RTLD_NOW | RTLD_NODELETE);
+    });
+#endif
+}
+
+} // namespace
+
 void prepareEmbeddedEngine()
 {
+    pinEmbeddedEngine();
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
         return;
 #ifdef _WIN32
@@ -83,6 +105,7 @@ void Connection::attach(const ConnectParams &params, bool createNew, int pageSiz
     const bool remote = isRemoteDatabase(params.database);
     if (!remote)
         prepareEmbeddedEngine();
+    fb::shutdownAtExit();
 
     fb::Status status;
     try {

@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 
+#include <cstdlib>
+#include <mutex>
+
 namespace tamarack::db::fb {
 
 using namespace Firebird;
@@ -18,6 +21,12 @@ IMaster *master()
 IUtil *util()
 {
     return master()->getUtilInterface();
+}
+
+void shutdownAtExit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit([] { fb_shutdown(0, fb_shutrsn_app_stopped); }); });
 }
 
 Status::Status()

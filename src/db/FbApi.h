@@ -12,6 +12,10 @@ namespace tamarack::db::fb {
 Firebird::IMaster *master();
 Firebird::IUtil *util();
 
+// Stops the engine's threads before the process unloads the client library; without it an
+// embedded engine thread can still be running when its code is unloaded at exit.
+void shutdownAtExit();
+
 // Status wrapper that throws Firebird::FbException; convert with toDbError().
 class Status : public Firebird::ThrowStatusWrapper {
 public:

@@ -69,6 +69,7 @@ public:
         const ServiceTarget target = serviceTargetOf(params.database);
         if (!isRemoteDatabase(params.database))
             prepareEmbeddedEngine();
+        fb::shutdownAtExit();
         XpbBuilder spb(m_status, IXpbBuilder::SPB_ATTACH);
         spb->insertString(&m_status, isc_spb_user_name, params.user.toUtf8().constData());
         spb->insertString(&m_status, isc_spb_password, params.password.toUtf8().constData());
@@ -109,10 +110,29 @@ public:
                 else if (output)
                     output(text);
             }
-            if (ended)
+            if (ended) {
+                waitUntilFinished();
                 return;
+            }
             if (!any)
                 QThread::msleep(100); // not ready yet
+        }
+    }
+
+    // The end of the output comes before the service's own thread has finished; leaving
+    // earlier lets the process unload the engine under that thread at exit.
+    void waitUntilFinished()
+    {
+        const unsigned char items[] = {isc_info_svc_running};
+        unsigned char buffer[64];
+        for (int i = 0; i < 600; ++i) {
+            m_service->query(&m_status, 0, nullptr, sizeof items, items, sizeof buffer, buffer);
+            if (buffer[0] != isc_info_svc_running)
+                return;
+            const int running = int(buffer[1]) | (int(buffer[2]) << 8) | (int(buffer[3]) << 16) | (int(buffer[4]) << 24);
+            if (!running)
+                return;
+            QThread::msleep(10);
         }
     }
 

@@ -5,6 +5,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include "support/CliRunner.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -12,19 +14,11 @@ using namespace tamarack;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = test::CliRun;
 
 Run cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(TAMARACK_CLI), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return test::runCli(args);
 }
 
 QByteArray digest(const QString &path)
@@ -112,7 +106,8 @@ private slots:
             c.open(test::embeddedParams(db));
             db::exec(c, u"UPDATE T_KAISYA SET KAISYA_NAME = '保存前'"_qs);
         }
-        QCOMPARE(cli({u"--db"_qs, db, u"backup"_qs, gbk}).exitCode, 0);
+        const Run b = cli({u"--db"_qs, db, u"backup"_qs, gbk});
+        QVERIFY2(b.exitCode == 0, qPrintable(b.err));
         {
             db::Connection c;
             c.open(test::embeddedParams(db));

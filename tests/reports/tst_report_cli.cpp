@@ -5,6 +5,8 @@
 #include "reports/Workbook.h"
 #include "support/TempDatabase.h"
 
+#include "support/CliRunner.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -12,19 +14,11 @@ using namespace tamarack;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = test::CliRun;
 
 Run cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(TAMARACK_CLI), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return test::runCli(args);
 }
 
 } // namespace

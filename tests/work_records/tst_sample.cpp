@@ -6,6 +6,8 @@
 #include "work_records/DMdb_jisseki.h"
 #include "work_records/sample/SampleData.h"
 
+#include "support/CliRunner.h"
+
 #include <QProcess>
 #include <QtTest>
 
@@ -14,19 +16,11 @@ using namespace tamarack::work_records;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = test::CliRun;
 
 Run cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(TAMARACK_CLI), args);
-    p.waitForFinished(300000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return test::runCli(args);
 }
 
 std::int64_t count(db::Connection &c, const QString &sql)
