@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Schema.h"
 #include "data/settings/Config.h"
 #include "data/settings/SettingsSandbox.h"
 #include "shell/Fmain.h"
@@ -26,7 +27,8 @@ struct ShellFixture {
         return d.result();
     };
 
-    explicit ShellFixture(const std::function<void(settings::Config &)> &adjust = {})
+    // The July 2013 sample takes seconds to enter; most cases only need the file to exist.
+    explicit ShellFixture(const std::function<void(settings::Config &)> &adjust = {}, bool realSample = false)
     {
         settings::Config config;
         config.load();
@@ -37,6 +39,11 @@ struct ShellFixture {
         shell = std::make_unique<shell::Shell>(config);
         shell->session.setMessages(&messages);
         shell->session.modalRunner = [this](QDialog &d) { return onDialog(d); };
+        if (!realSample)
+            shell->createSampleDatabase = [](const db::ConnectParams &params) {
+                db::Connection c;
+                createBusinessDatabase(c, params);
+            };
     }
 
     std::unique_ptr<shell::TF_main> start() { return shell::startMainWindow(*shell); }

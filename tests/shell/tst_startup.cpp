@@ -76,7 +76,7 @@ private slots:
 
     void sampleDataKeepsBackupAndRestoreOff()
     {
-        test::ShellFixture f;
+        test::ShellFixture f({}, true);
         f.onDialog = [](QDialog &d) {
             auto *sel = qobject_cast<TF_data_change *>(&d);
             sel->RB_SAMPLE->setChecked(true);
