@@ -333,33 +333,52 @@ void paintTextBox(QPainter &p, const TextBox &box, const PageGeometry &g, double
     if (paragraphs.size() > 1 && paragraphs.last().text.isEmpty())
         paragraphs.removeLast(); // the break that ends the last line starts no new one
 
+    // Lays the paragraphs out with every font scaled by `factor`; draws them when asked.
+    auto layOut = [&](double factor, bool draw) {
+        auto scaled = [factor](QFont f) {
+            if (factor != 1.0)
+                f.setPointSizeF(f.pointSizeF() * factor);
+            return f;
+        };
+        double y = r.top();
+        for (const Paragraph &para : paragraphs) {
+            if (para.text.isEmpty()) {
+                y += QFontMetricsF(scaled(para.font), p.device()).height();
+                continue;
+            }
+            QList<QTextLayout::FormatRange> formats = para.formats;
+            for (QTextLayout::FormatRange &f : formats)
+                f.format.setFont(scaled(f.format.font()));
+            QTextLayout layout(para.text, formats.isEmpty() ? scaled(para.font) : formats.first().format.font(), p.device());
+            layout.setFormats(formats);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            double h = 0;
+            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                l.setLineWidth(r.width());
+                l.setPosition(QPointF(0, h));
+                h += l.height();
+            }
+            layout.endLayout();
+            if (draw)
+                layout.draw(&p, QPointF(r.left(), y));
+            y += h;
+            if (draw && y > r.bottom())
+                break;
+        }
+        return y - r.top();
+    };
+    // A long name or address is printed smaller rather than cut off at the box's edge.
+    double factor = 1.0;
+    while (factor > 0.55 && layOut(factor, false) > r.height())
+        factor -= 0.05;
+
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
     p.setPen(Qt::black);
-    double y = r.top();
-    for (const Paragraph &para : paragraphs) {
-        if (para.text.isEmpty()) {
-            y += QFontMetricsF(para.font, p.device()).height();
-            continue;
-        }
-        QTextLayout layout(para.text, para.formats.isEmpty() ? para.font : para.formats.first().format.font(), p.device());
-        layout.setFormats(para.formats);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        double h = 0;
-        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
-            l.setLineWidth(r.width());
-            l.setPosition(QPointF(0, h));
-            h += l.height();
-        }
-        layout.endLayout();
-        layout.draw(&p, QPointF(r.left(), y));
-        y += h;
-        if (y > r.bottom())
-            break;
-    }
+    layOut(factor, true);
     p.restore();
 }
 
