@@ -137,6 +137,35 @@ private slots:
         QCOMPARE(inkIn(image, QRectF(0, 0, box.left() - 1, image.height())), 0);
     }
 
+    // Text taller than its box is printed smaller: all three lines show, nothing leaves the box.
+    void overfullTextBoxShrinksItsText()
+    {
+        ReportDocument doc;
+        doc.newDocument();
+        doc.useLayoutSheet(u"Sheet1"_qs);
+        doc.pageSetup().left = 8;
+        doc.pageSetup().top = 21;
+        doc.addTextBox(QRectF(5, 4, 80, 12.5)); // room for two and a half lines at 11 pt
+        doc.addText(u"113-0111\r\n"_qs, u"IPAexMincho"_qs, 11);
+        doc.addText(u"千葉県千葉市中央区本町4丁目\r\n"_qs, u"IPAexMincho"_qs, 11);
+        doc.addText(u"株式会社旭建設　御中\r\n"_qs, u"IPAexMincho"_qs, 11);
+        const double k = 2;
+        const QImage image = render(doc.page(0), doc.styles(), 144);
+        const QRectF box((8 + 5) * kPointsPerMm * k, (21 + 4) * kPointsPerMm * k, 80 * kPointsPerMm * k, 12.5 * kPointsPerMm * k);
+        // Text lines are bands of rows with ink, separated by blank rows.
+        int bands = 0;
+        bool inBand = false;
+        for (int y = int(box.top()); y <= int(box.bottom()); ++y) {
+            const bool ink = inkIn(image, QRectF(box.left(), y, box.width(), 1)) > 0;
+            bands += ink && !inBand;
+            inBand = ink;
+        }
+        QCOMPARE(bands, 3);
+        // The third line ends inside the box instead of being cut by its edge.
+        QCOMPARE(inkIn(image, QRectF(box.left(), box.bottom() - 2, box.width(), 3)), 0);
+        QCOMPARE(inkIn(image, QRectF(0, box.bottom() + 1, image.width(), image.height() - box.bottom() - 1)), 0);
+    }
+
     void pdfHasOnePagePerPageInItsOwnPaper()
     {
         ReportDocument doc;
