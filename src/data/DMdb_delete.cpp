@@ -4,7 +4,7 @@
 #include "data/MessageSink.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "db/Transaction.h"
+#include "data/Provider.h"
 
 namespace tamarack::data {
 
@@ -16,18 +16,11 @@ DM_db_delete::DM_db_delete(DM_db_m &master, MessageSink &messages)
 
 bool DM_db_delete::deleteAll(const QStringList &statements, const QString &keyName, const QString &key)
 {
-    db::Connection &c = m_master.SQLC_DB;
-    if (c.inTransaction())
-        return false;
-    try {
-        db::Transaction tr(c);
+    // A failure is rolled back whole; the caller shows its message.
+    return !data::runInOneTransaction(m_master.SQLC_DB, [&] {
         for (const QString &sql : statements)
-            db::exec(c, sql, {{keyName, Value(key)}});
-        tr.commit();
-    } catch (const db::DbError &) {
-        return false; // rolled back on unwinding; the caller shows its message
-    }
-    return true;
+            db::exec(m_master.SQLC_DB, sql, {{keyName, Value(key)}});
+    });
 }
 
 bool DM_db_delete::CUST_DELETE(const QString &custId)

@@ -32,25 +32,38 @@ void DM_db_m::keepAlive()
     SQLC_ALIVE.close();
 }
 
+namespace {
+
+// Each table's rows of one master key, into the dataset that edits them.
+void openByKey(db::Connection &c, const QString &keyColumn, const QString &key,
+               const std::vector<std::pair<DataSet *, QString>> &tables)
+{
+    const Params params{{keyColumn, Value(key)}};
+    for (const auto &[ds, table] : tables)
+        fillDataSet(c, *ds, QStringLiteral("SELECT * FROM %1 WHERE %2 = :%2").arg(table, keyColumn), params);
+}
+
+} // namespace
+
 void DM_db_m::openGenba(const QString &genbaId)
 {
-    const Params key{{QStringLiteral("GENBA_ID"), Value(genbaId)}};
-    fillDataSet(SQLC_DB, CDS_GENBA, QStringLiteral("SELECT * FROM T_GENBA WHERE GENBA_ID = :GENBA_ID"), key);
-    fillDataSet(SQLC_DB, CDS_G_S_KUBUN, QStringLiteral("SELECT * FROM T_G_S_KUBUN WHERE GENBA_ID = :GENBA_ID"), key);
-    fillDataSet(SQLC_DB, CDS_G_K_KUBUN, QStringLiteral("SELECT * FROM T_G_K_KUBUN WHERE GENBA_ID = :GENBA_ID"), key);
-    fillDataSet(SQLC_DB, CDS_G_BUZAI, QStringLiteral("SELECT * FROM T_G_BUZAI WHERE GENBA_ID = :GENBA_ID"), key);
-    fillDataSet(SQLC_DB, CDS_G_BUZAI_TSUKI, QStringLiteral("SELECT * FROM T_G_BUZAI_TSUKI WHERE GENBA_ID = :GENBA_ID"), key);
-    fillDataSet(SQLC_DB, CDS_G_TEATE, QStringLiteral("SELECT * FROM T_G_TEATE WHERE GENBA_ID = :GENBA_ID"), key);
+    openByKey(SQLC_DB, QStringLiteral("GENBA_ID"), genbaId,
+              {{&CDS_GENBA, QStringLiteral("T_GENBA")},
+               {&CDS_G_S_KUBUN, QStringLiteral("T_G_S_KUBUN")},
+               {&CDS_G_K_KUBUN, QStringLiteral("T_G_K_KUBUN")},
+               {&CDS_G_BUZAI, QStringLiteral("T_G_BUZAI")},
+               {&CDS_G_BUZAI_TSUKI, QStringLiteral("T_G_BUZAI_TSUKI")},
+               {&CDS_G_TEATE, QStringLiteral("T_G_TEATE")}});
 }
 
 void DM_db_m::openSyain(const QString &syainId)
 {
-    const Params key{{QStringLiteral("SYAIN_ID"), Value(syainId)}};
-    fillDataSet(SQLC_DB, CDS_SYAIN, QStringLiteral("SELECT * FROM T_SYAIN WHERE SYAIN_ID = :SYAIN_ID"), key);
-    fillDataSet(SQLC_DB, CDS_SYAIN_G_KUBUN, QStringLiteral("SELECT * FROM T_SYAIN_G_KUBUN WHERE SYAIN_ID = :SYAIN_ID"), key);
-    fillDataSet(SQLC_DB, CDS_SYAIN_TEATE, QStringLiteral("SELECT * FROM T_SYAIN_TEATE WHERE SYAIN_ID = :SYAIN_ID"), key);
-    fillDataSet(SQLC_DB, CDS_SYAIN_KOJO, QStringLiteral("SELECT * FROM T_SYAIN_KOJO WHERE SYAIN_ID = :SYAIN_ID"), key);
-    fillDataSet(SQLC_DB, CDS_SYAIN_SHIKAKU, QStringLiteral("SELECT * FROM T_SYAIN_SHIKAKU WHERE SYAIN_ID = :SYAIN_ID"), key);
+    openByKey(SQLC_DB, QStringLiteral("SYAIN_ID"), syainId,
+              {{&CDS_SYAIN, QStringLiteral("T_SYAIN")},
+               {&CDS_SYAIN_G_KUBUN, QStringLiteral("T_SYAIN_G_KUBUN")},
+               {&CDS_SYAIN_TEATE, QStringLiteral("T_SYAIN_TEATE")},
+               {&CDS_SYAIN_KOJO, QStringLiteral("T_SYAIN_KOJO")},
+               {&CDS_SYAIN_SHIKAKU, QStringLiteral("T_SYAIN_SHIKAKU")}});
 }
 
 } // namespace tamarack::data

@@ -1,11 +1,8 @@
 #include "data/DMtrigger.h"
 
 #include "data/DMdb_m.h"
-#include "data/Messages.h"
 #include "data/Provider.h"
-#include "db/DbError.h"
 #include "db/Statement.h"
-#include "db/Transaction.h"
 
 namespace tamarack::data {
 
@@ -31,32 +28,14 @@ bool DM_trigger::GENBA_COMMIT(QString *error)
 bool DM_trigger::GENBA_TRIGER(const QString &custId, const QString &genbaId, const QString &gKubunId, QString *error)
 {
     db::Connection &c = m_master.SQLC_DB;
-    if (c.inTransaction()) {
-        if (error)
-            *error = messages::transactionError();
-        return false;
-    }
-    const auto writes = genbaWrites(m_master);
-    try {
-        db::Transaction tr(c);
+    return commitDataSets(c, genbaWrites(m_master), error, [&] {
         const Params keys{{QStringLiteral("CUST_ID"), Value(custId)},
                           {QStringLiteral("G_KUBUN_ID"), Value(gKubunId)},
                           {QStringLiteral("GENBA_ID"), Value(genbaId)}};
-        for (const QString &table : {QStringLiteral("T_JISSEKI"), QStringLiteral("T_J_BUZAI"), QStringLiteral("T_J_TEATE")}) {
+        for (const QString &table : {QStringLiteral("T_JISSEKI"), QStringLiteral("T_J_BUZAI"), QStringLiteral("T_J_TEATE")})
             db::exec(c, QStringLiteral("UPDATE %1 SET CUST_ID = :CUST_ID, G_KUBUN_ID = :G_KUBUN_ID WHERE GENBA_ID = :GENBA_ID").arg(table),
                      keys);
-        }
-        for (const TableWrite &w : writes)
-            applyUpdates(c, *w.dataSet, w.table);
-        tr.commit();
-    } catch (const db::DbError &e) {
-        if (error)
-            *error = e.category() == db::ErrorCategory::Transliteration ? e.text() : messages::conflict();
-        return false;
-    }
-    for (const TableWrite &w : writes)
-        w.dataSet->mergeChangeLog();
-    return true;
+    });
 }
 
 bool DM_trigger::SYAIN_COMMIT(QString *error)

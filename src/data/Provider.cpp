@@ -205,31 +205,43 @@ void applyUpdates(db::Connection &connection, DataSet &dataSet, const QString &t
     }
 }
 
-bool commitDataSets(db::Connection &connection, const std::vector<TableWrite> &writes, QString *error)
+std::optional<db::DbError> runInOneTransaction(db::Connection &connection, const std::function<void()> &work)
 {
-    if (connection.inTransaction()) {
-        if (error)
-            *error = messages::transactionError();
-        return false;
-    }
     try {
-        db::Transaction tr(connection);
-        for (const TableWrite &w : writes)
-            applyUpdates(connection, *w.dataSet, w.table);
+        db::Transaction tr(connection); // refuses while another transaction is open
+        work();
         tr.commit();
     } catch (const db::DbError &e) {
-        // The transaction rolled back on unwinding; every dataset still holds its edits.
+        return e; // rolled back on unwinding
+    }
+    return std::nullopt;
+}
+
+bool commitDataSets(db::Connection &connection, const std::vector<TableWrite> &writes, QString *error,
+                    const std::function<void()> &before)
+{
+    const auto failure = runInOneTransaction(connection, [&] {
+        if (before)
+            before();
+        for (const TableWrite &w : writes)
+            applyUpdates(connection, *w.dataSet, w.table);
+    });
+    if (failure) {
+        // Every dataset still holds its edits.
         if (error) {
-            switch (e.category()) {
+            switch (failure->category()) {
+            case db::ErrorCategory::TransactionOpen:
+                *error = messages::transactionError();
+                break;
             case db::ErrorCategory::Conflict:
             case db::ErrorCategory::Lock:
                 *error = messages::conflict();
                 break;
             case db::ErrorCategory::Transliteration:
-                *error = e.text();
+                *error = failure->text();
                 break;
             default:
-                *error = messages::saveError() + QStringLiteral("\r\n\r\n") + e.text();
+                *error = messages::saveError() + QStringLiteral("\r\n\r\n") + failure->text();
             }
         }
         return false;

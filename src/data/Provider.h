@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/Value.h"
+#include "db/DbError.h"
 #include "data/dataset/FieldDef.h"
 
 #include <QString>
 #include <QVector>
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -32,6 +35,11 @@ void fillDataSet(db::Connection &connection, DataSet &dataSet, const QString &sq
 // is sent. The change log is left as it is; merge it after the commit.
 void applyUpdates(db::Connection &connection, DataSet &dataSet, const QString &table);
 
+// Runs `work` in one transaction by the rule every save and bulk change follows: refused
+// (DbError TransactionOpen) while the connection already has an open transaction, committed
+// when `work` returns, rolled back on any DbError, which is returned.
+std::optional<db::DbError> runInOneTransaction(db::Connection &connection, const std::function<void()> &work);
+
 // One save of several datasets in one transaction, by the rule every save follows:
 // refused when the connection already has an open transaction; rolled back whole on
 // any failure, with every dataset keeping its pending changes; logs merged after
@@ -40,6 +48,8 @@ struct TableWrite {
     DataSet *dataSet;
     QString table;
 };
-bool commitDataSets(db::Connection &connection, const std::vector<TableWrite> &writes, QString *error = nullptr);
+// `before` runs first inside the same transaction (statements the save must carry with it).
+bool commitDataSets(db::Connection &connection, const std::vector<TableWrite> &writes, QString *error = nullptr,
+                    const std::function<void()> &before = {});
 
 } // namespace tamarack::data

@@ -3,7 +3,7 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "db/Transaction.h"
+#include "data/Provider.h"
 
 #include <QStringList>
 
@@ -80,23 +80,18 @@ void run(db::Connection &c, const Kind &kind, const QDate &from, const QDate &to
 
 bool deletePeriod(db::Connection &business, const PeriodDeletion &what, QString *error)
 {
-    if (business.inTransaction())
-        return false;
-    try {
-        db::Transaction tr(business);
+    const auto failure = data::runInOneTransaction(business, [&] {
         if (what.workRecords)
             run(business, workRecords(), what.from, what.to);
         if (what.invoices)
             run(business, invoices(), what.from, what.to);
         if (what.payStatements)
             run(business, payStatements(), what.from, what.to);
-        tr.commit();
-    } catch (const db::DbError &e) {
-        if (error)
-            *error = e.text();
-        return false;
-    }
-    return true;
+    });
+    // An open transaction means another operation is under way: nothing happens, nothing to say.
+    if (failure && error && failure->category() != db::ErrorCategory::TransactionOpen)
+        *error = failure->text();
+    return !failure;
 }
 
 } // namespace tamarack::maintenance

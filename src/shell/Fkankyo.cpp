@@ -52,11 +52,6 @@ const QList<SwatchDef> &swatchDefs()
     return defs;
 }
 
-int toWindowsColor(const QColor &c)
-{
-    return (c.blue() << 16) | (c.green() << 8) | c.red();
-}
-
 QLineEdit *digitsField(const QString &name, int maxLength)
 {
     auto *e = new QLineEdit;
@@ -119,7 +114,7 @@ QWidget *TF_kankyo::createDisplayTab()
                 QColorDialog::setCustomColor(i, ui::fromWindowsColor(m_customColors[i].toInt(nullptr, 16)));
             const QColor chosen = pickColor(swatchColor(setting), this);
             for (int i = 0; i < m_customColors.size() && i < QColorDialog::customCount(); ++i)
-                m_customColors[i] = QStringLiteral("%1").arg(toWindowsColor(QColorDialog::customColor(i)), 6, 16, QLatin1Char('0')).toUpper();
+                m_customColors[i] = QStringLiteral("%1").arg(ui::toWindowsColor(QColorDialog::customColor(i)), 6, 16, QLatin1Char('0')).toUpper();
             if (chosen.isValid())
                 setSwatchColor(setting, chosen);
         });
@@ -434,7 +429,7 @@ void TF_kankyo::store()
     k.ENTER_KEY_COPY = CB_ENTER_COPY->isChecked();
     k.DataSelectFlg = CB_EKDATA->isChecked();
     for (const SwatchDef &d : swatchDefs())
-        k.*d.member = toWindowsColor(swatchColor(QString::fromLatin1(d.setting)));
+        k.*d.member = ui::toWindowsColor(swatchColor(QString::fromLatin1(d.setting)));
     k.KIDO_ACTION = CB_ACTION->currentText();
     k.SORT_ORDER = CB_ORDER->currentText();
     m_config.customColors = m_customColors;

@@ -30,15 +30,10 @@ BrowseWindow::BrowseWindow(const BrowseDef &def, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     QStyle *st = style();
 
-    A_INSERT = makeAction(this, QStringLiteral("A_INSERT"), QStringLiteral("新規"), Qt::Key_F1,
-                          def.noun + QStringLiteral("を新規登録します。"));
-    A_INSERT->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    A_LOAD = makeAction(this, QStringLiteral("A_LOAD"), QStringLiteral("編集"), Qt::Key_F2,
-                        QStringLiteral("選択している%1を編集します。").arg(def.noun));
-    A_LOAD->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    A_DELETE = makeAction(this, QStringLiteral("A_DELETE"), QStringLiteral("削除"), Qt::Key_F3,
-                          QStringLiteral("選択している%1を削除します。").arg(def.noun));
-    A_DELETE->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
+    const RowActions rows = makeRowActions(this, def.noun);
+    A_INSERT = rows.insert;
+    A_LOAD = rows.load;
+    A_DELETE = rows.remove;
     A_EXCEL = makeAction(this, QStringLiteral("A_EXCEL"), QStringLiteral("Excel出力"), Qt::Key_F8,
                          QStringLiteral("表示している一覧をExcelに書き出します。"));
     A_EXCEL->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));

@@ -10,6 +10,11 @@ inline QColor fromWindowsColor(int bgr)
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
+inline int toWindowsColor(const QColor &c)
+{
+    return (c.blue() << 16) | (c.green() << 8) | c.red();
+}
+
 // The configured colours, or their defaults when no session is running.
 QColor enterColor();
 QColor gridColor();

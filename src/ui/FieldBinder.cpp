@@ -1,5 +1,6 @@
 #include "ui/FieldBinder.h"
 
+#include "core/DateText.h"
 #include "data/dataset/DataSet.h"
 #include "ui/Session.h"
 
@@ -97,12 +98,12 @@ void FieldBinder::bind(QCheckBox *box, const QString &field, const QString &chec
 
 void FieldBinder::bind(QDateEdit *edit, const QString &field)
 {
-    edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+    edit->setDisplayFormat(DateFormat.toString());
     edit->setSpecialValueText(QStringLiteral(" "));
     add(edit, field,
-        [edit] { return edit->date() == edit->minimumDate() ? QString() : edit->date().toString(QStringLiteral("yyyy/MM/dd")); },
+        [edit] { return edit->date() == edit->minimumDate() ? QString() : edit->date().toString(DateFormat); },
         [edit](const QString &t) {
-            const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy/MM/dd"));
+            const QDate d = parseDateText(t);
             edit->setDate(d.isValid() ? d : edit->minimumDate());
         },
         true);

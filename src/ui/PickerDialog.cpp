@@ -29,17 +29,11 @@ PickerDialog::PickerDialog(const PickerDef &def, QWidget *parent)
     setObjectName(def.windowName);
     setWindowTitle(def.caption);
     setMinimumSize(319, 100);
-    QStyle *st = style();
 
-    A_INSERT = makeAction(this, QStringLiteral("A_INSERT"), QStringLiteral("新規"), Qt::Key_F1,
-                          def.noun + QStringLiteral("を新規登録します。"));
-    A_INSERT->setIcon(st->standardIcon(QStyle::SP_FileIcon));
-    A_LOAD = makeAction(this, QStringLiteral("A_LOAD"), QStringLiteral("編集"), Qt::Key_F2,
-                        QStringLiteral("選択している%1を編集します。").arg(def.noun));
-    A_LOAD->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
-    A_DELETE = makeAction(this, QStringLiteral("A_DELETE"), QStringLiteral("削除"), Qt::Key_F3,
-                          QStringLiteral("選択している%1を削除します。").arg(def.noun));
-    A_DELETE->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
+    const RowActions rows = makeRowActions(this, def.noun);
+    A_INSERT = rows.insert;
+    A_LOAD = rows.load;
+    A_DELETE = rows.remove;
     A_CLEAR = makeAction(this, QStringLiteral("A_CLEAR"), QStringLiteral("クリア(&C)"));
     connect(A_INSERT, &QAction::triggered, this, [this] { guarded([this] { insertRow(); }); });
     connect(A_LOAD, &QAction::triggered, this, [this] {

@@ -20,6 +20,9 @@ Session::Session(settings::Config &config_, data::DM_db_m &dm_, data::DM_db_look
     saveFileName = [](const QString &title, const QString &filter, const QString &suggested) {
         return QFileDialog::getSaveFileName(nullptr, title, suggested, filter);
     };
+    openFileName = [](const QString &title, const QString &filter, const QString &folder) {
+        return QFileDialog::getOpenFileName(nullptr, title, folder, filter);
+    };
     openDocument = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     g_current = this;
 }

@@ -41,6 +41,8 @@ public:
     std::function<int(QDialog &)> modalRunner;
     // The save-file dialog; returns the chosen path, empty when cancelled.
     std::function<QString(const QString &title, const QString &filter, const QString &suggestedName)> saveFileName;
+    // The open-file dialog; returns the chosen path, empty when cancelled.
+    std::function<QString(const QString &title, const QString &filter, const QString &folder)> openFileName;
     // Opens a written file with the desktop's application for its type.
     std::function<bool(const QString &path)> openDocument;
 

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QStyle>
 #include <QWidget>
 
 namespace tamarack::ui {
@@ -26,6 +27,21 @@ QAction *makeAction(QWidget *owner, const QString &name, const QString &caption,
         a->setStatusTip(hint);
     }
     owner->addAction(a);
+    return a;
+}
+
+RowActions makeRowActions(QWidget *owner, const QString &noun)
+{
+    QStyle *st = owner->style();
+    RowActions a;
+    a.insert = makeAction(owner, QStringLiteral("A_INSERT"), QStringLiteral("新規"), Qt::Key_F1, noun + QStringLiteral("を新規登録します。"));
+    a.insert->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    a.load = makeAction(owner, QStringLiteral("A_LOAD"), QStringLiteral("編集"), Qt::Key_F2,
+                        QStringLiteral("選択している%1を編集します。").arg(noun));
+    a.load->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
+    a.remove = makeAction(owner, QStringLiteral("A_DELETE"), QStringLiteral("削除"), Qt::Key_F3,
+                          QStringLiteral("選択している%1を削除します。").arg(noun));
+    a.remove->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
     return a;
 }
 

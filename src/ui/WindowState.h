@@ -16,6 +16,14 @@ class DataGrid;
 QAction *makeAction(QWidget *owner, const QString &name, const QString &caption,
                     const QKeySequence &key = {}, const QString &hint = {});
 
+// New, edit and delete of a list's rows (F1, F2, F3), with hints naming what the list holds.
+struct RowActions {
+    QAction *insert;
+    QAction *load;
+    QAction *remove;
+};
+RowActions makeRowActions(QWidget *owner, const QString &noun);
+
 // "<grid folder>/<window name>.grd".
 QString gridLayoutPath(const QString &windowName);
 // When layouts are to be kept, writes the grid's layout; a failure is ignored.

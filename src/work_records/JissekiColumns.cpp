@@ -1,5 +1,7 @@
 #include "JissekiColumns.h"
 
+#include "core/DateText.h"
+
 namespace tamarack::work_records {
 
 using data::AggregateOp;
@@ -10,7 +12,6 @@ namespace {
 constexpr int KeyLength = 10;
 const QString HourFormat = QStringLiteral("#,##0.00");
 const QString AmountFormat = QStringLiteral("#,##0.##");
-const QString DateFormat = QStringLiteral("yyyy/MM/dd");
 
 FieldDef key(const QString &name)
 {
@@ -34,7 +35,7 @@ FieldDef moment(const QString &name, const QString &title)
 
 FieldDef date(const QString &name)
 {
-    return FieldDef::timestamp(name).setTitle(QStringLiteral("日付")).setFormat(DateFormat);
+    return FieldDef::timestamp(name).setTitle(QStringLiteral("日付")).setFormat(DateFormat.toString());
 }
 
 FieldDef word(const QString &name, int length, const QString &title, bool readOnly = false)

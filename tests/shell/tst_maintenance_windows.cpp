@@ -76,7 +76,10 @@ private slots:
         const QString file = f.shell->config.path.BACKUP_PATH + u"/manual.GBK"_qs;
         TF_backup backup;
         QString suggested;
-        backup.chooseFile = [&](const QString &s) { suggested = s; return file; };
+        f.shell->session.saveFileName = [&](const QString &, const QString &, const QString &s) {
+            suggested = s;
+            return file;
+        };
         backup.A_BACKUP->click();
         QVERIFY(QFileInfo(suggested).fileName().startsWith(u"Tamarack_"_qs));
         QVERIFY(suggested.endsWith(QDate::currentDate().toString(u"yyyyMMdd"_qs) + u".GBK"_qs));
@@ -95,7 +98,7 @@ private slots:
         f.messages.clear();
         TF_restore restore;
         QVERIFY(restore.A_RESTORE->isEnabled());
-        restore.chooseFile = [&](const QString &) { return file; };
+        f.shell->session.openFileName = [&](const QString &, const QString &, const QString &) { return file; };
         restore.A_RESTORE->click();
         QCOMPARE(f.messages.texts(), QStringList{u"データベースを復元しました。"_qs});
         QCOMPARE(companyName(f), u"東和警備保障"_qs);

@@ -188,6 +188,7 @@ private:
     void startInsert(bool atEnd);
     bool commitInsert(); // true when the posted row left the view
     bool commitEdit();
+    void placeAfterRemoval(detail::Row *row, bool visible, int position, int removedAt);
     void scrollTo(int index, bool toBof, bool toEof);
     void fire(DataSetEvent event);
     static QString firstRefusal(const std::vector<GuardHandler> &guards, DataSet &ds);

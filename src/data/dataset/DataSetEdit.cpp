@@ -118,22 +118,29 @@ bool DataSet::commitInsert()
         m_state = DataSetState::Browse;
         m_cur = -1;
         sigEndRemove(at, at);
-        if (visible) {
-            sigBeginInsert(p, p);
-            m_view.insert(m_view.begin() + p, row);
-            m_cur = p;
-            sigEndInsert(p, p);
-        } else {
-            m_cur = m_view.empty() ? -1 : std::min(at, int(m_view.size()) - 1);
-        }
-        ++m_viewVersion;
-        emit stateChanged();
-        sigCurrent();
+        placeAfterRemoval(row, visible, p, at);
     }
     m_cur = visible ? p : m_cur;
     m_bof = m_eof = m_view.empty();
     forOtherCursors([row](DataSet *c) { c->foreignAdded(row); });
     return !visible;
+}
+
+// A posted row taken out of its old place goes back at its sorted place, or, when the filter
+// now hides it, the cursor stays near where it was.
+void DataSet::placeAfterRemoval(Row *row, bool visible, int position, int removedAt)
+{
+    if (visible) {
+        sigBeginInsert(position, position);
+        m_view.insert(m_view.begin() + position, row);
+        m_cur = position;
+        sigEndInsert(position, position);
+    } else {
+        m_cur = m_view.empty() ? -1 : std::min(removedAt, int(m_view.size()) - 1);
+    }
+    ++m_viewVersion;
+    emit stateChanged();
+    sigCurrent();
 }
 
 bool DataSet::commitEdit()
@@ -166,17 +173,7 @@ bool DataSet::commitEdit()
         m_view.erase(m_view.begin() + v);
         m_cur = -1;
         sigEndRemove(v, v);
-        if (visible) {
-            sigBeginInsert(p, p);
-            m_view.insert(m_view.begin() + p, row);
-            m_cur = p;
-            sigEndInsert(p, p);
-        } else {
-            m_cur = m_view.empty() ? -1 : std::min(v, int(m_view.size()) - 1);
-        }
-        ++m_viewVersion;
-        emit stateChanged();
-        sigCurrent();
+        placeAfterRemoval(row, visible, p, v);
     }
     forOtherCursors([row](DataSet *c) { c->foreignChanged(row); });
     return !visible;

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,10 +32,6 @@ TF_backup::TF_backup(QWidget *parent)
     layout->addSpacing(12);
     layout->addWidget(A_BACKUP);
     connect(A_BACKUP, &QPushButton::clicked, this, &TF_backup::runBackup);
-    chooseFile = [this](const QString &suggested) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("バックアップ"), suggested,
-                                            QStringLiteral("バックアップファイル(*.GBK)"));
-    };
 }
 
 void TF_backup::runBackup()
@@ -45,7 +40,8 @@ void TF_backup::runBackup()
     QString folder = s.config.path.BACKUP_PATH;
     if (!QDir(folder).exists())
         folder = settings::programFolder() + QStringLiteral("data/backup");
-    const QString file = chooseFile(QDir(folder).filePath(defaultBackupFileName(GetProductVersion(), QDate::currentDate())));
+    const QString file = s.saveFileName(QStringLiteral("バックアップ"), QStringLiteral("バックアップファイル(*.GBK)"),
+                                        QDir(folder).filePath(defaultBackupFileName(GetProductVersion(), QDate::currentDate())));
     if (file.isEmpty())
         return;
     setEnabled(false);

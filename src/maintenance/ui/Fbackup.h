@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QPushButton;
 
@@ -14,8 +13,6 @@ public:
     explicit TF_backup(QWidget *parent = nullptr);
     QPushButton *A_BACKUP = nullptr;
 
-    // The save-file dialog; empty when cancelled. Tests replace it.
-    std::function<QString(const QString &suggested)> chooseFile;
     void runBackup();
 };
 

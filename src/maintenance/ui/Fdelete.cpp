@@ -22,10 +22,6 @@
 
 namespace tamarack::maintenance {
 
-namespace {
-const QString dateFormat = QStringLiteral("yyyy/MM/dd");
-}
-
 TF_delete::TF_delete(QWidget *parent)
     : QDialog(parent)
 {
@@ -62,8 +58,8 @@ TF_delete::TF_delete(QWidget *parent)
     row->addWidget(new QLabel(QStringLiteral("～")));
     E_E_DATE = dateField(QStringLiteral("E_E_DATE"), QStringLiteral("終了日"));
     row->addStretch();
-    E_S_DATE->setText(QDate(lastYear, 1, 1).toString(dateFormat));
-    E_E_DATE->setText(QDate(lastYear, 12, 31).toString(dateFormat));
+    E_S_DATE->setText(QDate(lastYear, 1, 1).toString(DateFormat));
+    E_E_DATE->setText(QDate(lastYear, 12, 31).toString(DateFormat));
     layout->addWidget(period);
 
     auto *kinds = new QGroupBox(QStringLiteral("削除するデータ"));
@@ -105,7 +101,7 @@ void TF_delete::pickDate(QLineEdit *field, const QString &caption)
     const auto chosen = ui::TF_calendar::pick(caption, parseDateText(field->text()), this);
     if (!chosen)
         return;
-    field->setText(chosen->toString(dateFormat));
+    field->setText(chosen->toString(DateFormat));
     field->setFocus();
     field->end(false);
 }

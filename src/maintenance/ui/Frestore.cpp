@@ -12,7 +12,6 @@
 #include "ui/Session.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,10 +36,6 @@ TF_restore::TF_restore(QWidget *parent)
     layout->addSpacing(12);
     layout->addWidget(A_RESTORE);
     connect(A_RESTORE, &QPushButton::clicked, this, &TF_restore::runRestore);
-    chooseFile = [this](const QString &folder) {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("データベースの復元"), folder,
-                                            QStringLiteral("バックアップファイル（*.GBK)"));
-    };
 
     // Another desk on the database would lose its work: refuse before any file is chosen.
     ui::Session &s = ui::Session::current();
@@ -66,7 +61,7 @@ void TF_restore::runRestore()
     QString folder = s.config.path.BACKUP_PATH;
     if (!QDir(folder).exists())
         folder = settings::programFolder() + QStringLiteral("data/backup");
-    const QString file = chooseFile(folder);
+    const QString file = s.openFileName(QStringLiteral("データベースの復元"), QStringLiteral("バックアップファイル（*.GBK)"), folder);
     if (file.isEmpty())
         return;
     setEnabled(false);

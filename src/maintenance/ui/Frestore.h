@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QPushButton;
 
@@ -15,8 +14,6 @@ public:
     QPushButton *A_RESTORE = nullptr;
     bool ready() const { return m_ready; }
 
-    // The open-file dialog; empty when cancelled. Tests replace it.
-    std::function<QString(const QString &folder)> chooseFile;
     void runRestore();
 
 private:

@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,9 +74,6 @@ TF_zip_update::TF_zip_update(QWidget *parent)
     layout->addWidget(A_EXEC);
     layout->addStretch();
 
-    chooseFile = [this] {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("ファイルを開く"), QString(), QStringLiteral("CSVファイル (*.csv *.CSV)"));
-    };
     connect(A_URL_SAVE, &QPushButton::clicked, this, [this] {
         ui::Session &session = ui::Session::current();
         session.config.kankyo.ZIPURL = E_URL->text();
@@ -86,7 +82,8 @@ TF_zip_update::TF_zip_update(QWidget *parent)
     });
     connect(A_URL_OPEN, &QPushButton::clicked, this, [this] { QDesktopServices::openUrl(QUrl(E_URL->text())); });
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString file = chooseFile();
+        const QString file = ui::Session::current().openFileName(QStringLiteral("ファイルを開く"),
+                                                                 QStringLiteral("CSVファイル (*.csv *.CSV)"), QString());
         if (!file.isEmpty())
             E_CSV_PATH->setText(file);
     });

@@ -19,8 +19,6 @@ public:
     QPushButton *A_URL_OPEN = nullptr;
     QPushButton *A_EXEC = nullptr;
 
-    // The open-file dialog; empty when cancelled. Tests replace it.
-    std::function<QString()> chooseFile;
     // Called after each row with the rows so far; false cancels. The default drives the progress window.
     std::function<bool(qint64 done, qint64 total)> progress;
 

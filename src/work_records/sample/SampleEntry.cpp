@@ -1,5 +1,6 @@
 // The month's work entered through the work-record engine, field by field as the
 // office types it, so that every computed column is what the engine computes.
+#include "core/DateText.h"
 #include "SampleData.h"
 #include "SamplePlan.h"
 
@@ -38,7 +39,7 @@ QString hm(QTime t)
 
 QString dateText(QDate d)
 {
-    return d.toString(QStringLiteral("yyyy/MM/dd"));
+    return d.toString(DateFormat);
 }
 
 bool isHoliday(QDate d)
