@@ -27,10 +27,11 @@ QString autoBackupFile(const QString &backupFolder, int number)
     return QDir(backupFolder).filePath(QStringLiteral("auto%1.gbk").arg(number));
 }
 
-bool backupBusinessDatabase(const db::ConnectParams &business, const QString &file, QString *error)
+bool backupBusinessDatabase(const db::ConnectParams &business, const QString &file, QString *error,
+                            const db::ServiceOutput &progress)
 {
     try {
-        db::backupDatabase(business, file);
+        db::backupDatabase(business, file, progress);
     } catch (const db::DbError &e) {
         if (error)
             *error = e.text();

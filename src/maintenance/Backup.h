@@ -5,6 +5,8 @@
 
 namespace tamarack { class MessageSink; }
 namespace tamarack::settings { class Config; }
+#include "db/Services.h"
+
 namespace tamarack::db { class Connection; struct ConnectParams; }
 
 namespace tamarack::maintenance {
@@ -18,7 +20,9 @@ int nextAutoBackupNumber(int lastNumber, int countMax);
 QString autoBackupFile(const QString &backupFolder, int number);
 
 // A backup of the business database to `file`; false with the engine's text in *error.
-bool backupBusinessDatabase(const db::ConnectParams &business, const QString &file, QString *error = nullptr);
+// `progress` receives each line the engine reports (called on the calling thread).
+bool backupBusinessDatabase(const db::ConnectParams &business, const QString &file, QString *error = nullptr,
+                            const db::ServiceOutput &progress = {});
 
 // The backup run at shutdown: nothing when the business connection is closed; a missing
 // backup folder is reported and leaves BackUpCount as it was; otherwise the next numbered

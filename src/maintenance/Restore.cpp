@@ -30,7 +30,8 @@ void reopen(db::Connection &business, const db::ConnectParams &params)
     }
 }
 
-RestoreResult restoreEmbedded(db::Connection &business, const db::ConnectParams &params, const QString &backupFile)
+RestoreResult restoreEmbedded(db::Connection &business, const db::ConnectParams &params, const QString &backupFile,
+                              const db::ServiceOutput &progress)
 {
     RestoreResult r;
     const QString target = params.database;
@@ -40,7 +41,7 @@ RestoreResult restoreEmbedded(db::Connection &business, const db::ConnectParams 
     db::ConnectParams side = params;
     side.database = incoming;
     try {
-        db::restoreDatabase(side, backupFile, db::RestoreMode::CreateNew);
+        db::restoreDatabase(side, backupFile, db::RestoreMode::CreateNew, 8192, progress);
     } catch (const db::DbError &e) {
         QFile::remove(incoming);
         r.error = e.text();
@@ -67,7 +68,8 @@ RestoreResult restoreEmbedded(db::Connection &business, const db::ConnectParams 
     return r;
 }
 
-RestoreResult restoreOnServer(db::Connection &business, const db::ConnectParams &params, const QString &backupFile)
+RestoreResult restoreOnServer(db::Connection &business, const db::ConnectParams &params, const QString &backupFile,
+                              const db::ServiceOutput &progress)
 {
     RestoreResult r;
     // The server's files are out of reach for renaming: prove the backup on a side file first,
@@ -75,12 +77,12 @@ RestoreResult restoreOnServer(db::Connection &business, const db::ConnectParams 
     db::ConnectParams side = params;
     side.database = params.database + QStringLiteral(".restoring");
     try {
-        db::restoreDatabase(side, backupFile, db::RestoreMode::CreateNew);
+        db::restoreDatabase(side, backupFile, db::RestoreMode::CreateNew, 8192, progress);
         db::Connection proof;
         proof.open(side);
         proof.dropDatabase();
         business.close();
-        db::restoreDatabase(params, backupFile, db::RestoreMode::Replace);
+        db::restoreDatabase(params, backupFile, db::RestoreMode::Replace, 8192, progress);
     } catch (const db::DbError &e) {
         r.error = e.text();
         reopen(business, params);
@@ -93,12 +95,13 @@ RestoreResult restoreOnServer(db::Connection &business, const db::ConnectParams 
 
 } // namespace
 
-RestoreResult restoreBusinessDatabase(db::Connection &business, const db::ConnectParams &params, const QString &backupFile)
+RestoreResult restoreBusinessDatabase(db::Connection &business, const db::ConnectParams &params, const QString &backupFile,
+                                      const db::ServiceOutput &progress)
 {
     if (!QFileInfo::exists(backupFile) && !db::isRemoteDatabase(params.database))
         return {false, QStringLiteral("%1 が見つかりません。").arg(backupFile), {}};
-    return db::isRemoteDatabase(params.database) ? restoreOnServer(business, params, backupFile)
-                                                 : restoreEmbedded(business, params, backupFile);
+    return db::isRemoteDatabase(params.database) ? restoreOnServer(business, params, backupFile, progress)
+                                                 : restoreEmbedded(business, params, backupFile, progress);
 }
 
 } // namespace tamarack::maintenance

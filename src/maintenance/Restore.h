@@ -3,6 +3,8 @@
 #include <QString>
 
 namespace tamarack { class MessageSink; }
+#include "db/Services.h"
+
 namespace tamarack::db { class Connection; struct ConnectParams; }
 
 namespace tamarack::maintenance {
@@ -22,7 +24,8 @@ struct RestoreResult {
 // the old file's place (embedded engine: the old file is kept as "<name>.before-restore";
 // server: the proven backup is then restored over the database). `business` is closed for
 // the swap and reopened on the restored database. On failure the old database is untouched
-// and reopened.
-RestoreResult restoreBusinessDatabase(db::Connection &business, const db::ConnectParams &params, const QString &backupFile);
+// and reopened. `progress` receives each line the engine reports.
+RestoreResult restoreBusinessDatabase(db::Connection &business, const db::ConnectParams &params, const QString &backupFile,
+                                      const db::ServiceOutput &progress = {});
 
 } // namespace tamarack::maintenance
