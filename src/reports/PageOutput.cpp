@@ -97,7 +97,8 @@ PdfStream::PdfStream(const QString &path, const QString &title)
     m_writer = std::make_unique<QPdfWriter>(m_file.get());
     m_writer->setResolution(1200);
     m_writer->setCreator(QStringLiteral("Tamarack"));
-    m_writer->setTitle(title);
+    if (!title.isEmpty())
+        m_writer->setTitle(title);
     m_painter = std::make_unique<QPainter>();
 }
 
@@ -116,6 +117,8 @@ PdfStream::~PdfStream()
 void PdfStream::addPage(const Sheet &page, const StyleTable &styles)
 {
     if (m_pages == 0) {
+        if (m_writer->title().isEmpty())
+            m_writer->setTitle(page.name());
         applyPaper(*m_writer, page.pageSetup());
         if (!m_painter->begin(m_writer.get()))
             throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(m_path));

@@ -29,9 +29,10 @@ bool renderPages(QPagedPaintDevice &device, const ReportDocument &doc, int first
 // of a page is kept once it is painted. The file is written under a temporary name,
 // readable by its owner only, and takes its name on finish(); a stream destroyed
 // unfinished leaves nothing behind. Throws ReportError when the file cannot be written.
+// The document's title is `title`, or the name of the first page when that is empty.
 class PdfStream {
 public:
-    PdfStream(const QString &path, const QString &title);
+    explicit PdfStream(const QString &path, const QString &title = {});
     ~PdfStream();
     PdfStream(const PdfStream &) = delete;
     PdfStream &operator=(const PdfStream &) = delete;
