@@ -399,6 +399,7 @@ private slots:
         {
             TF_label d(c, messages);
             d.show();
+            shot(d, u"label-dialog-measures"_qs);
             QCOMPARE(d.DBE_Width->text(), u"86.3625"_qs);
             QCOMPARE(d.DBE_writeleft->text(), u"5.125"_qs);
             QCOMPARE(d.DBE_LeftMargin->text(), u"18.6"_qs);
