@@ -84,6 +84,7 @@ double resetPeak()
 
 struct Run {
     qint64 ms = 0;
+    qint64 firstTenthMs = 0, lastTenthMs = 0; // the first and the last tenth of the pages
     double kbPerPage = 0;
     double peakMb = 0; // memory the run took beyond the rows it prints
 };
@@ -98,10 +99,22 @@ Run tamarackList(int pages, const QString &path)
     ReportDocument doc;
     doc.loadTemplate(reportTemplatePath(masterListKind(MasterList::Customers).templateFile));
     PdfStream pdf(path, masterListKind(MasterList::Customers).caption);
-    doc.streamPagesTo([&pdf](const Sheet &page, const StyleTable &styles) { pdf.addPage(page, styles); });
+    Run run;
+    qint64 lastTenthFrom = 0;
+    doc.streamPagesTo([&](const Sheet &page, const StyleTable &styles) {
+        pdf.addPage(page, styles);
+        if (pdf.pageCount() == pages / 10)
+            run.firstTenthMs = t.elapsed();
+        else if (pdf.pageCount() == pages - pages / 10)
+            lastTenthFrom = t.elapsed();
+    });
     fillMasterList(doc, MasterList::Customers, *rows);
     pdf.finish();
-    return {t.elapsed(), QFileInfo(path).size() / 1024.0 / pages, statusMb("VmHWM") - base};
+    run.ms = t.elapsed();
+    run.lastTenthMs = run.ms - lastTenthFrom;
+    run.kbPerPage = QFileInfo(path).size() / 1024.0 / pages;
+    run.peakMb = statusMb("VmHWM") - base;
+    return run;
 }
 
 // The same texts and grid through the bare writer: one font, one pen, no cell model.
@@ -156,7 +169,11 @@ Run plainWriter(int pages, const QString &path)
             ++row;
         }
     }
-    return {t.elapsed(), QFileInfo(path).size() / 1024.0 / pages, statusMb("VmHWM") - base};
+    Run run;
+    run.ms = t.elapsed();
+    run.kbPerPage = QFileInfo(path).size() / 1024.0 / pages;
+    run.peakMb = statusMb("VmHWM") - base;
+    return run;
 }
 
 void print(const QString &line)
@@ -174,8 +191,21 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     paintFont(QStringLiteral("IPAexGothic"), 9); // font set-up once, outside every timing
 
-    // "bench_reports 200" runs the first scale only (for profiling).
-    const int scales = argc > 1 ? 1 : 2;
+    // "bench_reports PAGES [plain]" runs one scale, ours or the plain writer only (for profiling).
+    const int only = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 0;
+    const bool plainOnly = argc > 2 && qstrcmp(argv[2], "plain") == 0;
+    if (only > 0) {
+        const QString path = dir.filePath(QStringLiteral("one.pdf"));
+        const Run r = plainOnly ? plainWriter(only, path) : tamarackList(only, path);
+        print(QStringLiteral("%1 pages (%2): %3 ms; first and last tenth %4 ms and %5 ms")
+                  .arg(only)
+                  .arg(plainOnly ? u"plain" : u"Tamarack")
+                  .arg(r.ms)
+                  .arg(r.firstTenthMs)
+                  .arg(r.lastTenthMs));
+        return 0;
+    }
+    const int scales = 2;
     Run small[2], large[2];
     for (int scale = 0; scale < scales; ++scale) {
         const int pages = scale == 0 ? 200 : 2000;
@@ -199,12 +229,15 @@ int main(int argc, char *argv[])
                   .arg(mine.peakMb, 0, 'f', 0)
                   .arg(plain.peakMb, 0, 'f', 0));
     }
-    if (scales == 1)
-        return 0;
     print(QStringLiteral("scaling 2000 / 200 pages: time %1x (plain QPdfWriter %2x), peak memory %3x")
               .arg(double(large[0].ms) / std::max<qint64>(small[0].ms, 1), 0, 'f', 2)
               .arg(double(large[1].ms) / std::max<qint64>(small[1].ms, 1), 0, 'f', 2)
               .arg(large[0].peakMb / std::max(small[0].peakMb, 0.001), 0, 'f', 2));
+    // Within one run, so that a change of the machine's load does not pass for a trend.
+    print(QStringLiteral("2000 pages, first and last 200 pages: %1 ms and %2 ms (ratio %3)")
+              .arg(large[0].firstTenthMs)
+              .arg(large[0].lastTenthMs)
+              .arg(double(large[0].lastTenthMs) / std::max<qint64>(large[0].firstTenthMs, 1), 0, 'f', 2));
 
     // A document held for the preview: filled, saved as a workbook, pages painted at screen size.
     const auto rows = customers(200);
