@@ -215,20 +215,32 @@ private:
             return;
         }
 
-        // Most text fits its cell by far: it is drawn on its baseline with the width its
-        // characters add up to. Only text that may overflow is measured and laid out.
+        // Most text fits its cell (or shrinks to fit it): it is drawn on its baseline with the
+        // width its characters add up to. Only text that overflows is measured and laid out.
         const std::optional<double> plain = shown.contains(u'\n') ? std::nullopt : plainWidth(tf, shown);
-        if (plain && *plain <= inner.width() && h != HAlign::Distributed) {
-            const QFontMetricsF &fm = tf.metrics;
-            const double x = hflag == Qt::AlignRight ? inner.right() - *plain
-                : hflag == Qt::AlignHCenter           ? inner.left() + (inner.width() - *plain) / 2
-                                                      : inner.left();
-            const double lineHeight = fm.ascent() + fm.descent();
-            const double top = vflag == Qt::AlignTop ? inner.top()
-                : vflag == Qt::AlignVCenter          ? inner.top() + (inner.height() - lineHeight) / 2
-                                                     : inner.bottom() - lineHeight;
-            m_p.drawText(QPointF(x, top + fm.ascent()), shown);
-            return;
+        if (plain && h != HAlign::Distributed) {
+            double width = *plain;
+            const QFontMetricsF *fm = &tf.metrics;
+            std::optional<QFontMetricsF> shrunk;
+            if (s.shrink && width > inner.width() && width > 0) {
+                // Unhinted advances scale with the size: the smaller font's width follows.
+                const QFont small = fontFor(s, inner.width() / width);
+                width *= small.pointSizeF() / tf.font.pointSizeF();
+                m_p.setFont(small);
+                fm = &shrunk.emplace(small, m_p.device());
+            }
+            if (width <= inner.width() + 0.01) {
+                const double x = hflag == Qt::AlignRight ? inner.right() - width
+                    : hflag == Qt::AlignHCenter           ? inner.left() + (inner.width() - width) / 2
+                                                          : inner.left();
+                const double lineHeight = fm->ascent() + fm->descent();
+                const double top = vflag == Qt::AlignTop ? inner.top()
+                    : vflag == Qt::AlignVCenter          ? inner.top() + (inner.height() - lineHeight) / 2
+                                                         : inner.bottom() - lineHeight;
+                m_p.drawText(QPointF(x, top + fm->ascent()), shown);
+                return;
+            }
+            m_p.setFont(tf.font);
         }
 
         QFont font = tf.font;
