@@ -353,8 +353,6 @@ QByteArray writeFont(quint32 version, QVector<Table> tables)
     return font;
 }
 
-} // namespace
-
 bool isVariantForm(char32_t c)
 {
     return (c >= 0x2E80 && c <= 0x2FDF)    // CJK radicals supplement, Kangxi radicals
@@ -364,6 +362,8 @@ bool isVariantForm(char32_t c)
         || c == 0x00AD                     // soft hyphen
         || c == 0x301C;                    // the JIS wave dash; Windows text has ～ U+FF5E
 }
+
+} // namespace
 
 QByteArray textLayerSafeFont(const QByteArray &sfnt, const QString &family)
 {

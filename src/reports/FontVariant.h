@@ -18,7 +18,4 @@ namespace tamarack::reports {
 // and copies as itself. Empty when the data is no font we can read.
 QByteArray textLayerSafeFont(const QByteArray &sfnt, const QString &family);
 
-// Whether `c` is one of the variant forms above.
-bool isVariantForm(char32_t c);
-
 } // namespace tamarack::reports
