@@ -1,32 +1,34 @@
 #include "core/SystemInfo.h"
 #include "data/settings/Config.h"
 #include "data/settings/Folders.h"
+#include "shell/Application.h"
 #include "shell/Fmain.h"
 #include "shell/Fsplash.h"
 #include "shell/Shell.h"
+#include "shell/SignalShutdown.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QProcess>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace tamarack;
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Brenwick"));
-    QApplication::setApplicationName(QStringLiteral("Tamarack"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tamarack"));
+    shell::setUpApplication(app);
 
     shell::SingleInstance instance;
-    if (!instance.tryPrimary())
-        return 0; // the running copy comes to the front instead
-
-    // Dates read and print as yyyy/mm/dd whatever the desktop's regional settings say.
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    if (!instance.tryPrimary()) {
+        // The running copy comes to the front; one line tells whoever started this one why it ends.
+        std::fputs(QStringLiteral("Tamarackは既に起動しています。\n").toLocal8Bit().constData(), stderr);
+        return 0;
+    }
+    shell::SignalShutdown signalShutdown;
 
     auto *splash = new shell::TF_splash(GetProductVersion());
     splash->show();
@@ -45,6 +47,7 @@ int main(int argc, char *argv[])
         main->raise();
         main->activateWindow();
     });
+    QObject::connect(&signalShutdown, &shell::SignalShutdown::requested, main.get(), [&main] { main->closeFromSignal(); });
     splash->close();
     delete splash;
     if (shell.serviceCheckStarted)
