@@ -40,18 +40,34 @@ int main(int argc, char *argv[])
     shell.startServiceCheck = [] {
         QProcess::startDetached(settings::programFolder() + QStringLiteral("fbsvcchk"), {});
     };
-    std::unique_ptr<shell::TF_main> main = shell::startMainWindow(shell);
+    // A signal during start-up (a logout while a message box waits) ends the run once the
+    // start-up steps are through; afterwards the main window closes the normal way.
+    std::unique_ptr<shell::TF_main> main;
+    bool stopRequested = false;
+    QObject::connect(&signalShutdown, &shell::SignalShutdown::requested, &app, [&main, &stopRequested] {
+        if (main && main->isVisible()) {
+            main->closeFromSignal();
+            return;
+        }
+        stopRequested = true;
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    main = shell::startMainWindow(shell);
     QObject::connect(&instance, &shell::SingleInstance::activationRequested, main.get(), [&main] {
         if (main->isMinimized())
             main->showNormal();
         main->raise();
         main->activateWindow();
     });
-    QObject::connect(&signalShutdown, &shell::SignalShutdown::requested, main.get(), [&main] { main->closeFromSignal(); });
     splash->close();
     delete splash;
     if (shell.serviceCheckStarted)
         return 0;
+    if (stopRequested) {
+        main->shutdown();
+        return 0;
+    }
     main->show();
     const int rc = app.exec();
     main.reset();

@@ -6,10 +6,11 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
-#include <QImageReader>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr double kTextWidth = 640; // layout units (1/96 in) of an A4 page with 20 mm margins
+constexpr double kTextWidth = 620; // layout units (1/96 in): A4 less the 2 cm margins print() keeps
 
 // Screenshots at their pixel size would run off the page: each is fitted to the text width.
 void fitImages(QTextDocument &doc, const QString &folder)
@@ -32,11 +33,13 @@ void fitImages(QTextDocument &doc, const QString &folder)
             if (!fragment.charFormat().isImageFormat())
                 continue;
             QTextImageFormat image = fragment.charFormat().toImageFormat();
-            const QSize size = QImageReader(folder + u'/' + image.name()).size();
-            if (!size.isValid()) {
+            const QImage picture(folder + u'/' + image.name());
+            if (picture.isNull()) {
                 std::fprintf(stderr, "manual_pdf: no image %s\n", qPrintable(image.name()));
                 continue;
             }
+            doc.addResource(QTextDocument::ImageResource, QUrl(image.name()), picture);
+            const QSize size = picture.size();
             const double width = std::min<double>(kTextWidth, size.width() * 0.75);
             image.setWidth(width);
             image.setHeight(width * size.height() / size.width());
@@ -51,6 +54,10 @@ void fitImages(QTextDocument &doc, const QString &folder)
 
 int main(int argc, char *argv[])
 {
+    // A build has no login session: give Qt a private runtime folder instead of a warning.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 3) {
@@ -76,7 +83,7 @@ int main(int argc, char *argv[])
         QPdfWriter writer(temp);
         writer.setTitle(QStringLiteral("Tamarack ユーザーマニュアル"));
         writer.setCreator(QStringLiteral("Tamarack"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), // print() adds 2 cm all round
                                          QPageLayout::Millimeter));
         doc.print(&writer);
     }

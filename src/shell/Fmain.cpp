@@ -459,9 +459,14 @@ void TF_main::closeFromSignal()
 
 void TF_main::closeEvent(QCloseEvent *event)
 {
+    shutdown();
+    event->accept();
+}
+
+void TF_main::shutdown()
+{
     if (!m_shutdownDone)
         runShutdown();
-    event->accept();
 }
 
 void TF_main::runShutdown()

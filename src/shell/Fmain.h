@@ -66,6 +66,8 @@ public:
     // SIGTERM/SIGINT: cancels an open modal dialog, waits for background work on the
     // connection to end, then closes through the normal shutdown sequence.
     void closeFromSignal();
+    // The shutdown sequence (child windows, automatic backup, placement, disconnect), once.
+    void shutdown();
 
     // Window placement of start-up (FirstTime or the saved geometry) on a screen area.
     void placeOnStart(const QRect &workArea);

@@ -7,9 +7,11 @@
 #include "reports/XlsxPackage.h"
 #include "shell/Application.h"
 #include "shell/Fkankyo.h"
+#include "shell/MainActions.h"
 #include "ui/BrowseWindow.h"
 #include "ui/DataGrid.h"
 #include "ui/Fclose.h"
+#include "ui/Icons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSortFilterProxyModel>
@@ -404,7 +407,16 @@ private slots:
     {
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"キャンセル"_qs);
         QVERIFY(!QApplication::windowIcon().isNull());
-        QVERIFY(!QIcon(u":/icons/materials.png"_qs).isNull());
+        // Every main action has a picture of its own set (the print reports share the printer).
+        QSet<QString> seen;
+        for (const MainActionDef &def : mainActionDefs()) {
+            const QString icon = QString::fromUtf16(def.icon);
+            QVERIFY2(!ui::actionIcon(def.icon).pixmap(32, 32).isNull(), def.name);
+            if (icon != u"print"_qs) {
+                QVERIFY2(!seen.contains(icon), def.name);
+                seen.insert(icon);
+            }
+        }
         // applicationDisplayName() follows the name only while no display name was set.
         QCoreApplication::setApplicationName(u"Probe"_qs);
         QCOMPARE(QGuiApplication::applicationDisplayName(), u"Probe"_qs);

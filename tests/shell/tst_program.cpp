@@ -1,6 +1,7 @@
 #include "data/settings/Config.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -9,6 +10,39 @@
 #include <csignal>
 
 using namespace tamarack;
+
+namespace {
+
+// CPU time of a process in clock ticks (user + system), -1 when it is gone.
+long long cpuTicks(qint64 pid)
+{
+    QFile stat(u"/proc/%1/stat"_qs.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
+// Start-up is through when the program stops using the processor for two seconds.
+bool waitUntilIdle(qint64 pid)
+{
+    QElapsedTimer clock;
+    clock.start();
+    long long last = cpuTicks(pid);
+    while (clock.elapsed() < 180000) {
+        QTest::qWait(2000);
+        const long long now = cpuTicks(pid);
+        if (now < 0)
+            return false;
+        if (now == last)
+            return true;
+        last = now;
+    }
+    return false;
+}
+
+} // namespace
 
 // The desktop program itself, as a user's session starts and ends it.
 class TestProgram : public QObject {
@@ -26,6 +60,9 @@ class TestProgram : public QObject {
         env.insert(u"XDG_CONFIG_HOME"_qs, path(u"config"_qs));
         env.insert(u"TAMARACK_HOME"_qs, path(u"program"_qs));
         env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+        // The single-instance socket lives in the temporary folder: a private one keeps this
+        // run apart from a program the same user has open elsewhere.
+        env.insert(u"TMPDIR"_qs, path(u"tmp"_qs));
         return env;
     }
 
@@ -38,7 +75,7 @@ class TestProgram : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char *folder : {"home", "config", "program", "backup"})
+        for (const char *folder : {"home", "config", "program", "backup", "tmp"})
             QDir(m_dir.path()).mkpath(QString::fromLatin1(folder));
         // A user who skips the data-selection dialog, backups into a folder of the test.
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(u"config"_qs));
@@ -57,10 +94,10 @@ private slots:
         QProcess program;
         start(program);
         QVERIFY(program.waitForStarted());
-        // Up once both databases of the fresh installation exist and the engine is attached.
+        // Up once both databases of the fresh installation exist and the program has gone idle.
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path(u"program/data/DATA.FDB"_qs)) && QFile::exists(path(u"program/data/SAMPLE.FDB"_qs)),
-                                 120000);
-        QTest::qWait(3000);
+                                 180000);
+        QVERIFY(waitUntilIdle(program.processId()));
 
         QProcess second;
         start(second);

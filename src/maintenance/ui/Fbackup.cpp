@@ -6,6 +6,7 @@
 #include "data/DMdb_m.h"
 #include "data/settings/Config.h"
 #include "data/settings/Folders.h"
+#include "db/DbError.h"
 #include "maintenance/Backup.h"
 #include "ui/BackgroundWork.h"
 #include "ui/Fclose.h"
@@ -54,7 +55,15 @@ void TF_backup::runBackup()
     QString error;
     bool ok = false;
     const db::ConnectParams params = s.dm.SQLC_DB.params();
-    ui::runInBackground([&](const ui::ProgressLine &report) { ok = backupBusinessDatabase(params, file, &error, report); },
+    ui::runInBackground(
+        [&](const ui::ProgressLine &report) {
+            try {
+                ok = backupBusinessDatabase(params, file, &error, report);
+            } catch (const db::DbError &e) {
+                ok = false;
+                error = e.text();
+            }
+        },
                         [status](const QString &line) { status->setDetail(line); });
     setEnabled(true);
     status->close();

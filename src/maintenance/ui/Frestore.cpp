@@ -74,7 +74,15 @@ void TF_restore::runRestore()
     RestoreResult r;
     db::Connection &business = s.dm.SQLC_DB;
     const db::ConnectParams params = business.params();
-    ui::runInBackground([&](const ui::ProgressLine &report) { r = restoreBusinessDatabase(business, params, file, report); },
+    ui::runInBackground(
+        [&](const ui::ProgressLine &report) {
+            try {
+                r = restoreBusinessDatabase(business, params, file, report);
+            } catch (const db::DbError &e) {
+                r.ok = false;
+                r.error = e.text();
+            }
+        },
                         [status](const QString &line) { status->setDetail(line); });
     setEnabled(true);
     status->close();
