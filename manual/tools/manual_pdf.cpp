@@ -10,6 +10,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -50,6 +51,53 @@ void fitImages(QTextDocument &doc, const QString &folder)
     }
 }
 
+// The fonts map the Kangxi radicals (U+2F00...) to the same glyphs as the everyday kanji,
+// and the PDF writer names each glyph by its lowest code point: copied text would read
+// "⽅" for "方". The text maps (ToUnicode, written uncompressed) are corrected in place:
+// a radical becomes the kanji it stands for, which has the same length, so no offset moves.
+void correctTextMaps(QByteArray &pdf)
+{
+    static const QRegularExpression token(QStringLiteral("<([0-9A-Fa-f]+)>|\\[|\\]"));
+    for (const char *kind : {"bfrange", "bfchar"}) {
+        const QByteArray begin = QByteArray("begin") + kind;
+        const QByteArray end = QByteArray("end") + kind;
+        const int sourceTokens = qstrcmp(kind, "bfrange") == 0 ? 2 : 1; // then the target(s)
+        for (qsizetype from = pdf.indexOf(begin); from >= 0; from = pdf.indexOf(begin, from)) {
+            from += begin.size();
+            const qsizetype to = pdf.indexOf(end, from);
+            if (to < 0)
+                return;
+            const QString section = QString::fromLatin1(pdf.mid(from, to - from));
+            int position = 0; // within one entry: source tokens first, then its target
+            bool inArray = false;
+            for (auto it = token.globalMatch(section); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                if (m.captured() == u"[") {
+                    inArray = true;
+                    continue;
+                }
+                if (m.captured() == u"]") {
+                    inArray = false;
+                    position = 0;
+                    continue;
+                }
+                const bool target = position >= sourceTokens;
+                if (!inArray)
+                    position = target ? 0 : position + 1;
+                if (!target || m.captured(1).size() != 4)
+                    continue;
+                const QChar c(char16_t(m.captured(1).toUShort(nullptr, 16)));
+                const QString plain = c.decomposition();
+                if (c.decompositionTag() != QChar::Compat || plain.size() != 1)
+                    continue;
+                const QByteArray hex = QByteArray::number(plain.at(0).unicode(), 16).toUpper().rightJustified(4, '0');
+                pdf.replace(from + m.capturedStart(1), 4, hex);
+            }
+            from = to;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -86,6 +134,17 @@ int main(int argc, char *argv[])
         writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), // print() adds 2 cm all round
                                          QPageLayout::Millimeter));
         doc.print(&writer);
+    }
+    {
+        QFile written(temp);
+        if (!written.open(QIODevice::ReadWrite)) {
+            std::fprintf(stderr, "manual_pdf: cannot reopen %s\n", qPrintable(temp));
+            return 1;
+        }
+        QByteArray pdf = written.readAll();
+        correctTextMaps(pdf);
+        written.seek(0);
+        written.write(pdf);
     }
     QFile::remove(args[2]);
     if (!QFile::rename(temp, args[2])) {
