@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabWidget>
@@ -117,5 +118,11 @@ int main(int argc, char *argv[])
     label.setAllOnly();
     save(label, out, u"label_dialog"_qs);
     label.hide();
+
+    // Qt's own dialogs speak Japanese too.
+    QFileDialog files(main.get(), u"データベースの復元"_qs, f.shell->config.path.BACKUP_PATH, u"バックアップファイル (*.GBK *.gbk)"_qs);
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    save(files, out, u"qt_file_dialog"_qs);
+    files.hide();
     return 0;
 }
