@@ -5,6 +5,7 @@
 #include "maintenance/ui/Frestore.h"
 #include "maintenance/ui/Fzip_update.h"
 #include "reports/XlsxPackage.h"
+#include "reports/ui/Fpreview_vb.h"
 #include "shell/Application.h"
 #include "shell/Fkankyo.h"
 #include "shell/MainActions.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -219,6 +221,38 @@ private slots:
         auto main = f.start();
         main->placeOnStart(QRect(0, 0, 1920, 1080));
         QCOMPARE(main->geometry().size(), QSize(900, 650));
+    }
+
+    // The print menu reaches the preview of each master list.
+    void printMenuOpensThePreview_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("customers") << u"A_P_CUSTMOR"_qs << u"契約先一覧表"_qs;
+        QTest::newRow("sites") << u"A_P_GENBA"_qs << u"業務一覧表"_qs;
+        QTest::newRow("guards") << u"A_P_SYAIN"_qs << u"隊員一覧表"_qs;
+        QTest::newRow("addresses") << u"A_P_ADDRESS"_qs << u"隊員住所録"_qs;
+    }
+
+    void printMenuOpensThePreview()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, caption);
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = started(f);
+        QVERIFY(main->action(action)->isEnabled());
+        int pages = -1;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            if (auto *preview = qobject_cast<reports::TF_preview_vb *>(QApplication::activeModalWidget())) {
+                pages = preview->PageCount();
+                shown = preview->panel[1]->text();
+                preview->close();
+            }
+        });
+        main->action(action)->trigger();
+        QVERIFY2(pages >= 1, qPrintable(f.messages.texts().join(u'\n')));
+        QCOMPARE(shown, caption);
     }
 
     void companyInformationSaysNotAvailable()
