@@ -87,8 +87,8 @@ void DM_db_jisseki::S_KIHON_KIN_CALC()
     const QString unit = recValue(J::S_TANI).toText();
     Value amount;
     if (unit == words::PerHour) {
-        amount = Value(calc::billRound(recValue(J::S_TANKA).toDecimal() * recValue(J::S_KIHON_JIKAN).toDecimal(),
-                                       site(ST::HASU_SYORI).toText()));
+        const ExactProduct price = Decimal4::product({recValue(J::S_TANKA).toDecimal(), recValue(J::S_KIHON_JIKAN).toDecimal()});
+        amount = Value(calc::billRound(price, site(ST::HASU_SYORI).toText()));
     } else if (unit == words::PerDay || unit == words::PerVisit) {
         amount = recValue(J::S_TANKA); // one price per record, whatever the hours
     }
@@ -103,8 +103,8 @@ void DM_db_jisseki::S_ZANGYO_KIN_CALC()
         rec(J::S_ZANGYO_KIN).setIfChanged(Value());
         return;
     }
-    rec(J::S_ZANGYO_KIN).setIfChanged(Value(calc::billRound(recValue(J::S_TANKA_GAI).toDecimal() * hours.toDecimal(),
-                                                            site(ST::HASU_SYORI).toText())));
+    const ExactProduct price = Decimal4::product({recValue(J::S_TANKA_GAI).toDecimal(), hours.toDecimal()});
+    rec(J::S_ZANGYO_KIN).setIfChanged(Value(calc::billRound(price, site(ST::HASU_SYORI).toText())));
 }
 
 void DM_db_jisseki::S_GOKEI_KIN_CALC()

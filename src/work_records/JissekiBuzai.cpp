@@ -89,7 +89,7 @@ void DM_db_jisseki::buzaiAmount(int priceColumn, int amountColumn)
         return;
     }
     b.field(amountColumn).setIfChanged(
-        Value(calc::billRound(quantity.toDecimal() * price.toDecimal(), site(ST::HASU_SYORI).toText())));
+        Value(calc::billRound(Decimal4::product({quantity.toDecimal(), price.toDecimal()}), site(ST::HASU_SYORI).toText())));
 }
 
 void DM_db_jisseki::buzaiRollUp()
