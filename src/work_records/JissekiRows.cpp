@@ -46,10 +46,8 @@ DM_db_jisseki::BulkWork::~BulkWork()
         return;
     m_dm.m_guardAllowances.clear();
     try {
-        if (m_dm.CDS_JISSEKI_GENBA.isOpen() && !m_dm.CDS_JISSEKI_GENBA.isEmpty()) {
-            m_dm.JISSEKI_BUZAI_FILTER_ON();
-            m_dm.JISSEKI_TEATE_FILTER_ON();
-        }
+        m_dm.JISSEKI_BUZAI_FILTER_ON();
+        m_dm.JISSEKI_TEATE_FILTER_ON();
     } catch (const data::DataSetError &) {
         // A line that cannot be posted keeps the grids unfiltered; its refusal is shown when it is next posted.
     }

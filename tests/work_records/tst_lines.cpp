@@ -264,6 +264,12 @@ private slots:
         QCOMPARE(db::scalar(fx->connection, u"SELECT LIST(SYAIN_ID || ':' || CAST(KINGAKU AS INTEGER)) FROM T_J_TEATE"_qs).toText(),
                  key(1) + u":500"_qs);
         QCOMPARE(db::scalar(fx->connection, u"SELECT COUNT(*) FROM T_J_BUZAI"_qs).toInt(), 1);
+
+        // Discarding every change gives the lines back too.
+        fx->type(J::SYAIN_ID, u"106"_qs);
+        fx->dm->discard();
+        QVERIFY(!fx->dm->hasPendingChanges());
+        QCOMPARE(teateCodes(), QStringList{u"01=500"_qs});
     }
 
     // The grids show the current record's lines; a record's lines never count for another.
