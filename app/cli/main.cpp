@@ -22,10 +22,21 @@ QString usageText()
         + commandHelp();
 }
 
+// Without a desktop session the offscreen platform reports that XDG_RUNTIME_DIR is unset and
+// uses a folder of its own; scripts read stderr for our messages only.
+QtMessageHandler defaultHandler = nullptr;
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    defaultHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    defaultHandler = qInstallMessageHandler(quietHandler);
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

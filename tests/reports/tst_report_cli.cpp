@@ -65,6 +65,15 @@ private slots:
             QCOMPARE(reports::readXlsx(out).sheets.size(), pages);
     }
 
+    // Run from a script without a desktop session: nothing but our own messages on stderr.
+    void quietWithoutADesktopSession()
+    {
+        qunsetenv("XDG_RUNTIME_DIR");
+        const Run r = cli({u"--db"_qs, m_db, u"report"_qs, u"customers"_qs, u"--out"_qs, m_tmp.path(u"quiet.pdf"_qs)});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.err, QString());
+    }
+
     void oneSheetOfOneCustomersLabels()
     {
         const QString out = m_tmp.path(u"one.xlsx"_qs);
