@@ -1,3 +1,4 @@
+#include "db/BlockWriter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/NamedParameters.h"
@@ -39,6 +40,9 @@ private slots:
         QTest::newRow("positional") << u"A = ? AND B = :B"_qs << u"A = ? AND B = ?"_qs
                                     << QStringList{QString(), u"B"_qs};
         QTest::newRow("time literal") << u"CAST('12:30' AS TIME)"_qs << u"CAST('12:30' AS TIME)"_qs << QStringList{};
+        QTest::newRow("block body kept") << u"EXECUTE BLOCK (A INTEGER = ?, B TYPE OF COLUMN T.ID = ?) AS BEGIN X = :A; END"_qs
+                                         << u"EXECUTE BLOCK (A INTEGER = ?, B TYPE OF COLUMN T.ID = ?) AS BEGIN X = :A; END"_qs
+                                         << QStringList{QString(), QString()};
     }
 
     void namedParameters()
@@ -93,6 +97,78 @@ private slots:
         QCOMPARE(exec(m_conn, u"UPDATE T SET QTY = 1 WHERE ID = :ID"_qs, {{u"ID"_qs, Value(u"nope"_qs)}}), 0);
         QCOMPARE(scalar(m_conn, u"SELECT COUNT(*) FROM T"_qs).toInt(), 2);
         QVERIFY(scalar(m_conn, u"SELECT NAME FROM T WHERE ID = 'none'"_qs).isNull());
+    }
+
+    // Rows go in whole blocks and a shorter last one, in order, with nulls and every type.
+    void blockWriterSendsEveryRow_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("perBlock");
+        QTest::newRow("none") << 0 << 7;
+        QTest::newRow("one") << 1 << 7;
+        QTest::newRow("exact blocks") << 21 << 7;
+        QTest::newRow("short last block") << 23 << 7;
+        QTest::newRow("one row a block") << 3 << 1;
+    }
+    void blockWriterSendsEveryRow()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, perBlock);
+        exec(m_conn, u"DELETE FROM T WHERE ID STARTING WITH 'B'"_qs);
+        Transaction tr(m_conn);
+        BlockWriter w(m_conn, u"INSERT INTO T (ID, NAME, AMOUNT, AT_TS) VALUES (:P0, :P1, :P2, :P3)"_qs,
+                      {u"TYPE OF COLUMN T.ID"_qs, u"TYPE OF COLUMN T.NAME"_qs, u"TYPE OF COLUMN T.AMOUNT"_qs,
+                       u"TYPE OF COLUMN T.AT_TS"_qs},
+                      {perBlock, false});
+        const QDateTime at(QDate(2013, 7, 1), QTime(8, 30), Qt::UTC);
+        for (int i = 0; i < rows; ++i)
+            w.add({Value(u"B%1"_qs.arg(i, 3, 10, QLatin1Char('0'))), i % 3 ? Value(u"警備%1"_qs.arg(i)) : Value(),
+                   Value(Decimal4::fromRaw(12345 * i)), Value(at.addDays(i))});
+        w.flush();
+        tr.commit();
+        QCOMPARE(w.rowsSent(), qint64(rows));
+        Statement st(m_conn, u"SELECT ID, NAME, AMOUNT, AT_TS FROM T WHERE ID STARTING WITH 'B' ORDER BY ID"_qs);
+        st.open();
+        int i = 0;
+        for (; st.fetch(); ++i) {
+            QCOMPARE(st.value(0).toText(), u"B%1"_qs.arg(i, 3, 10, QLatin1Char('0')));
+            QCOMPARE(st.value(1).isNull(), i % 3 == 0);
+            if (i % 3)
+                QCOMPARE(st.value(1).toText(), u"警備%1"_qs.arg(i));
+            QCOMPARE(st.value(2), Value(Decimal4::fromRaw(12345 * i)));
+            QCOMPARE(st.value(3).toDateTime(), at.addDays(i));
+        }
+        QCOMPARE(i, rows);
+        exec(m_conn, u"DELETE FROM T WHERE ID STARTING WITH 'B'"_qs);
+    }
+
+    // A row that matches nothing fails the block with Conflict, wherever it is in the block.
+    void blockWriterReportsARowThatMatchedNothing()
+    {
+        exec(m_conn, u"DELETE FROM T WHERE ID STARTING WITH 'M'"_qs);
+        exec(m_conn, u"INSERT INTO T (ID, QTY) VALUES ('M1', 1)"_qs);
+        exec(m_conn, u"INSERT INTO T (ID, QTY) VALUES ('M2', 2)"_qs);
+        for (const QString &missing : {u"M0"_qs, u"M9"_qs}) {
+            Transaction tr(m_conn);
+            BlockWriter w(m_conn, u"UPDATE T SET QTY = QTY + 10 WHERE ID = :P0"_qs, {u"TYPE OF COLUMN T.ID"_qs}, {5, true});
+            w.add({Value(u"M1"_qs)});
+            w.add({Value(missing)});
+            w.add({Value(u"M2"_qs)});
+            try {
+                w.flush();
+                QFAIL("no conflict reported");
+            } catch (const DbError &e) {
+                QCOMPARE(e.category(), ErrorCategory::Conflict);
+            }
+        }
+        Transaction tr(m_conn);
+        BlockWriter w(m_conn, u"UPDATE T SET QTY = QTY + 10 WHERE ID = :P0"_qs, {u"TYPE OF COLUMN T.ID"_qs}, {5, true});
+        w.add({Value(u"M1"_qs)});
+        w.add({Value(u"M2"_qs)});
+        w.flush();
+        tr.commit();
+        QCOMPARE(scalar(m_conn, u"SELECT SUM(QTY) FROM T WHERE ID STARTING WITH 'M'"_qs).toInt(), 23);
+        exec(m_conn, u"DELETE FROM T WHERE ID STARTING WITH 'M'"_qs);
     }
 
     void secondTransactionIsRefused()
