@@ -124,9 +124,8 @@ int main(int argc, char *argv[])
                             qEnvironmentVariable("TAMARACK_TEST_SERVER_USER"), qEnvironmentVariable("TAMARACK_TEST_SERVER_PASSWORD")}});
     }
     Quiet messages;
+    int files = 0;
     for (const Target &target : targets) {
-        db::Connection zip;
-        createZipDatabase(zip, target.params);
         for (const qsizetype lines : {lineCount / 10, lineCount}) {
             const QByteArray data = firstLines(whole, lines);
             const QString path = dir.filePath(QStringLiteral("KEN_PART.CSV"));
@@ -134,19 +133,31 @@ int main(int argc, char *argv[])
             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
             f.write(data);
             f.close();
+            // Each run fills a new, empty database, as a first postal update does.
+            auto fresh = [&](db::Connection &zip) {
+                db::ConnectParams p = target.params;
+                p.database.replace(QStringLiteral("ZIP.FDB"), QStringLiteral("ZIP%1.FDB").arg(++files));
+                createZipDatabase(zip, p);
+                return p;
+            };
+            db::Connection zip;
+            fresh(zip);
             QElapsedTimer t;
             t.start();
             const ZipImportResult r = importNationalZipCsv(zip, path, messages);
             const qint64 ours = t.elapsed();
+            zip.dropDatabase();
             if (!r.ok)
                 return 1;
-            const qint64 raw = rawImport(target.params, data);
+            const db::ConnectParams rawParams = fresh(zip);
+            zip.close();
+            const qint64 raw = rawImport(rawParams, data);
+            zip.open(rawParams);
+            zip.dropDatabase();
             bench::raw::compare(QStringLiteral("postal import, %1 (ours: file, decode, blocks; raw: one prepared INSERT)")
                                     .arg(target.name),
                                 double(r.rows), ours, raw, QStringLiteral("rows"));
         }
-        if (target.name == QLatin1String("server"))
-            zip.dropDatabase();
     }
     return 0;
 }
