@@ -48,9 +48,10 @@ int runInit(const CommandContext &ctx)
     const db::ConnectParams params = connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH);
     try {
         db::Connection c;
-        createBusinessDatabase(c, params);
-        if (ctx.options.args.contains(QStringLiteral("--sample")) && !fillSampleDatabase(c, ctx))
-            return Failed;
+        DatabaseFill fill;
+        if (ctx.options.args.contains(QStringLiteral("--sample")))
+            fill = [&ctx](db::Connection &building) { fillSampleDatabase(building, ctx); };
+        createBusinessDatabase(c, params, fill);
     } catch (const SchemaError &e) {
         ctx.messages.error(e.text());
         return Failed;

@@ -1,5 +1,7 @@
 #include "CommandsWorkRecords.h"
 
+#include "data/Schema.h"
+
 #include "CliOptions.h"
 #include "CommandRegistry.h"
 #include "Commands.h"
@@ -105,7 +107,7 @@ const CommandRegistration recalcCommand(
 
 } // namespace
 
-bool fillSampleDatabase(db::Connection &connection, const CommandContext &ctx)
+void fillSampleDatabase(db::Connection &connection, const CommandContext &ctx)
 {
     QString failure;
     try {
@@ -113,7 +115,7 @@ bool fillSampleDatabase(db::Connection &connection, const CommandContext &ctx)
         out() << QStringLiteral("サンプルデータを登録しました: 得意先 %1 件、業務 %2 件、隊員 %3 件、実績 %4 件")
                      .arg(s.customers).arg(s.sites).arg(s.guards).arg(s.records)
               << Qt::endl;
-        return true;
+        return;
     } catch (const work_records::SampleError &e) {
         failure = e.text();
     } catch (const db::DbError &e) {
@@ -121,13 +123,7 @@ bool fillSampleDatabase(db::Connection &connection, const CommandContext &ctx)
     } catch (const data::DataSetError &e) {
         failure = e.message();
     }
-    ctx.messages.error(failure);
-    try {
-        connection.dropDatabase();
-    } catch (const db::DbError &) {
-        // The message above already tells that the sample data is missing.
-    }
-    return false;
+    throw SchemaError(failure); // the new file is abandoned
 }
 
 } // namespace tamarack::cli

@@ -3,9 +3,9 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_cb.h>
 
-#include <bitset>
 #include <memory>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace tamarack {
 
@@ -26,31 +26,10 @@ constexpr FormPair kWindowsJisPairs[] = {
     {0xFFE2, 0x00AC}, // ￢ / ¬
 };
 
-// One way only: mapping back would turn every ASCII backslash full-width and
-// every horizontal bar into an em dash.
-constexpr FormPair kIntoJisOnly[] = {
-    {0xFF3C, 0x005C}, // ＼: SJIS_0208 holds U+005C in the full-width cell 0x815F
-    {0x2014, 0x2015}, // — (typed on other systems) / ―
+// Typed on other systems; CP932 has only the second form.
+constexpr FormPair kOtherSystemForms[] = {
+    {0x2014, 0x2015}, // — / ―
 };
-
-char16_t jisFormOf(char16_t c)
-{
-    for (const auto &p : kWindowsJisPairs)
-        if (p.windows == c)
-            return p.jis;
-    for (const auto &p : kIntoJisOnly)
-        if (p.windows == c)
-            return p.jis;
-    return c;
-}
-
-char16_t windowsFormOf(char16_t c)
-{
-    for (const auto &p : kWindowsJisPairs)
-        if (p.jis == c)
-            return p.windows;
-    return c;
-}
 
 // What CP932 needs: the Windows forms, and the JIS X 0201 ¥ and ‾ on the
 // single bytes the database keeps them in.
@@ -59,8 +38,15 @@ char16_t cp932FormOf(char16_t c)
     switch (c) {
     case 0x00A5: return u'\\';
     case 0x203E: return u'~';
-    default: return windowsFormOf(c);
+    default: break;
     }
+    for (const auto &p : kWindowsJisPairs)
+        if (p.jis == c)
+            return p.windows;
+    for (const auto &p : kOtherSystemForms)
+        if (p.windows == c)
+            return p.jis;
+    return c;
 }
 
 template<class F>
@@ -133,48 +119,84 @@ Encoded encodePrepared(const QString &text)
     return out;
 }
 
-// Every BMP code point SJIS_0208 accepts. Firebird's table is JIS X 0201
-// (ASCII and control codes, ¥ on 0x5C, ‾ on 0x7E, half-width katakana) plus
-// JIS X 0208 in the Unicode forms of the JIS X 0208 mapping. The JIS X 0208
-// part is read from CP932 decoding rows 1-8 and 16-84 (rows 9-15 and 85 on
-// are the NEC and IBM extensions), with the differing cells mapped.
-std::bitset<0x10000> buildSjis0208Set()
+bool isLeadByte(unsigned char b)
 {
-    std::bitset<0x10000> set;
-    for (char16_t c = 0; c < 0x80; ++c)
-        set.set(c);
-    set.set(0x00A5);
-    set.set(0x203E);
-    for (char16_t c = 0xFF61; c <= 0xFF9F; ++c)
-        set.set(c);
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
-    UErrorCode status = U_ZERO_ERROR;
-    ConverterPtr conv(ucnv_open("windows-932", &status));
-    if (U_FAILURE(status))
-        throw std::runtime_error("ICU has no windows-932 converter");
-    ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
-    for (int row = 1; row <= 84; ++row) {
-        if (row >= 9 && row <= 15)
-            continue;
-        for (int cell = 1; cell <= 94; ++cell) {
-            char bytes[2];
-            bytes[0] = char((row + 1) / 2 + (row <= 62 ? 0x80 : 0xC0));
-            bytes[1] = char((row % 2) ? cell + (cell <= 63 ? 0x3F : 0x40) : cell + 0x9E);
+// The engine takes lead bytes 0x81-0x9F and 0xE0-0xEF only.
+bool storableLead(unsigned char b)
+{
+    return b < 0xF0;
+}
+
+// Characters of the IBM extensions that CP932 also has in JIS row 2, NEC row 13 or in the
+// NEC-selected rows 89-92, with those codes: read once from the converter.
+const std::unordered_map<char16_t, QByteArray> &necCodes()
+{
+    static const std::unordered_map<char16_t, QByteArray> codes = [] {
+        std::unordered_map<char16_t, QByteArray> map;
+        UErrorCode status = U_ZERO_ERROR;
+        ConverterPtr conv(ucnv_open("windows-932", &status));
+        if (U_FAILURE(status))
+            throw std::runtime_error("ICU has no windows-932 converter");
+        ucnv_setToUCallBack(conv.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+        const auto add = [&](unsigned char lead, unsigned char trail) {
+            const char bytes[2] = {char(lead), char(trail)};
             UChar out[4];
             status = U_ZERO_ERROR;
             ucnv_reset(conv.get());
             const int32_t n = ucnv_toUChars(conv.get(), out, 4, bytes, 2, &status);
-            if (U_SUCCESS(status) && n == 1) // unassigned cells stop the conversion
-                set.set(jisFormOf(out[0]));
-        }
-    }
-    return set;
+            if (U_SUCCESS(status) && n == 1)
+                map.emplace(out[0], QByteArray(bytes, 2)); // the first (JIS, then row 13) wins
+        };
+        for (int lead : {0x81, 0x87, 0xED, 0xEE})
+            for (int trail = 0x40; trail <= 0xFC; ++trail)
+                if (trail != 0x7F)
+                    add(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+        return map;
+    }();
+    return codes;
 }
 
-const std::bitset<0x10000> &sjis0208Set()
+// CP932 bytes with every character the engine refuses replaced by its NEC code;
+// badIndex is the first character without one.
+Encoded encodeStorable(const QString &text)
 {
-    static const std::bitset<0x10000> set = buildSjis0208Set();
-    return set;
+    const QString prepared = mapUnits(text, cp932FormOf);
+    Encoded e = encodePrepared(prepared);
+    if (e.badIndex >= 0)
+        return e;
+    bool refused = false;
+    for (qsizetype i = 0; i < e.bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(e.bytes[i]);
+        if (isLeadByte(b)) {
+            refused |= !storableLead(b);
+            ++i;
+        }
+    }
+    if (!refused)
+        return e;
+
+    // Rare: go character by character.
+    Encoded out;
+    for (qsizetype i = 0; i < prepared.size(); ++i) {
+        const qsizetype width = prepared[i].isHighSurrogate() && i + 1 < prepared.size() ? 2 : 1;
+        const QString one = prepared.mid(i, width);
+        Encoded c = encodePrepared(one);
+        if (!c.bytes.isEmpty() && !storableLead(static_cast<unsigned char>(c.bytes[0]))) {
+            const auto nec = width == 1 ? necCodes().find(one[0].unicode()) : necCodes().end();
+            if (nec == necCodes().end()) {
+                out.bytes.clear();
+                out.badIndex = i;
+                return out;
+            }
+            c.bytes = nec->second;
+        }
+        out.bytes += c.bytes;
+        i += width - 1;
+    }
+    return out;
 }
 
 } // namespace
@@ -210,30 +232,19 @@ std::optional<qsizetype> firstCharNotInCp932(const QString &text)
     return std::nullopt;
 }
 
-QString toJisForms(QString text)
+std::optional<QByteArray> encodeForDatabase(const QString &text)
 {
-    return mapUnits(std::move(text), jisFormOf);
+    Encoded e = encodeStorable(text);
+    if (e.badIndex >= 0)
+        return std::nullopt;
+    return std::move(e.bytes);
 }
 
-QString toWindowsForms(QString text)
+std::optional<qsizetype> firstCharNotStorable(const QString &text)
 {
-    return mapUnits(std::move(text), windowsFormOf);
-}
-
-bool isInSjis0208(char32_t codePoint)
-{
-    return codePoint < 0x10000 && sjis0208Set().test(codePoint);
-}
-
-std::optional<qsizetype> firstCharNotInSjis0208(const QString &text)
-{
-    const auto &set = sjis0208Set();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        // Surrogates (emoji, rare kanji outside the BMP) never fit.
-        if (QChar::isSurrogate(c) || !set.test(jisFormOf(c)))
-            return i;
-    }
+    const Encoded e = encodeStorable(text);
+    if (e.badIndex >= 0)
+        return e.badIndex;
     return std::nullopt;
 }
 

@@ -46,24 +46,46 @@ QString titleOf(const FieldDef &f)
 // Checked here so the message can name the field; the server would only say "transliteration".
 void checkStorable(const ChangeLog &log, const RowChange &change)
 {
-    for (int i = 0; i < log.fields.size(); ++i) {
-        const FieldDef &f = log.fields[i];
-        if (f.type != FieldType::Text)
-            continue;
-        const auto *text = std::get_if<QString>(&change.current[size_t(i)].storage());
-        if (!text)
-            continue;
-        if (const auto at = firstCharNotInSjis0208(*text)) {
-            throw db::DbError(db::ErrorCategory::Transliteration,
-                              QStringLiteral("%1に登録できない文字「%2」が含まれています。")
-                                  .arg(titleOf(f), characterAt(*text, *at)));
-        }
-        if (f.length > 0 && text->size() > f.length) {
-            throw db::DbError(db::ErrorCategory::Transliteration,
-                              QStringLiteral("%1は%2文字以内で入力してください。").arg(titleOf(f)).arg(f.length));
-        }
-    }
+    for (int i = 0; i < log.fields.size(); ++i)
+        if (auto message = unstorableTextMessage(log.fields[i], change.current[size_t(i)]))
+            throw db::DbError(db::ErrorCategory::Transliteration, *message);
 }
+
+} // namespace
+
+std::optional<QString> unstorableTextMessage(const FieldDef &f, const Value &value)
+{
+    if (f.type != FieldType::Text || !f.isStored())
+        return std::nullopt;
+    const auto *text = std::get_if<QString>(&value.storage());
+    if (!text)
+        return std::nullopt;
+    const std::optional<QByteArray> bytes = encodeForDatabase(*text);
+    if (!bytes) {
+        return QStringLiteral("%1に登録できない文字「%2」が含まれています。")
+            .arg(titleOf(f), characterAt(*text, firstCharNotStorable(*text).value_or(0)));
+    }
+    // The engine counts bytes: a full-width character takes two.
+    if (f.length > 0 && bytes->size() > f.length) {
+        return QStringLiteral("%1は半角%2文字（全角%3文字）以内で入力してください。")
+            .arg(titleOf(f))
+            .arg(f.length)
+            .arg(f.length / 2);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<QString, QString>> firstUnstorableField(DataSet &dataSet)
+{
+    for (int i = 0; i < dataSet.fieldCount(); ++i) {
+        const Field field = dataSet.field(i);
+        if (auto message = unstorableTextMessage(field.def(), field.value()))
+            return std::pair{field.name(), *message};
+    }
+    return std::nullopt;
+}
+
+namespace {
 
 // The statements of one save to one table. A statement is made once per kind and column set
 // (the columns an insert fills, an update changes, the originals that are null), and

@@ -19,6 +19,14 @@ class DataSet;
 
 using Params = std::vector<std::pair<QString, Value>>;
 
+// The message naming a stored text field whose value the database cannot hold (a character
+// it refuses, or more bytes than the column); nothing when it fits.
+std::optional<QString> unstorableTextMessage(const FieldDef &field, const Value &value);
+
+// The first field of the current row that unstorableTextMessage refuses: its name and the
+// message. Windows check this before the first query that would carry the text.
+std::optional<std::pair<QString, QString>> firstUnstorableField(DataSet &dataSet);
+
 // Field definitions of a query's columns (all stored).
 QVector<FieldDef> fieldDefsOf(const db::Statement &query);
 

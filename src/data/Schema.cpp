@@ -19,33 +19,63 @@ QString resourceText(const QString &name)
     return QString::fromUtf8(f.readAll());
 }
 
-void createWith(db::Connection &connection, const db::ConnectParams &params, const QStringList &scripts)
+void dropQuietly(db::Connection &connection, const QString &file)
 {
-    if (!db::isRemoteDatabase(params.database)) {
+    try {
+        if (connection.isOpen())
+            connection.dropDatabase();
+    } catch (const db::DbError &) {
+    }
+    if (!file.isEmpty())
+        QFile::remove(file);
+}
+
+// A new file is built completely under a side name and renamed when done, so a kill
+// mid-way never leaves a half-built database under the real name (the leftover side
+// file is replaced by the next attempt). A server's files cannot be renamed from here:
+// there a failed build is dropped.
+void createWith(db::Connection &connection, const db::ConnectParams &params, const QStringList &scripts,
+                const DatabaseFill &fill)
+{
+    const bool local = !db::isRemoteDatabase(params.database);
+    db::ConnectParams building = params;
+    if (local) {
         if (QFileInfo::exists(params.database))
             throw SchemaError(QStringLiteral("データベースファイルが既に存在します。\r\n%1").arg(params.database));
         QDir().mkpath(QFileInfo(params.database).absolutePath());
+        building.database = params.database + QStringLiteral(".building");
+        QFile::remove(building.database);
     }
     try {
-        connection.create(params);
+        connection.create(building);
     } catch (const db::DbError &e) {
         throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
     }
+    const QString sideFile = local ? building.database : QString();
     try {
         for (const QString &script : scripts)
             db::runSqlScript(connection, script);
-    } catch (const db::DbError &e) {
-        // A half-built database is worse than none: remove it so a retry starts clean.
-        try {
-            connection.dropDatabase();
-        } catch (const db::DbError &) {
-        }
-        throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
-    }
-    // Built without waiting for the disk at each statement; from now on every commit is durable.
-    try {
+        if (fill)
+            fill(connection);
+        // Built without waiting for the disk at each statement; from now on every commit is durable.
         connection.close();
-        connection.openSettingForcedWrites(params, true);
+        connection.openSettingForcedWrites(building, true);
+    } catch (const db::DbError &e) {
+        dropQuietly(connection, sideFile);
+        throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
+    } catch (...) {
+        dropQuietly(connection, sideFile);
+        throw;
+    }
+    if (!local)
+        return;
+    connection.close();
+    if (!QFile::rename(building.database, params.database)) {
+        QFile::remove(building.database);
+        throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(params.database));
+    }
+    try {
+        connection.open(params);
     } catch (const db::DbError &e) {
         throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
     }
@@ -57,14 +87,14 @@ QString businessSchemaSql() { return resourceText(QStringLiteral("business_schem
 QString businessReferenceSql() { return resourceText(QStringLiteral("business_reference.sql")); }
 QString zipSchemaSql() { return resourceText(QStringLiteral("zip_schema.sql")); }
 
-void createBusinessDatabase(db::Connection &connection, const db::ConnectParams &params)
+void createBusinessDatabase(db::Connection &connection, const db::ConnectParams &params, const DatabaseFill &fill)
 {
-    createWith(connection, params, {businessSchemaSql(), businessReferenceSql()});
+    createWith(connection, params, {businessSchemaSql(), businessReferenceSql()}, fill);
 }
 
-void createZipDatabase(db::Connection &connection, const db::ConnectParams &params)
+void createZipDatabase(db::Connection &connection, const db::ConnectParams &params, const DatabaseFill &fill)
 {
-    createWith(connection, params, {zipSchemaSql()});
+    createWith(connection, params, {zipSchemaSql()}, fill);
 }
 
 } // namespace tamarack

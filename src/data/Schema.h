@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 namespace tamarack {
@@ -22,10 +23,15 @@ QString businessSchemaSql();
 QString businessReferenceSql();
 QString zipSchemaSql();
 
-// Creates a new business database (schema + reference rows) and leaves `connection`
-// attached to it. An existing file is refused and left untouched.
-void createBusinessDatabase(db::Connection &connection, const db::ConnectParams &params);
+// More rows written into a new database before it takes its name (the example company);
+// throwing abandons the new file.
+using DatabaseFill = std::function<void(db::Connection &)>;
+
+// Creates a new business database (schema + reference rows, then `fill`) and leaves
+// `connection` attached to it. An existing file is refused and left untouched; the file
+// appears under its name only when complete.
+void createBusinessDatabase(db::Connection &connection, const db::ConnectParams &params, const DatabaseFill &fill = {});
 // Creates a new postal-code database with its one table.
-void createZipDatabase(db::Connection &connection, const db::ConnectParams &params);
+void createZipDatabase(db::Connection &connection, const db::ConnectParams &params, const DatabaseFill &fill = {});
 
 } // namespace tamarack

@@ -2,6 +2,7 @@
 
 #include "db/FbApi.h"
 #include "db/Transaction.h"
+#include "db/WireText.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,9 +47,8 @@ void pinEmbeddedEngine()
 
 } // namespace
 
-void prepareEmbeddedEngine()
+void usePrivateLockFolder()
 {
-    pinEmbeddedEngine();
     if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
         return;
 #ifdef _WIN32
@@ -59,6 +59,12 @@ void prepareEmbeddedEngine()
     QDir().mkpath(dir);
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+}
+
+void prepareEmbeddedEngine()
+{
+    usePrivateLockFolder();
+    pinEmbeddedEngine();
 }
 
 Connection::Connection() = default;
@@ -113,8 +119,9 @@ void Connection::attach(const ConnectParams &params, bool createNew, int pageSiz
         struct Dispose { IXpbBuilder *b; ~Dispose() { b->dispose(); } } disposeDpb{dpb};
         dpb->insertString(&status, isc_dpb_user_name, params.user.toUtf8().constData());
         dpb->insertString(&status, isc_dpb_password, params.password.toUtf8().constData());
-        // Text travels as UTF-8; the server transliterates to and from SJIS_0208.
-        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        // Text travels in the database's own bytes; the program converts (see WireText.h).
+        dpb->insertString(&status, isc_dpb_lc_ctype, ConnectionCharset);
+        dpb->insertTag(&status, isc_dpb_utf8_filename);
         dpb->insertInt(&status, isc_dpb_sql_dialect, 3);
         if (!remote)
             dpb->insertString(&status, isc_dpb_config, "Providers=Engine12");

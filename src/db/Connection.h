@@ -57,8 +57,13 @@ private:
     Transaction *m_active = nullptr;
 };
 
-// Points the embedded engine's lock files at a private folder; called before the
-// first attachment (the shared default is not writable for ordinary users).
+// Points the embedded engine's lock files at a private per-user folder unless
+// FIREBIRD_LOCK is set (the shared default is not writable for ordinary users).
+// Runs before the client library is first loaded (fb::master()).
+void usePrivateLockFolder();
+
+// The above, and keeps the engine's code loaded until exit; before the first
+// embedded attachment or service.
 void prepareEmbeddedEngine();
 
 } // namespace tamarack::db

@@ -1,5 +1,8 @@
 #include "db/FbApi.h"
 
+#include "db/Connection.h"
+#include "db/WireText.h"
+
 #include <ibase.h>
 #include <iberror.h>
 
@@ -14,7 +17,8 @@ using namespace Firebird;
 
 IMaster *master()
 {
-    static IMaster *m = fb_get_master_interface();
+    // The engine reads its lock folder when it loads: set it before anything loads it.
+    static IMaster *m = (usePrivateLockFolder(), fb_get_master_interface());
     return m;
 }
 
@@ -94,7 +98,7 @@ DbError toDbError(IStatus *status)
     const ISC_STATUS *vector = status->getErrors();
     const long gds = (vector && vector[0] == isc_arg_gds) ? long(vector[1]) : 0;
     const int sqlCode = vector ? int(isc_sqlcode(vector)) : 0;
-    return DbError(categorize(vector), QString::fromUtf8(buffer), gds, sqlCode);
+    return DbError(categorize(vector), fromEngineText(buffer), gds, sqlCode);
 }
 
 void endTransaction(ITransaction *&transaction, bool commit)

@@ -1,8 +1,17 @@
 #include "db/Services.h"
 
 #include "db/FbApi.h"
+#include "db/WireText.h"
 
 #include <QThread>
+
+#include <cstdio>
+#include <optional>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 
 namespace tamarack::db {
@@ -55,11 +64,103 @@ std::vector<std::pair<int, QString>> parseResponse(const unsigned char *p, size_
         p += 2;
         if (size_t(end - p) < len)
             break;
-        items.emplace_back(tag, QString::fromUtf8(reinterpret_cast<const char *>(p), qsizetype(len)));
+        items.emplace_back(tag, fromEngineText(QByteArrayView(reinterpret_cast<const char *>(p), qsizetype(len))));
         p += len;
     }
     return items;
 }
+
+// How many bytes of input the service asks for (isc_info_svc_stdin), 0 for none.
+unsigned stdinRequest(const std::vector<unsigned char> &buffer)
+{
+    const unsigned char *p = buffer.data();
+    const unsigned char *end = p + buffer.size();
+    while (p < end && *p != isc_info_end) {
+        const int tag = *p++;
+        if (tag == isc_info_svc_stdin) {
+            if (end - p < 4)
+                return 0;
+            return unsigned(p[0]) | (unsigned(p[1]) << 8) | (unsigned(p[2]) << 16) | (unsigned(p[3]) << 24);
+        }
+        if (tag == isc_info_truncated || tag == isc_info_data_not_ready || end - p < 2)
+            return 0;
+        const unsigned len = unsigned(p[0]) | (unsigned(p[1]) << 8);
+        p += 2 + len;
+    }
+    return 0;
+}
+
+// The lines by which the backup tool tells that it did not finish its work.
+bool isFailureLine(const QString &line)
+{
+    static const QLatin1String markers[] = {
+        QLatin1String("ERROR:"), QLatin1String("Exiting before completion"), QLatin1String("Backup incomplete"),
+        QLatin1String("next volume"), QLatin1String("unexpected end of file"), QLatin1String("Unexpected end of file"),
+    };
+    for (const QLatin1String &m : markers)
+        if (line.contains(m, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+// Throws with the tool's own lines when the action failed or did not reach its last line.
+void checkCompleted(const QStringList &lines, bool askedForInput, const QLatin1String &lastLineMarker)
+{
+    QStringList failures;
+    for (const QString &line : lines)
+        if (isFailureLine(line))
+            failures << line;
+    if (askedForInput)
+        failures << QStringLiteral("バックアップファイルが途中で終わっています。");
+    bool finished = false;
+    for (const QString &line : lines)
+        finished |= line.contains(lastLineMarker);
+    if (failures.isEmpty() && finished)
+        return;
+    if (failures.isEmpty())
+        failures << QStringLiteral("処理が最後まで終わりませんでした。") << lines.mid(std::max<qsizetype>(0, lines.size() - 3));
+    throw DbError(ErrorCategory::Other, failures.join(u'\n'));
+}
+
+// The embedded engine's restore asks on the process's own terminal for the next volume of a
+// cut-off backup and waits for an answer there. Nothing of ours reads the terminal, so for
+// the restore the engine finds standard input at its end and its question goes nowhere.
+class TerminalHiddenFromEngine {
+public:
+    TerminalHiddenFromEngine()
+    {
+#ifndef _WIN32
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null < 0)
+            return;
+        m_in = ::dup(STDIN_FILENO);
+        m_out = ::dup(STDOUT_FILENO);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        ::close(null);
+#endif
+    }
+    ~TerminalHiddenFromEngine()
+    {
+#ifndef _WIN32
+        std::fflush(stdout);
+        if (m_in >= 0) {
+            ::dup2(m_in, STDIN_FILENO);
+            ::close(m_in);
+        }
+        if (m_out >= 0) {
+            ::dup2(m_out, STDOUT_FILENO);
+            ::close(m_out);
+        }
+#endif
+    }
+    TerminalHiddenFromEngine(const TerminalHiddenFromEngine &) = delete;
+    TerminalHiddenFromEngine &operator=(const TerminalHiddenFromEngine &) = delete;
+
+private:
+    int m_in = -1;
+    int m_out = -1;
+};
 
 // An attached service manager, detached on scope exit.
 class ServiceManager {
@@ -92,31 +193,64 @@ public:
     IService *operator->() const { return m_service; }
     fb::Status &status() { return m_status; }
 
-    // Reads the running action's output line by line until it ends; errors of the action surface here.
-    void drain(const ServiceOutput &output)
+    // Reads the running action's output line by line until it ends and returns it. The tool
+    // behind the action reports its failures as output lines, not as errors; a question for
+    // input (the "next volume" of a cut-off backup) is answered with nothing and counted as
+    // a failure.
+    QStringList drain(const ServiceOutput &output, bool *askedForInput)
     {
-        const unsigned char items[] = {isc_info_svc_line};
+        QStringList lines;
+        const unsigned char items[] = {isc_info_svc_line, isc_info_svc_stdin};
         std::vector<unsigned char> buffer(16 * 1024);
+        unsigned inputWanted = 0;
+        bool finished = false;
         for (;;) {
-            m_service->query(&m_status, 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
+            // An empty line sent back is end of input for a tool that asked for some.
+            const unsigned char noInput[] = {isc_info_svc_line, 0, 0};
+            m_service->query(&m_status, inputWanted ? sizeof noInput : 0, inputWanted ? noInput : nullptr,
+                             sizeof items, items, unsigned(buffer.size()), buffer.data());
+            inputWanted = stdinRequest(buffer);
+            if (inputWanted && askedForInput)
+                *askedForInput = true;
             bool ended = false;
             bool any = false;
             for (const auto &[tag, text] : parseResponse(buffer.data(), buffer.size())) {
                 if (tag != isc_info_svc_line)
                     continue;
                 any = true;
-                if (text.isEmpty())
-                    ended = true; // an empty line is the end of the output
-                else if (output)
-                    output(text);
+                if (text.isEmpty()) {
+                    ended = true; // nothing more for now
+                } else {
+                    lines << text;
+                    if (output)
+                        output(text);
+                }
             }
-            if (ended) {
-                waitUntilFinished();
-                return;
+            if (ended && !inputWanted) {
+                // An empty line means no output for now; the output is over once the action
+                // had ended before the query that found nothing more.
+                if (finished) {
+                    waitUntilFinished();
+                    return lines;
+                }
+                finished = !isRunning();
+                if (!finished)
+                    QThread::msleep(20);
+                continue;
             }
-            if (!any)
-                QThread::msleep(100); // not ready yet
+            if (!any && !inputWanted)
+                QThread::msleep(20); // not ready yet
         }
+    }
+
+    bool isRunning()
+    {
+        const unsigned char items[] = {isc_info_svc_running};
+        unsigned char buffer[64];
+        m_service->query(&m_status, 0, nullptr, sizeof items, items, sizeof buffer, buffer);
+        if (buffer[0] != isc_info_svc_running)
+            return false;
+        return (int(buffer[1]) | (int(buffer[2]) << 8) | (int(buffer[3]) << 16) | (int(buffer[4]) << 24)) != 0;
     }
 
     // The end of the output comes before the service's own thread has finished; leaving
@@ -154,7 +288,9 @@ void backupDatabase(const ConnectParams &database, const QString &backupFile, co
         spb->insertString(&status, isc_spb_bkp_file, backupFile.toUtf8().constData());
         spb->insertTag(&status, isc_spb_verbose);
         svc->start(&status, spb.length(), spb.buffer());
-        svc.drain(output);
+        bool askedForInput = false;
+        const QStringList lines = svc.drain(output, &askedForInput);
+        checkCompleted(lines, askedForInput, QLatin1String("committing, and finishing"));
     } catch (const FbException &e) {
         throw fb::toDbError(e);
     }
@@ -163,6 +299,9 @@ void backupDatabase(const ConnectParams &database, const QString &backupFile, co
 void restoreDatabase(const ConnectParams &database, const QString &backupFile, RestoreMode mode, int pageSize,
                      const ServiceOutput &output)
 {
+    std::optional<TerminalHiddenFromEngine> hidden;
+    if (!isRemoteDatabase(database.database))
+        hidden.emplace();
     try {
         ServiceManager svc(database);
         fb::Status &status = svc.status();
@@ -174,7 +313,9 @@ void restoreDatabase(const ConnectParams &database, const QString &backupFile, R
         spb->insertInt(&status, isc_spb_options, mode == RestoreMode::Replace ? isc_spb_res_replace : isc_spb_res_create);
         spb->insertTag(&status, isc_spb_verbose);
         svc->start(&status, spb.length(), spb.buffer());
-        svc.drain(output);
+        bool askedForInput = false;
+        const QStringList lines = svc.drain(output, &askedForInput);
+        checkCompleted(lines, askedForInput, QLatin1String("finishing, closing, and going home"));
     } catch (const FbException &e) {
         throw fb::toDbError(e);
     }

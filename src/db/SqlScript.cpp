@@ -1,4 +1,5 @@
 #include "db/SqlScript.h"
+#include "db/WireText.h"
 
 #include "db/Connection.h"
 #include "db/FbApi.h"
@@ -98,7 +99,7 @@ void runSqlScript(Connection &connection, const QString &script)
             tra = Transaction::startDetached(connection);
         inData = data;
         fb::Status status;
-        const QByteArray sql = statement.toUtf8();
+        const QByteArray sql = toConnectionBytes(statement);
         try {
             connection.attachment()->execute(&status, tra, 0, sql.constData(), 3, nullptr, nullptr, nullptr, nullptr);
             if (!data)

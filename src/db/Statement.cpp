@@ -4,8 +4,7 @@
 #include "db/FbApi.h"
 #include "db/NamedParameters.h"
 #include "db/Transaction.h"
-
-#include "core/ShiftJis.h"
+#include "db/WireText.h"
 
 #include <QDateTime>
 #include <cstring>
@@ -17,16 +16,9 @@ using namespace Firebird;
 namespace {
 
 constexpr unsigned CharsetOctets = 1;
-constexpr unsigned CharsetUtf8 = 4;
 constexpr unsigned MaxSegment = 32 * 1024;
 
 Value nullValue;
-
-// The character set keeps ASCII "~" as byte 0x7E, which it reads back as OVERLINE.
-QString fromDatabaseText(QString text)
-{
-    return text.replace(QChar(0x203E), QLatin1Char('~'));
-}
 
 QDateTime decodeTimestamp(const ISC_TIMESTAMP &ts)
 {
@@ -90,6 +82,7 @@ struct Statement::Impl {
     std::vector<int> inSignature;
     std::vector<unsigned> inOffsets, inNullOffsets;
     std::vector<unsigned char> inBuffer;
+    std::vector<QByteArray> inText; // text parameters in the connection's bytes
 
     // Output
     IMessageMetadata *outMeta = nullptr;
@@ -116,9 +109,9 @@ struct Statement::Impl {
     void prepare()
     {
         fb::Status status;
-        const QByteArray utf8 = sql.toUtf8();
+        const QByteArray bytes = toConnectionBytes(sql);
         ITransaction *tra = transaction();
-        stmt = connection.attachment()->prepare(&status, tra, 0, utf8.constData(), 3,
+        stmt = connection.attachment()->prepare(&status, tra, 0, bytes.constData(), 3,
                                                 IStatement::PREPARE_PREFETCH_METADATA);
         type = stmt->getType(&status);
         fb::Ref<IMessageMetadata> declared(stmt->getInputMetadata(&status));
@@ -128,7 +121,7 @@ struct Statement::Impl {
         outBuffer.assign(outMeta->getMessageLength(&status), 0);
         for (unsigned i = 0; i < outCount; ++i) {
             const char *alias = outMeta->getAlias(&status, i);
-            columnNames << QString::fromUtf8(alias && *alias ? alias : outMeta->getField(&status, i));
+            columnNames << fromConnectionBytes(alias && *alias ? alias : outMeta->getField(&status, i));
         }
         row.assign(outCount, Value());
     }
@@ -146,6 +139,10 @@ struct Statement::Impl {
         signature.reserve(params.size());
         for (const Value &v : params)
             signature.push_back(signatureOf(v));
+        inText.assign(params.size(), QByteArray());
+        for (size_t i = 0; i < params.size(); ++i)
+            if (const auto *text = std::get_if<QString>(&params[i].storage()))
+                inText[i] = toConnectionBytes(*text);
 
         // Text and blobs vary in length, so those always rebuild the layout.
         bool variable = false;
@@ -163,8 +160,8 @@ struct Statement::Impl {
                 const auto &s = v.storage();
                 if (std::holds_alternative<QString>(s)) {
                     builder->setType(&status, i, SQL_VARYING + 1);
-                    builder->setCharSet(&status, i, CharsetUtf8);
-                    builder->setLength(&status, i, std::max<unsigned>(1, unsigned(std::get<QString>(s).toUtf8().size())));
+                    builder->setCharSet(&status, i, ConnectionCharsetId);
+                    builder->setLength(&status, i, std::max<unsigned>(1, unsigned(inText[i].size())));
                 } else if (std::holds_alternative<std::int64_t>(s)) {
                     builder->setType(&status, i, SQL_INT64 + 1);
                     builder->setLength(&status, i, sizeof(std::int64_t));
@@ -205,11 +202,11 @@ struct Statement::Impl {
             auto *nullFlag = reinterpret_cast<short *>(inBuffer.data() + inNullOffsets[i]);
             const auto &s = params[i].storage();
             *nullFlag = params[i].isNull() ? -1 : 0;
-            if (const auto *text = std::get_if<QString>(&s)) {
-                const QByteArray utf8 = text->toUtf8();
-                const auto len = static_cast<unsigned short>(utf8.size());
+            if (std::holds_alternative<QString>(s)) {
+                const QByteArray &bytes = inText[i];
+                const auto len = static_cast<unsigned short>(bytes.size());
                 std::memcpy(field, &len, sizeof len);
-                std::memcpy(field + sizeof len, utf8.constData(), size_t(utf8.size()));
+                std::memcpy(field + sizeof len, bytes.constData(), size_t(bytes.size()));
             } else if (const auto *i64 = std::get_if<std::int64_t>(&s)) {
                 std::memcpy(field, i64, sizeof *i64);
             } else if (const auto *dec = std::get_if<Decimal4>(&s)) {
@@ -275,7 +272,7 @@ struct Statement::Impl {
                 if (outMeta->getCharSet(&status, i) == CharsetOctets)
                     row[i] = Value(QByteArray(data, len));
                 else
-                    row[i] = Value(fromDatabaseText(QString::fromUtf8(data, len)));
+                    row[i] = Value(fromConnectionBytes(QByteArrayView(data, len)));
                 break;
             }
             case SQL_TEXT: {
@@ -284,10 +281,10 @@ struct Statement::Impl {
                 if (outMeta->getCharSet(&status, i) == CharsetOctets) {
                     row[i] = Value(QByteArray(data, qsizetype(len)));
                 } else {
-                    QString s = QString::fromUtf8(data, qsizetype(len));
-                    while (s.endsWith(u' '))
-                        s.chop(1);
-                    row[i] = Value(fromDatabaseText(s));
+                    QByteArrayView bytes(data, qsizetype(len));
+                    while (bytes.endsWith(' '))
+                        bytes.chop(1);
+                    row[i] = Value(fromConnectionBytes(bytes));
                 }
                 break;
             }
@@ -349,7 +346,7 @@ struct Statement::Impl {
                 std::memcpy(&id, field, sizeof id);
                 const QByteArray bytes = readBlob(tra, id);
                 if (outMeta->getSubType(&status, i) == 1)
-                    row[i] = Value(QString::fromUtf8(bytes));
+                    row[i] = Value(fromConnectionBytes(bytes));
                 else
                     row[i] = Value(bytes);
                 break;
@@ -416,22 +413,11 @@ int Statement::parameterCount() const
     return int(d->params.size());
 }
 
-namespace {
-// Windows and input methods type "～" where the database's character set has "〜"
-// (and a few more such pairs); store the JIS form so the text is accepted.
-Value forDatabase(const Value &value)
-{
-    if (const auto *text = std::get_if<QString>(&value.storage()))
-        return Value(toJisForms(*text));
-    return value;
-}
-}
-
 void Statement::bind(int index, const Value &value)
 {
     if (index < 0 || index >= int(d->params.size()))
         throw DbError(ErrorCategory::Other, QStringLiteral("parameter %1 out of range").arg(index));
-    d->params[size_t(index)] = forDatabase(value);
+    d->params[size_t(index)] = value;
 }
 
 void Statement::bind(const QString &name, const Value &value)
@@ -440,7 +426,7 @@ void Statement::bind(const QString &name, const Value &value)
     bool found = false;
     for (int i = 0; i < d->names.size(); ++i) {
         if (d->names[i] == upper) {
-            d->params[size_t(i)] = forDatabase(value);
+            d->params[size_t(i)] = value;
             found = true;
         }
     }
@@ -500,6 +486,9 @@ void Statement::open()
     } catch (const FbException &e) {
         d->endOwnTransaction(false);
         throw fb::toDbError(e);
+    } catch (...) {
+        d->endOwnTransaction(false);
+        throw;
     }
 }
 
@@ -552,11 +541,11 @@ ColumnInfo Statement::columnInfo(int index) const
     switch (t) {
     case SQL_VARYING:
     case SQL_TEXT: {
-        // UTF8 on the wire: four bytes a character.
+        // Lengths are bytes, as the engine checks them (a VARCHAR(5) holds ten).
         const unsigned bytes = d->outMeta->getLength(&status, i);
         const bool octets = d->outMeta->getCharSet(&status, i) == CharsetOctets;
         info.type = octets ? ColumnType::Blob : ColumnType::Text;
-        info.length = int(octets ? bytes : bytes / 4);
+        info.length = int(bytes);
         break;
     }
     case SQL_SHORT:

@@ -17,7 +17,7 @@ enum class ColumnType { Text, Integer, Decimal, Timestamp, Date, Time, Blob, Tex
 struct ColumnInfo {
     QString name;
     ColumnType type = ColumnType::Text;
-    int length = 0;       // characters for text
+    int length = 0;       // bytes for text (Shift-JIS: two a full-width character)
     bool nullable = true;
 };
 

@@ -7,7 +7,11 @@
 #include "db/Services.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 namespace tamarack::maintenance {
 
@@ -30,11 +34,31 @@ QString autoBackupFile(const QString &backupFolder, int number)
 bool backupBusinessDatabase(const db::ConnectParams &business, const QString &file, QString *error,
                             const db::ServiceOutput &progress)
 {
+    // Written under a side name and renamed when complete, so a kill mid-way never leaves a
+    // cut-off file under the backup's name. A server writes its files itself, under the name given.
+    const bool local = !db::isRemoteDatabase(business.database);
+    const QString writing = local ? file + QStringLiteral(".part") : file;
     try {
-        db::backupDatabase(business, file, progress);
+        if (local)
+            QFile::remove(writing);
+        db::backupDatabase(business, writing, progress);
     } catch (const db::DbError &e) {
+        if (local)
+            QFile::remove(writing);
         if (error)
             *error = e.text();
+        return false;
+    }
+    if (!local)
+        return true;
+    // Names, addresses, birthdays and wages: for its owner's eyes only.
+    QFile::setPermissions(writing, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(writing.toStdU16String()), std::filesystem::path(file.toStdU16String()), ec);
+    if (ec) {
+        QFile::remove(writing);
+        if (error)
+            *error = QStringLiteral("%1 を作成できません。").arg(file);
         return false;
     }
     return true;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "db/Services.h"
+
 #include <QString>
 
 namespace tamarack { class MessageSink; }
-#include "db/Services.h"
 
 namespace tamarack::db { class Connection; struct ConnectParams; }
 
@@ -16,15 +17,18 @@ int otherAttachmentCount(db::Connection &business);
 struct RestoreResult {
     bool ok = false;
     QString error;      // the engine's text on failure
-    QString safetyCopy; // the replaced database file kept beside it (embedded engine)
+    QString safetyCopy; // the replaced database kept beside it: the file itself (embedded engine),
+                        // a backup of it on the server ("<name>.before-restore-<time>.GBK")
 };
 
-// Replaces the business database with a backup without ever leaving the user without one:
-// the backup is restored into a new file first, and only after that succeeded does it take
-// the old file's place (embedded engine: the old file is kept as "<name>.before-restore";
-// server: the proven backup is then restored over the database). `business` is closed for
-// the swap and reopened on the restored database. On failure the old database is untouched
-// and reopened. `progress` receives each line the engine reports.
+// Replaces the business database with a backup without ever leaving the user without one.
+// The backup is restored into a side file first and proven whole (the tool reached its last
+// line; the file has this system's tables, company row, primary keys and indexes); only then
+// does it take the old file's place (embedded engine: in one rename, the old file kept as
+// "<name>.before-restore-<time>"; server: the old database is first backed up on the server,
+// then the proven backup is restored over it). `business` is closed for the swap and reopened
+// on the restored database. On failure the old database stays in place and is reopened.
+// `progress` receives each line the engine reports.
 RestoreResult restoreBusinessDatabase(db::Connection &business, const db::ConnectParams &params, const QString &backupFile,
                                       const db::ServiceOutput &progress = {});
 

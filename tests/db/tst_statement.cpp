@@ -78,8 +78,8 @@ private slots:
         Statement sel(m_conn, QStringLiteral("SELECT * FROM T ORDER BY ID"));
         sel.open();
         QVERIFY(sel.fetch());
-        // "～" is stored in its JIS form; ASCII "~" comes back as typed.
-        QCOMPARE(sel.value(u"NAME"_qs).toText(), u"施設警備ｱｲｳ1〜2~"_qs);
+        // Text comes back as typed: "～" as the Windows character, ASCII "~" as ASCII.
+        QCOMPARE(sel.value(u"NAME"_qs).toText(), u"施設警備ｱｲｳ1～2~"_qs);
         QCOMPARE(sel.value(u"AMOUNT"_qs).toDecimal().raw(), -12345678);
         QCOMPARE(sel.value(u"QTY"_qs).toInt(), 7);
         QCOMPARE(sel.value(u"AT_TS"_qs).toDateTime(), night);
@@ -200,8 +200,8 @@ private slots:
     void errorsCarryCategory()
     {
         try {
-            exec(m_conn, u"INSERT INTO T (ID, NAME) VALUES ('0000000003', :N)"_qs, {{u"N"_qs, Value(u"丸①"_qs)}});
-            QFAIL("the database took a character SJIS_0208 cannot hold");
+            exec(m_conn, u"INSERT INTO T (ID, NAME) VALUES ('0000000003', :N)"_qs, {{u"N"_qs, Value(u"丸😀"_qs)}});
+            QFAIL("the database took a character Shift-JIS cannot hold");
         } catch (const DbError &e) {
             QCOMPARE(e.category(), ErrorCategory::Transliteration);
         }

@@ -2,6 +2,7 @@
 #include "data/settings/Config.h"
 #include "data/settings/SettingsSandbox.h"
 #include "db/Services.h"
+#include "db/SqlScript.h"
 #include "db/Statement.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
@@ -19,6 +20,42 @@ namespace {
 QString companyName(db::Connection &c)
 {
     return db::scalar(c, u"SELECT KAISYA_NAME FROM T_KAISYA"_qs).toText();
+}
+
+int workRecords(db::Connection &c)
+{
+    return int(db::scalar(c, u"SELECT COUNT(*) FROM T_JISSEKI"_qs).toInt());
+}
+
+// Enough rows that a backup is a few megabytes: a cut lands in the data, not in the header.
+void addWorkRecords(db::Connection &c, int count)
+{
+    db::runSqlScript(c, uR"(SET TERM ^ ;
+EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN
+        WHILE (I < %1) DO BEGIN
+            INSERT INTO T_JISSEKI (JISSEKI_ID, JISSEKI_DATE, SYAIN_ID, GENBA_ID)
+            VALUES (LPAD(:I, 10, '0'), DATEADD(MOD(:I, 365) DAY TO TIMESTAMP '2013-01-01'), LPAD(MOD(:I, 97), 10, '0'),
+                    LPAD(MOD(:I, 13), 10, '0'));
+            I = I + 1;
+        END END^
+SET TERM ; ^
+)"_qs.arg(count));
+}
+
+QString cutCopy(const QString &from, const QString &to, double fraction)
+{
+    QFile in(from);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray all = in.readAll();
+    QFile out(to);
+    out.open(QIODevice::WriteOnly);
+    out.write(all.left(qsizetype(all.size() * fraction)));
+    return to;
+}
+
+QStringList safetyCopies(const QString &dir)
+{
+    return QDir(dir).entryList({u"*.before-restore-*"_qs}, QDir::Files);
 }
 }
 
@@ -105,6 +142,77 @@ private slots:
         db::Connection safety;
         safety.open(test::embeddedParams(r.safetyCopy));
         QCOMPARE(companyName(safety), u"その後の変更"_qs);
+    }
+
+    // A cut-off backup, or a backup of another kind of database, is refused: the database in
+    // place stays as it was and connected, and no leftovers remain.
+    void incompleteOrForeignBackupIsRefused_data()
+    {
+        QTest::addColumn<double>("cut"); // fraction of the backup kept; 0: the postal-code database's backup
+        QTest::newRow("cut at a quarter") << 0.25;
+        QTest::newRow("cut at a half") << 0.5;
+        QTest::newRow("cut near the end (index definitions)") << 0.95;
+        QTest::newRow("last bytes missing") << 0.999;
+        QTest::newRow("postal-code database") << 0.0;
+    }
+    void incompleteOrForeignBackupIsRefused()
+    {
+        QFETCH(double, cut);
+        test::TempDatabase tmp;
+        db::Connection business;
+        createBusinessDatabase(business, tmp.params());
+        addWorkRecords(business, 20000);
+        const QString whole = tmp.path(u"WHOLE.GBK"_qs);
+        QString error;
+        QVERIFY2(backupBusinessDatabase(business.params(), whole, &error), qPrintable(error));
+        QString candidate;
+        if (cut > 0) {
+            candidate = cutCopy(whole, tmp.path(u"CUT.GBK"_qs), cut);
+        } else {
+            db::Connection zip;
+            createZipDatabase(zip, tmp.params(u"ZIP.FDB"_qs));
+            candidate = tmp.path(u"ZIP.GBK"_qs);
+            QVERIFY(backupBusinessDatabase(zip.params(), candidate, &error));
+        }
+        db::exec(business, u"UPDATE T_KAISYA SET KAISYA_NAME = '現在'"_qs);
+
+        const RestoreResult r = restoreBusinessDatabase(business, tmp.params(), candidate);
+        QVERIFY(!r.ok);
+        QVERIFY(!r.error.isEmpty());
+        QVERIFY(business.isOpen());
+        QCOMPARE(companyName(business), u"現在"_qs);
+        QCOMPARE(workRecords(business), 20000);
+        QVERIFY(!QFileInfo::exists(tmp.path() + u".restoring"_qs));
+        QVERIFY(safetyCopies(tmp.dir()).isEmpty());
+
+        // The whole backup still restores, completely.
+        const RestoreResult ok = restoreBusinessDatabase(business, tmp.params(), whole);
+        QVERIFY2(ok.ok, qPrintable(ok.error));
+        QCOMPARE(workRecords(business), 20000);
+    }
+
+    // A safety copy of an earlier restore is never removed by a later one.
+    void everyRestoreKeepsItsOwnSafetyCopy()
+    {
+        test::TempDatabase tmp;
+        db::Connection business;
+        createBusinessDatabase(business, tmp.params());
+        const QString gbk = tmp.path(u"B.GBK"_qs);
+        QVERIFY(backupBusinessDatabase(business.params(), gbk));
+        db::exec(business, u"UPDATE T_KAISYA SET KAISYA_NAME = '一回目の前'"_qs);
+        const RestoreResult first = restoreBusinessDatabase(business, tmp.params(), gbk);
+        QVERIFY2(first.ok, qPrintable(first.error));
+        db::exec(business, u"UPDATE T_KAISYA SET KAISYA_NAME = '二回目の前'"_qs);
+        const RestoreResult second = restoreBusinessDatabase(business, tmp.params(), gbk);
+        QVERIFY2(second.ok, qPrintable(second.error));
+        QVERIFY(first.safetyCopy != second.safetyCopy);
+        QCOMPARE(safetyCopies(tmp.dir()).size(), 2);
+        for (const auto &[file, name] : {std::pair{first.safetyCopy, u"一回目の前"_qs}, {second.safetyCopy, u"二回目の前"_qs}}) {
+            db::Connection safety;
+            safety.open(test::embeddedParams(file));
+            QCOMPARE(companyName(safety), name);
+        }
+        QCOMPARE(QFileInfo(gbk).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
     }
 
     void failedRestoreLeavesTheDatabase()

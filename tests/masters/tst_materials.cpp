@@ -188,19 +188,22 @@ private slots:
         editor.setInsertMode(true);
         s.scripts << [&](QDialog &d) {
             type(&d, "DBE_CD", u"1"_qs);
-            type(&d, "DBE_NAME", u"①番コーン"_qs);
+            type(&d, "DBE_NAME", u"①番コーン😀"_qs);
             editor.A_COMMIT->trigger();
             [&] {
                 QVERIFY(!editor.saved());
-                QCOMPARE(test::textOf(&d, "DBE_NAME"), u"①番コーン"_qs);
+                QCOMPARE(test::textOf(&d, "DBE_NAME"), u"①番コーン😀"_qs);
             }();
-            type(&d, "DBE_NAME", u"一番コーン"_qs);
+            type(&d, "DBE_NAME", u"①番コーン（髙﨑）"_qs);
             editor.A_COMMIT->trigger();
             return d.result();
         };
         editor.run();
-        QCOMPARE(s.messages.texts(), QStringList{u"資機材名に登録できない文字「①」が含まれています。"_qs});
+        // Refused before any query runs, so the message names the field, not the engine's text.
+        QCOMPARE(s.messages.texts(), QStringList{u"資機材名に登録できない文字「😀」が含まれています。"_qs});
         QVERIFY(editor.saved());
+        QCOMPARE(db::scalar(s.dm.SQLC_DB, u"SELECT BUZAI_NAME FROM T_BUZAI WHERE BUZAI_CD = '1'"_qs).toText(),
+                 u"①番コーン（髙﨑）"_qs);
     }
 
     void closingAnEditorAsksToSave()

@@ -58,8 +58,8 @@ private slots:
         f.row.field(u"YUBIN").setValue(Value());
         QCOMPARE(f.address(), u"東京都|渋谷区|神宮前|1-2-3"_qs);
         f.row.field(u"YUBIN").setValue(Value(u"452-0001"_qs));
-        // The database hands "～" back in its JIS form, which it also takes again.
-        QCOMPARE(f.row.field(u"ADDRESS3").asText(), u"西枇杷島町１\u301C１９丁目"_qs);
+        // "～" comes back as the Windows character it was typed as.
+        QCOMPARE(f.row.field(u"ADDRESS3").asText(), u"西枇杷島町１～１９丁目"_qs);
     }
 
     void searchFindsAnyPartAndChoosesASingleHit()

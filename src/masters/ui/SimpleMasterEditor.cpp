@@ -1,5 +1,7 @@
 #include "masters/ui/SimpleMasterEditor.h"
 
+#include "data/Provider.h"
+
 #include "data/DMdb_m.h"
 #include "data/Keys.h"
 #include "data/Messages.h"
@@ -68,6 +70,11 @@ bool SimpleMasterEditor::commitRow()
 {
     ui::MessageService &msg = ui::messages();
     db::Connection &c = business();
+    if (const auto unstorable = data::firstUnstorableField(m_row)) {
+        msg.warning(unstorable->second);
+        focusField(unstorable->first);
+        return false;
+    }
     try {
         if (insertMode() && m_def.hasCode())
             m_row.field(m_def.keyField).setValue(Value(drawKey(c, m_def.keyProcedure)));

@@ -198,29 +198,22 @@ bool createSampleDatabase(const db::ConnectParams &params, MessageSink &messages
 {
     db::Connection connection;
     try {
-        createBusinessDatabase(connection, params);
+        createBusinessDatabase(connection, params, [&messages](db::Connection &building) {
+            try {
+                fillSampleData(building, messages);
+            } catch (const SampleError &e) {
+                throw SchemaError(e.text());
+            } catch (const db::DbError &e) {
+                throw SchemaError(e.text());
+            } catch (const data::DataSetError &e) {
+                throw SchemaError(e.message());
+            }
+        });
+        return true;
     } catch (const SchemaError &e) {
         messages.error(e.text());
         return false;
     }
-    QString failure;
-    try {
-        fillSampleData(connection, messages);
-        return true;
-    } catch (const SampleError &e) {
-        failure = e.text();
-    } catch (const db::DbError &e) {
-        failure = e.text();
-    } catch (const data::DataSetError &e) {
-        failure = e.message();
-    }
-    messages.error(failure);
-    try {
-        connection.dropDatabase();
-    } catch (const db::DbError &) {
-        // The file stays; the message above already says the sample data is not there.
-    }
-    return false;
 }
 
 } // namespace tamarack::work_records

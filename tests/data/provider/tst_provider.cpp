@@ -54,7 +54,7 @@ private slots:
         DataSet ds(u"CDS_BUZAI"_qs);
         fillDataSet(m_a, ds, selectAll);
         QCOMPARE(ds.recordCount(), 2);
-        QCOMPARE(ds.fieldDefs().at(ds.fieldIndex(u"BUZAI_NAME")).length, 50);
+        QCOMPARE(ds.fieldDefs().at(ds.fieldIndex(u"BUZAI_NAME")).length, 100); // bytes: VARCHAR(50)
         ds.append();
         ds.field(u"BUZAI_ID").setValue(Value(u"0000000003"_qs));
         ds.field(u"BUZAI_CD").setValue(Value(u"003"_qs));
@@ -71,7 +71,7 @@ private slots:
         QString error;
         QVERIFY2(commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error), qPrintable(error));
         QVERIFY(!ds.hasPendingChanges());
-        QCOMPARE(tableRows(m_b), (QStringList{u"0000000002|002|誘導灯（LED）|0.3"_qs, u"0000000003|003|誘導棒1〜2|1.2345"_qs}));
+        QCOMPARE(tableRows(m_b), (QStringList{u"0000000002|002|誘導灯（LED）|0.3"_qs, u"0000000003|003|誘導棒1～2|1.2345"_qs}));
     }
 
     // Another desk changed the row meanwhile: the whole save is rolled back and the edits stay.
@@ -117,19 +117,19 @@ private slots:
     {
         DataSet ds(u"CDS_BUZAI"_qs);
         fillDataSet(m_a, ds, selectAll);
-        ds.field(u"BUZAI_NAME").setValue(Value(u"誘導灯①"_qs));
+        ds.field(u"BUZAI_NAME").setValue(Value(u"誘導灯😀"_qs));
         ds.post();
         QString error;
         QVERIFY(!commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error));
-        QCOMPARE(error, u"BUZAI_NAMEに登録できない文字「①」が含まれています。"_qs);
-        QCOMPARE(ds.field(u"BUZAI_NAME").asText(), u"誘導灯①"_qs);
+        QCOMPARE(error, u"BUZAI_NAMEに登録できない文字「😀」が含まれています。"_qs);
+        QCOMPARE(ds.field(u"BUZAI_NAME").asText(), u"誘導灯😀"_qs);
         QVERIFY(ds.hasPendingChanges());
 
         // With a caption the message speaks the user's language; too long is caught as well.
         DataSet named(u"CDS_BUZAI"_qs);
         QVector<FieldDef> defs;
-        defs << FieldDef::text(u"BUZAI_ID"_qs, 10) << FieldDef::text(u"BUZAI_CD"_qs, 5)
-             << FieldDef::text(u"BUZAI_NAME"_qs, 50).setTitle(u"資機材名"_qs);
+        defs << FieldDef::text(u"BUZAI_ID"_qs, 20) << FieldDef::text(u"BUZAI_CD"_qs, 10)
+             << FieldDef::text(u"BUZAI_NAME"_qs, 100).setTitle(u"資機材名"_qs);
         named.setFieldDefs(defs);
         fillDataSet(m_a, named, selectAll);
         named.field(u"BUZAI_NAME").setValue(Value(u"😀"_qs));
@@ -139,7 +139,11 @@ private slots:
         named.field(u"BUZAI_NAME").setValue(Value(QString(51, u'あ')));
         named.post();
         QVERIFY(!commitDataSets(m_a, {{&named, u"T_BUZAI"_qs}}, &error));
-        QCOMPARE(error, u"資機材名は50文字以内で入力してください。"_qs);
+        QCOMPARE(error, u"資機材名は半角100文字（全角50文字）以内で入力してください。"_qs);
+        // The engine's limit is bytes: a hundred half-width characters fit.
+        named.field(u"BUZAI_NAME").setValue(Value(QString(100, u'ｱ')));
+        named.post();
+        QVERIFY2(commitDataSets(m_a, {{&named, u"T_BUZAI"_qs}}, &error), qPrintable(error));
         QCOMPARE(tableRows(m_b).size(), 2);
     }
 

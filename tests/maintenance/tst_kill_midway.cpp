@@ -1,0 +1,120 @@
+#include "data/Schema.h"
+#include "data/settings/SettingsSandbox.h"
+#include "db/SqlScript.h"
+#include "db/Statement.h"
+#include "maintenance/Backup.h"
+#include "support/TempDatabase.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+using namespace tamarack;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Starts the command line and kills it (SIGKILL) as soon as `seam` appears on disk: the
+// moment the operation has begun writing and has not finished.
+bool killWhenExists(const QStringList &args, const QString &seam)
+{
+    QProcess p;
+    p.start(QStringLiteral(TAMARACK_CLI), args);
+    if (!p.waitForStarted())
+        return false;
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(seam)) {
+        if (p.state() == QProcess::NotRunning || t.elapsed() > 120000)
+            return false;
+        QThread::msleep(2);
+    }
+    p.kill();
+    p.waitForFinished();
+    return true;
+}
+
+int workRecords(db::Connection &c)
+{
+    return int(db::scalar(c, u"SELECT COUNT(*) FROM T_JISSEKI"_s).toInt());
+}
+
+} // namespace
+
+// The command line killed in the middle of writing a file never leaves a cut-off file under
+// the final name, nor a database path without a database.
+class TestKillMidway : public QObject {
+    Q_OBJECT
+    SettingsSandbox m_sandbox;
+    test::TempDatabase m_tmp;
+    QString m_db;
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_sandbox.iniFile().section(u'/', 0, -3)));
+        m_db = m_tmp.path(u"DATA.FDB"_s);
+        db::Connection c;
+        createBusinessDatabase(c, test::embeddedParams(m_db));
+        db::runSqlScript(c, uR"(SET TERM ^ ;
+EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN
+            WHILE (I < 100000) DO BEGIN
+                INSERT INTO T_JISSEKI (JISSEKI_ID, JISSEKI_DATE, SYAIN_ID) VALUES (LPAD(:I, 10, '0'), TIMESTAMP '2013-07-01', '0000000001');
+                I = I + 1;
+            END END^
+SET TERM ; ^
+)"_s);
+        db::exec(c, u"UPDATE T_KAISYA SET KAISYA_NAME = '元のデータ'"_s);
+    }
+
+    void killDuringBackup()
+    {
+        const QString out = m_tmp.path(u"B.GBK"_s);
+        QVERIFY(killWhenExists({u"--db"_s, m_db, u"backup"_s, out}, out + u".part"_s));
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
+    void killDuringRestore()
+    {
+        const QString gbk = m_tmp.path(u"WHOLE.GBK"_s);
+        QVERIFY(maintenance::backupBusinessDatabase(test::embeddedParams(m_db), gbk));
+        {
+            db::Connection c;
+            c.open(test::embeddedParams(m_db));
+            db::exec(c, u"UPDATE T_KAISYA SET KAISYA_NAME = '復元の前'"_s);
+        }
+        QVERIFY(killWhenExists({u"--db"_s, m_db, u"restore"_s, gbk}, m_db + u".restoring"_s));
+        {
+            db::Connection c;
+            c.open(test::embeddedParams(m_db));
+            QCOMPARE(db::scalar(c, u"SELECT KAISYA_NAME FROM T_KAISYA"_s).toText(), u"復元の前"_s);
+            QCOMPARE(workRecords(c), 100000);
+        }
+        // The next restore is not stopped by what the killed one left.
+        QProcess p;
+        p.start(QStringLiteral(TAMARACK_CLI), {u"--db"_s, m_db, u"restore"_s, gbk});
+        QVERIFY(p.waitForFinished(300000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        db::Connection c;
+        c.open(test::embeddedParams(m_db));
+        QCOMPARE(db::scalar(c, u"SELECT KAISYA_NAME FROM T_KAISYA"_s).toText(), u"元のデータ"_s);
+        QVERIFY(!QFileInfo::exists(m_db + u".restoring"_s));
+    }
+
+    void killDuringInitLeavesNoDatabase()
+    {
+        const QString db = m_tmp.path(u"NEW.FDB"_s);
+        QVERIFY(killWhenExists({u"--db"_s, db, u"init"_s, u"--sample"_s}, db + u".building"_s));
+        QVERIFY(!QFileInfo::exists(db));
+        QProcess p;
+        p.start(QStringLiteral(TAMARACK_CLI), {u"--db"_s, db, u"init"_s});
+        QVERIFY(p.waitForFinished(300000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY(QFileInfo::exists(db));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKillMidway)
+#include "tst_kill_midway.moc"
