@@ -70,10 +70,12 @@ private slots:
         ins.bind(u"AT_TIME"_qs, Value(QTime(5, 30)));
         ins.bind(u"PHOTO"_qs, Value(photo));
         ins.bind(u"MEMO"_qs, Value(u"一行目\r\n二行目"_qs));
-        QCOMPARE(ins.execute(), 1);
+        ins.execute();
+        QCOMPARE(ins.affectedRows(), 1);
         ins.clearBindings();
         ins.bind(u"ID"_qs, Value(u"0000000002"_qs));
-        QCOMPARE(ins.execute(), 1);
+        ins.execute();
+        QCOMPARE(ins.affectedRows(), 1);
 
         Statement sel(m_conn, QStringLiteral("SELECT * FROM T ORDER BY ID"));
         sel.open();
@@ -94,9 +96,53 @@ private slots:
 
     void affectedRowsAndScalar()
     {
-        QCOMPARE(exec(m_conn, u"UPDATE T SET QTY = 1 WHERE ID = :ID"_qs, {{u"ID"_qs, Value(u"nope"_qs)}}), 0);
+        Statement update(m_conn, u"UPDATE T SET QTY = QTY WHERE ID STARTING WITH :ID"_qs);
+        update.bind(u"ID"_qs, Value(u"nope"_qs));
+        update.execute();
+        QCOMPARE(update.affectedRows(), 0);
+        update.bind(u"ID"_qs, Value(QString()));
+        update.execute();
+        QCOMPARE(update.affectedRows(), 2);
         QCOMPARE(scalar(m_conn, u"SELECT COUNT(*) FROM T"_qs).toInt(), 2);
         QVERIFY(scalar(m_conn, u"SELECT NAME FROM T WHERE ID = 'none'"_qs).isNull());
+    }
+
+    // One prepared statement takes text of any length the column holds, nulls between, text for
+    // a number; text too long for the column is the engine's refusal, and the statement still works.
+    void textOfEveryLengthThroughOneStatement()
+    {
+        Statement ins(m_conn, u"INSERT INTO T (ID, NAME, QTY) VALUES (:ID, :NAME, :QTY)"_qs);
+        const QStringList names{u"a"_qs, QString(20, u'警'), QString(), u"ｶﾅ～①"_qs, QString(40, u'x')};
+        Transaction tr(m_conn);
+        for (int i = 0; i < names.size(); ++i) {
+            ins.bind(u"ID"_qs, Value(u"L%1"_qs.arg(i)));
+            ins.bind(u"NAME"_qs, names[i].isNull() ? Value() : Value(names[i]));
+            ins.bind(u"QTY"_qs, i % 2 ? Value(u"%1"_qs.arg(i)) : Value(std::int64_t(i)));
+            ins.execute();
+        }
+        ins.bind(u"ID"_qs, Value(u"L9"_qs));
+        ins.bind(u"NAME"_qs, Value(QString(21, u'警')));
+        try {
+            ins.execute();
+            QFAIL("a name too long for its column was stored");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains(u"truncation"_qs), qPrintable(e.text()));
+        }
+        ins.bind(u"NAME"_qs, Value(u"b"_qs));
+        ins.execute();
+        tr.commit();
+        Statement st(m_conn, u"SELECT NAME, QTY FROM T WHERE ID STARTING WITH 'L' ORDER BY ID"_qs);
+        st.open();
+        for (int i = 0; i < names.size(); ++i) {
+            QVERIFY(st.fetch());
+            QCOMPARE(st.value(0).isNull(), names[i].isNull());
+            QCOMPARE(st.value(0).toText(), names[i]);
+            QCOMPARE(st.value(1).toInt(), i);
+        }
+        QVERIFY(st.fetch());
+        QCOMPARE(st.value(0).toText(), u"b"_qs);
+        st.closeCursor();
+        exec(m_conn, u"DELETE FROM T WHERE ID STARTING WITH 'L'"_qs);
     }
 
     // Rows go in whole blocks and a shorter last one, in order, with nulls and every type.
