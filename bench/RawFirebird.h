@@ -67,6 +67,7 @@ struct Message {
         for (unsigned i = 0; i < unsigned(kinds.size()); ++i) {
             if (kinds[i] == 'v') {
                 b->setType(&status, i, SQL_VARYING + 1);
+                b->setCharSet(&status, i, 5); // SJIS_0208, as the columns: a key compared in another set finds no index
                 b->setLength(&status, i, width);
             } else {
                 b->setType(&status, i, SQL_INT64 + 1);

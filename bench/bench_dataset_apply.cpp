@@ -71,39 +71,47 @@ qint64 rawUpdate(const db::ConnectParams &p, int n)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    bench::BenchDatabase db;
     const int base = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     for (const int n : {base, base * 10}) {
-        db::exec(db.connection, QStringLiteral("DELETE FROM T_JISSEKI"));
-        DataSet ds(QStringLiteral("CDS_JISSEKI_GENBA"));
-        fillDataSet(db.connection, ds, Select);
-        appendRecords(ds, n);
-        QElapsedTimer t;
-        t.start();
-        QString error;
-        if (!commitDataSets(db.connection, {{&ds, QStringLiteral("T_JISSEKI")}}, &error)) {
-            QTextStream(stderr) << error << Qt::endl;
-            return 1;
-        }
-        bench::report(QStringLiteral("insert through dataset apply, one transaction"), n, t.elapsed(), QStringLiteral("rows"));
-
-        fillDataSet(db.connection, ds, Select);
-        {
-            ControlsFreeze freeze(ds);
-            for (ds.first(); !ds.eof(); ds.next()) {
-                ds.edit();
-                ds.field(u"S_TANKA").setValue(Value(Decimal4::fromInt(18500)));
-                ds.field(u"BIKOU").setValue(Value(QStringLiteral("単価改定")));
-                ds.post();
+        // Ours and the raw update each start from a new database holding the same rows.
+        qint64 ours = 0, raw = 0;
+        for (const bool throughApply : {true, false}) {
+            bench::BenchDatabase db;
+            DataSet ds(QStringLiteral("CDS_JISSEKI_GENBA"));
+            fillDataSet(db.connection, ds, Select);
+            appendRecords(ds, n);
+            QElapsedTimer t;
+            t.start();
+            QString error;
+            if (!commitDataSets(db.connection, {{&ds, QStringLiteral("T_JISSEKI")}}, &error)) {
+                QTextStream(stderr) << error << Qt::endl;
+                return 1;
             }
+            if (throughApply)
+                bench::report(QStringLiteral("insert through dataset apply, one transaction"), n, t.elapsed(),
+                              QStringLiteral("rows"));
+            if (!throughApply) {
+                db.connection.close(); // the raw attachment alone, as ours was
+                raw = rawUpdate(db.params, n);
+                continue;
+            }
+            fillDataSet(db.connection, ds, Select);
+            {
+                ControlsFreeze freeze(ds);
+                for (ds.first(); !ds.eof(); ds.next()) {
+                    ds.edit();
+                    ds.field(u"S_TANKA").setValue(Value(Decimal4::fromInt(18500)));
+                    ds.field(u"BIKOU").setValue(Value(QStringLiteral("単価改定")));
+                    ds.post();
+                }
+            }
+            t.restart();
+            if (!commitDataSets(db.connection, {{&ds, QStringLiteral("T_JISSEKI")}}, &error)) {
+                QTextStream(stderr) << error << Qt::endl;
+                return 1;
+            }
+            ours = t.elapsed();
         }
-        t.restart();
-        if (!commitDataSets(db.connection, {{&ds, QStringLiteral("T_JISSEKI")}}, &error)) {
-            QTextStream(stderr) << error << Qt::endl;
-            return 1;
-        }
-        const qint64 ours = t.elapsed();
-        const qint64 raw = rawUpdate(db.params, n);
         bench::raw::compare(QStringLiteral("commit of changed rows (ours: apply, all-columns check; raw: UPDATE by key)"), n,
                             ours, raw, QStringLiteral("rows"));
     }

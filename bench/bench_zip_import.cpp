@@ -1,7 +1,10 @@
 #include "BenchDatabase.h"
 #include "RawFirebird.h"
+#include "core/ShiftJis.h"
 #include "data/MessageSink.h"
 #include "data/ZipImport.h"
+#include "db/BlockWriter.h"
+#include "db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -73,6 +76,23 @@ qint64 rawImport(const db::ConnectParams &p, const QByteArray &data)
     const qint64 ms = t.elapsed();
     st->free(&raw.status);
     return ms;
+}
+
+// Rows already decoded, written through blocks of `perBlock` rows: how the block size was chosen.
+qint64 blockRun(db::Connection &zip, const std::vector<std::vector<Value>> &rows, int perBlock)
+{
+    QElapsedTimer t;
+    t.start();
+    db::Transaction tr(zip);
+    db::BlockWriter w(zip, QStringLiteral("INSERT INTO T_ZIP (ZIPCODE, TODOUHUKEN, SIKUTYOUSON, TYOUIKI) VALUES (:P0, :P1, :P2, :P3)"),
+                      {QStringLiteral("TYPE OF COLUMN T_ZIP.ZIPCODE"), QStringLiteral("TYPE OF COLUMN T_ZIP.TODOUHUKEN"),
+                       QStringLiteral("TYPE OF COLUMN T_ZIP.SIKUTYOUSON"), QStringLiteral("TYPE OF COLUMN T_ZIP.TYOUIKI")},
+                      {perBlock, false});
+    for (const auto &row : rows)
+        w.add(row);
+    w.flush();
+    tr.commit();
+    return t.elapsed();
 }
 
 QByteArray firstLines(const QByteArray &data, qsizetype lines)
@@ -158,6 +178,33 @@ int main(int argc, char *argv[])
                                     .arg(target.name),
                                 double(r.rows), ours, raw, QStringLiteral("rows"));
         }
+        // Block sizes over a tenth of the file, each into a new database.
+        std::vector<std::vector<Value>> rows;
+        const QByteArray tenth = firstLines(whole, lineCount / 10);
+        for (qsizetype pos = 0; pos < tenth.size();) {
+            qsizetype end = tenth.indexOf('\n', pos);
+            if (end < 0)
+                end = tenth.size();
+            const auto row = zipRowFromNationalLine(decodeCp932(QByteArrayView(tenth.constData() + pos, end - pos)));
+            pos = end + 1;
+            if (row)
+                rows.push_back({Value(row->zipCode), Value(row->prefecture), Value(row->city), Value(row->townArea)});
+        }
+        QTextStream out(stdout);
+        out << "  rows per block (" << target.name << ", " << rows.size() << " rows):";
+        for (const int perBlock : {1, 10, 50, 100, 200, 300}) {
+            db::Connection zip;
+            const db::ConnectParams p = [&] {
+                db::ConnectParams q = target.params;
+                q.database.replace(QStringLiteral("ZIP.FDB"), QStringLiteral("ZIP%1.FDB").arg(++files));
+                return q;
+            }();
+            createZipDatabase(zip, p);
+            out << ' ' << perBlock << ": " << blockRun(zip, rows, perBlock) << " ms;";
+            out.flush();
+            zip.dropDatabase();
+        }
+        out << Qt::endl;
     }
     return 0;
 }
