@@ -1,32 +1,34 @@
 #include "core/SystemInfo.h"
 #include "data/settings/Config.h"
 #include "data/settings/Folders.h"
+#include "shell/Application.h"
 #include "shell/Fmain.h"
 #include "shell/Fsplash.h"
 #include "shell/Shell.h"
+#include "shell/SignalShutdown.h"
 #include "shell/SingleInstance.h"
 #include "shell/Startup.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QProcess>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace tamarack;
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Brenwick"));
-    QApplication::setApplicationName(QStringLiteral("Tamarack"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tamarack"));
+    shell::setUpApplication(app);
 
     shell::SingleInstance instance;
-    if (!instance.tryPrimary())
-        return 0; // the running copy comes to the front instead
-
-    // Dates read and print as yyyy/mm/dd whatever the desktop's regional settings say.
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
+    if (!instance.tryPrimary()) {
+        // The running copy comes to the front; one line tells whoever started this one why it ends.
+        std::fputs(QStringLiteral("Tamarackは既に起動しています。\n").toLocal8Bit().constData(), stderr);
+        return 0;
+    }
+    shell::SignalShutdown signalShutdown;
 
     auto *splash = new shell::TF_splash(GetProductVersion());
     splash->show();
@@ -38,7 +40,20 @@ int main(int argc, char *argv[])
     shell.startServiceCheck = [] {
         QProcess::startDetached(settings::programFolder() + QStringLiteral("fbsvcchk"), {});
     };
-    std::unique_ptr<shell::TF_main> main = shell::startMainWindow(shell);
+    // A signal during start-up (a logout while a message box waits) ends the run once the
+    // start-up steps are through; afterwards the main window closes the normal way.
+    std::unique_ptr<shell::TF_main> main;
+    bool stopRequested = false;
+    QObject::connect(&signalShutdown, &shell::SignalShutdown::requested, &app, [&main, &stopRequested] {
+        if (main && main->isVisible()) {
+            main->closeFromSignal();
+            return;
+        }
+        stopRequested = true;
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    main = shell::startMainWindow(shell);
     QObject::connect(&instance, &shell::SingleInstance::activationRequested, main.get(), [&main] {
         if (main->isMinimized())
             main->showNormal();
@@ -49,6 +64,10 @@ int main(int argc, char *argv[])
     delete splash;
     if (shell.serviceCheckStarted)
         return 0;
+    if (stopRequested) {
+        main->shutdown();
+        return 0;
+    }
     main->show();
     const int rc = app.exec();
     main.reset();

@@ -6,8 +6,8 @@ set -euo pipefail
 PACKAGES=(
     # toolchain
     build-essential cmake ninja-build ccache pkg-config
-    # Qt 6 (Widgets, PrintSupport, Test)
-    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
+    # Qt 6 (Widgets, PrintSupport, Test) and its own Japanese texts (file dialogs, standard buttons)
+    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-translations-l10n
     # Firebird: client library and headers, embedded engine, tools, and the server for the TCP tests
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
     # text, spreadsheets, fonts for printed documents

@@ -27,30 +27,34 @@ QTextStream &out()
     return s;
 }
 
-reports::ReportDocument buildReport(db::Connection &c, const QString &kind, const std::optional<QString> &code)
+// Fills the report into `doc`. Master lists fill page by page into the document given,
+// so a streaming document writes them as they come; labels come as a document of their own.
+void fillReport(db::Connection &c, const QString &kind, const std::optional<QString> &code, reports::ReportDocument &doc)
 {
     data::DataSet rows(QStringLiteral("CDS_Q_REPORT"));
+    const auto masterList = [&](reports::MasterList list, const QString &siteWord = {}) {
+        doc.loadTemplate(reports::reportTemplatePath(reports::masterListKind(list).templateFile));
+        reports::fillMasterList(doc, list, rows, siteWord);
+    };
     if (kind == u"customers" || kind == u"labels") {
         reports::loadCustomerRows(c, rows);
         if (kind == u"customers")
-            return reports::buildMasterList(reports::MasterList::Customers, rows);
+            return masterList(reports::MasterList::Customers);
         const auto sheet = reports::loadLabelSheet(c);
         if (!sheet)
             throw reports::ReportError(QStringLiteral("ラベル用紙が登録されていません。"));
-        if (code) {
-            if (!rows.locate(QStringLiteral("CUST_CD"), Value(*code)))
-                throw reports::ReportError(QStringLiteral("契約先コード %1 が見つかりません。").arg(*code));
-            return reports::buildAddressLabels(*sheet, reports::LabelSource::Customers, rows, reports::LabelRange::Current);
-        }
-        return reports::buildAddressLabels(*sheet, reports::LabelSource::Customers, rows, reports::LabelRange::All);
+        if (code && !rows.locate(QStringLiteral("CUST_CD"), Value(*code)))
+            throw reports::ReportError(QStringLiteral("契約先コード %1 が見つかりません。").arg(*code));
+        doc = reports::buildAddressLabels(*sheet, reports::LabelSource::Customers, rows,
+                                          code ? reports::LabelRange::Current : reports::LabelRange::All);
+        return;
     }
     if (kind == u"sites") {
         reports::loadSiteRows(c, rows);
-        return reports::buildMasterList(reports::MasterList::Sites, rows, reports::companySiteWord(c));
+        return masterList(reports::MasterList::Sites, reports::companySiteWord(c));
     }
     reports::loadEmployeeRows(c, rows);
-    return reports::buildMasterList(
-        kind == u"employees" ? reports::MasterList::Employees : reports::MasterList::EmployeeAddresses, rows);
+    masterList(kind == u"employees" ? reports::MasterList::Employees : reports::MasterList::EmployeeAddresses);
 }
 
 int runReport(const CommandContext &ctx)
@@ -76,11 +80,23 @@ int runReport(const CommandContext &ctx)
     try {
         db::Connection c;
         c.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
-        const reports::ReportDocument doc = buildReport(c, words[0], code);
-        if (suffix == u"pdf")
-            reports::exportPdf(doc, *outFile);
-        else
+        // A PDF is written as the pages are filled: memory stays flat for any page count.
+        reports::ReportDocument doc;
+        std::optional<reports::PdfStream> pdf;
+        if (suffix == u"pdf") {
+            pdf.emplace(*outFile);
+            doc.streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
+                pdf->addPage(page, styles);
+            });
+        }
+        fillReport(c, words[0], code, doc);
+        if (pdf) {
+            for (const reports::Sheet &page : doc.pages()) // a document filled on its own
+                pdf->addPage(page, doc.styles());
+            pdf->finish();
+        } else {
             doc.saveWorkbook(*outFile);
+        }
         out() << doc.pageCount() << QStringLiteral(" ページを出力しました: ") << QDir::toNativeSeparators(*outFile) << Qt::endl;
         return Success;
     } catch (const db::DbError &e) {

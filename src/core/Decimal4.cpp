@@ -207,6 +207,72 @@ Decimal4 Decimal4::operator/(Decimal4 o) const
     return fromRaw(checkedRaw(divideHalfEven(scaled, o.m_raw), "Decimal4: quotient out of range"));
 }
 
+ExactProduct Decimal4::product(std::initializer_list<Decimal4> factors)
+{
+    return ExactProduct(factors);
+}
+
+namespace {
+
+// The factors' raws multiplied: the value is that over Scale^count.
+struct WideProduct {
+    Int128 numerator = 1;
+    Int128 unit = 1; // Scale^count
+};
+
+WideProduct multiply(const std::int64_t *raw, int count)
+{
+    WideProduct p;
+    for (int i = 0; i < count; ++i) {
+        if (__builtin_mul_overflow(p.numerator, Int128(raw[i]), &p.numerator))
+            throw std::overflow_error("Decimal4: product out of range");
+        p.unit *= Decimal4::Scale;
+    }
+    return p;
+}
+
+} // namespace
+
+ExactProduct::ExactProduct(std::initializer_list<Decimal4> factors)
+{
+    if (factors.size() == 0 || factors.size() > size_t(MaxFactors))
+        throw std::invalid_argument("ExactProduct: one to four factors");
+    for (Decimal4 f : factors)
+        m_raw[size_t(m_count++)] = f.raw();
+}
+
+Decimal4 ExactProduct::rounded() const
+{
+    const WideProduct p = multiply(m_raw.data(), m_count);
+    return Decimal4::fromRaw(checkedRaw(divideHalfEven(p.numerator, p.unit / Decimal4::Scale),
+                                        "Decimal4: product out of range"));
+}
+
+std::int64_t ExactProduct::truncate() const
+{
+    const WideProduct p = multiply(m_raw.data(), m_count);
+    return checkedRaw(p.numerator / p.unit, "Decimal4: product out of range");
+}
+
+std::int64_t ExactProduct::ceil() const
+{
+    const WideProduct p = multiply(m_raw.data(), m_count);
+    const Int128 q = p.numerator / p.unit;
+    return checkedRaw(p.numerator % p.unit > 0 ? q + 1 : q, "Decimal4: product out of range");
+}
+
+std::int64_t ExactProduct::roundHalfAway() const
+{
+    const WideProduct p = multiply(m_raw.data(), m_count);
+    Int128 q = p.numerator / p.unit;
+    const Int128 r = p.numerator % p.unit; // carries the sign of the product
+    if (2 * r >= p.unit)
+        ++q;
+    else if (2 * r <= -p.unit)
+        --q;
+    return checkedRaw(q, "Decimal4: product out of range");
+}
+
 std::int64_t Decimal4::ceil() const
 {
     const std::int64_t q = m_raw / Scale;

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <compare>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 namespace tamarack {
+
+class ExactProduct;
 
 // Fixed-point number with four decimals: amounts, hours, rates, quantities.
 // Sums and differences are exact; products and quotients are formed with
@@ -42,6 +46,9 @@ public:
     Decimal4 operator*(Decimal4 o) const;
     // Division by zero throws std::domain_error.
     Decimal4 operator/(Decimal4 o) const;
+    // Several factors multiplied exactly, for the caller to round once (a*b*c rounds
+    // after each step; this does not).
+    static ExactProduct product(std::initializer_list<Decimal4> factors);
     Decimal4 &operator+=(Decimal4 o) { m_raw += o.m_raw; return *this; }
     Decimal4 &operator-=(Decimal4 o) { m_raw -= o.m_raw; return *this; }
     Decimal4 &operator*=(Decimal4 o) { return *this = *this * o; }
@@ -56,6 +63,25 @@ public:
 
 private:
     std::int64_t m_raw = 0;
+};
+
+// A product of up to four factors held without rounding: 1285.7143 x 1.25 x 8 is
+// 12857.143 exactly, where rounding after each step gives 12857.1432. Whole-unit
+// roundings apply to the exact value; products beyond the range throw std::overflow_error.
+class ExactProduct {
+public:
+    static constexpr int MaxFactors = 4;
+    // Throws std::invalid_argument for no factor or more than MaxFactors.
+    ExactProduct(std::initializer_list<Decimal4> factors);
+
+    Decimal4 rounded() const;           // to four places, ties to even
+    std::int64_t ceil() const;          // toward plus infinity ("切上げ")
+    std::int64_t truncate() const;      // toward zero ("切捨て")
+    std::int64_t roundHalfAway() const; // Roundoff ("四捨五入")
+
+private:
+    std::array<std::int64_t, MaxFactors> m_raw{};
+    int m_count = 0;
 };
 
 } // namespace tamarack

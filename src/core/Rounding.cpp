@@ -29,6 +29,24 @@ std::int64_t roundWhole(Decimal4 value, const QString &mode)
     return roundWhole(value, roundingModeFromText(mode));
 }
 
+std::int64_t roundWhole(const ExactProduct &value, RoundingMode mode)
+{
+    switch (mode) {
+    case RoundingMode::Ceiling:
+        return value.ceil();
+    case RoundingMode::Truncate:
+        return value.truncate();
+    case RoundingMode::HalfAway:
+        break;
+    }
+    return value.roundHalfAway();
+}
+
+std::int64_t roundWhole(const ExactProduct &value, const QString &mode)
+{
+    return roundWhole(value, roundingModeFromText(mode));
+}
+
 std::int64_t Roundoff(Decimal4 value)
 {
     return value.roundHalfAway();

@@ -18,6 +18,9 @@ RoundingMode roundingModeFromText(const QString &mode);
 
 std::int64_t roundWhole(Decimal4 value, RoundingMode mode);
 std::int64_t roundWhole(Decimal4 value, const QString &mode);
+// The exact product rounded once.
+std::int64_t roundWhole(const ExactProduct &value, RoundingMode mode);
+std::int64_t roundWhole(const ExactProduct &value, const QString &mode);
 
 // Half away from zero: -0.5 gives -1, 0.49 gives 0.
 std::int64_t Roundoff(Decimal4 value);

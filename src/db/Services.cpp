@@ -122,42 +122,59 @@ void checkCompleted(const QStringList &lines, bool askedForInput, const QLatin1S
     throw DbError(ErrorCategory::Other, failures.join(u'\n'));
 }
 
-// The embedded engine's restore asks on the process's own terminal for the next volume of a
-// cut-off backup and waits for an answer there. Nothing of ours reads the terminal, so for
-// the restore the engine finds standard input at its end and its question goes nowhere.
-class TerminalHiddenFromEngine {
+// When a cut-off backup runs out, the embedded engine's restore asks for the next volume:
+// on the controlling terminal when there is one, otherwise on standard input and output,
+// which it then closes. The descriptors it closes would be reused by the next socket or file
+// and closed again at the next such question. So for the restore it gets /dev/null on them
+// (an end of input: the restore fails) and the real ones come back afterwards.
+class StandardStreamsKeptFromEngine {
 public:
-    TerminalHiddenFromEngine()
+    StandardStreamsKeptFromEngine()
     {
 #ifndef _WIN32
-        const int null = ::open("/dev/null", O_RDWR);
+        // A standard descriptor that is closed gets /dev/null for good, so that nothing else
+        // is ever opened on it.
+        int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        while (null >= 0 && null <= STDERR_FILENO)
+            null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
         if (null < 0)
             return;
-        m_in = ::dup(STDIN_FILENO);
-        m_out = ::dup(STDOUT_FILENO);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
-        ::close(null);
+        m_null = null;
+        m_in = lend(STDIN_FILENO);
+        m_out = lend(STDOUT_FILENO);
 #endif
     }
-    ~TerminalHiddenFromEngine()
+    ~StandardStreamsKeptFromEngine()
     {
 #ifndef _WIN32
         std::fflush(stdout);
-        if (m_in >= 0) {
-            ::dup2(m_in, STDIN_FILENO);
-            ::close(m_in);
-        }
-        if (m_out >= 0) {
-            ::dup2(m_out, STDOUT_FILENO);
-            ::close(m_out);
-        }
+        bringBack(m_in, STDIN_FILENO);
+        bringBack(m_out, STDOUT_FILENO);
+        if (m_null >= 0)
+            ::close(m_null);
 #endif
     }
-    TerminalHiddenFromEngine(const TerminalHiddenFromEngine &) = delete;
-    TerminalHiddenFromEngine &operator=(const TerminalHiddenFromEngine &) = delete;
+    StandardStreamsKeptFromEngine(const StandardStreamsKeptFromEngine &) = delete;
+    StandardStreamsKeptFromEngine &operator=(const StandardStreamsKeptFromEngine &) = delete;
 
 private:
+#ifndef _WIN32
+    int lend(int fd)
+    {
+        const int saved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        if (saved >= 0)
+            ::dup2(m_null, fd);
+        return saved;
+    }
+    static void bringBack(int saved, int fd)
+    {
+        if (saved < 0)
+            return;
+        ::dup2(saved, fd);
+        ::close(saved);
+    }
+#endif
+    int m_null = -1;
     int m_in = -1;
     int m_out = -1;
 };
@@ -299,9 +316,9 @@ void backupDatabase(const ConnectParams &database, const QString &backupFile, co
 void restoreDatabase(const ConnectParams &database, const QString &backupFile, RestoreMode mode, int pageSize,
                      const ServiceOutput &output)
 {
-    std::optional<TerminalHiddenFromEngine> hidden;
+    std::optional<StandardStreamsKeptFromEngine> kept;
     if (!isRemoteDatabase(database.database))
-        hidden.emplace();
+        kept.emplace();
     try {
         ServiceManager svc(database);
         fb::Status &status = svc.status();

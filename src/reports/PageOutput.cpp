@@ -80,29 +80,93 @@ bool renderPages(QPagedPaintDevice &device, const ReportDocument &doc, int first
     return !stopped;
 }
 
+bool openPrivateFile(QFile &file)
+{
+    QFile::remove(file.fileName());
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, owner))
+        return false;
+    return file.setPermissions(owner); // a file that could not be removed keeps its old mode otherwise
+}
+
+PdfStream::PdfStream(const QString &path, const QString &title)
+    : m_path(path), m_temp(path + QStringLiteral(".part")), m_file(std::make_unique<QFile>(m_temp))
+{
+    if (!openPrivateFile(*m_file))
+        throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
+    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_writer->setResolution(1200);
+    m_writer->setCreator(QStringLiteral("Tamarack"));
+    if (!title.isEmpty())
+        m_writer->setTitle(title);
+    m_painter = std::make_unique<QPainter>();
+}
+
+PdfStream::~PdfStream()
+{
+    if (m_finished)
+        return;
+    if (m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    m_file->close();
+    QFile::remove(m_temp);
+}
+
+void PdfStream::addPage(const Sheet &page, const StyleTable &styles)
+{
+    if (m_pages == 0) {
+        if (m_writer->title().isEmpty())
+            m_writer->setTitle(page.name());
+        applyPaper(*m_writer, page.pageSetup());
+        if (!m_painter->begin(m_writer.get()))
+            throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(m_path));
+    } else {
+        applyPaper(*m_writer, page.pageSetup());
+        m_writer->newPage();
+    }
+    paintPage(*m_painter, page, styles, m_writer->logicalDpiX() / 72.0);
+    ++m_pages;
+}
+
+void PdfStream::finish()
+{
+    if (m_pages == 0)
+        throw ReportError(QStringLiteral("印刷するページがありません。"));
+    m_painter->end();
+    m_writer.reset();
+    const bool written = m_file->error() == QFileDevice::NoError && m_file->flush() && m_file->size() > 0;
+    m_file->close();
+    if (!written) {
+        QFile::remove(m_temp);
+        m_finished = true;
+        throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(m_path));
+    }
+    QFile::remove(m_path);
+    if (!QFile::rename(m_temp, m_path)) {
+        QFile::remove(m_temp);
+        m_finished = true;
+        throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(m_path));
+    }
+    m_finished = true;
+}
+
 bool exportPdf(const ReportDocument &doc, const QString &path, const PageProgress &progress)
 {
-    if (doc.pageCount() == 0)
+    const int total = doc.pageCount();
+    if (total == 0 || doc.pages().isEmpty())
         throw ReportError(QStringLiteral("印刷するページがありません。"));
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
+    PdfStream pdf(path, doc.page(0).name());
+    for (const Sheet &page : doc.pages()) {
+        if (progress && !progress(pdf.pageCount(), total))
+            return false;
+        pdf.addPage(page, doc.styles());
     }
-    bool finished = false;
-    {
-        QPdfWriter writer(path);
-        writer.setResolution(1200);
-        writer.setCreator(QStringLiteral("Tamarack"));
-        writer.setTitle(doc.page(0).name());
-        finished = renderPages(writer, doc, 0, doc.pageCount() - 1, 1, progress);
-    }
-    QFile file(path);
-    if (!file.exists() || file.size() == 0)
-        throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
-    if (!finished)
-        file.remove();
-    return finished;
+    pdf.finish();
+    if (progress)
+        progress(total, total);
+    return true;
 }
 
 } // namespace tamarack::reports

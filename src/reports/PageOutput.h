@@ -2,12 +2,18 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 
+class QFile;
 class QPagedPaintDevice;
+class QPainter;
+class QPdfWriter;
 
 namespace tamarack::reports {
 
 class ReportDocument;
+class Sheet;
+class StyleTable;
 struct PageSetup;
 
 // Progress of printing or export: pages done and pages in all; false stops the run.
@@ -19,11 +25,41 @@ using PageProgress = std::function<bool(int done, int total)>;
 bool renderPages(QPagedPaintDevice &device, const ReportDocument &doc, int first, int last, int copies = 1,
                  const PageProgress &progress = {});
 
+// A PDF file written page by page as pages come (ReportDocument::streamPagesTo): nothing
+// of a page is kept once it is painted. The file is written under a temporary name,
+// readable by its owner only, and takes its name on finish(); a stream destroyed
+// unfinished leaves nothing behind. Throws ReportError when the file cannot be written.
+// The document's title is `title`, or the name of the first page when that is empty.
+class PdfStream {
+public:
+    explicit PdfStream(const QString &path, const QString &title = {});
+    ~PdfStream();
+    PdfStream(const PdfStream &) = delete;
+    PdfStream &operator=(const PdfStream &) = delete;
+
+    void addPage(const Sheet &page, const StyleTable &styles);
+    int pageCount() const { return m_pages; }
+    void finish();
+
+private:
+    QString m_path;
+    QString m_temp;
+    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    int m_pages = 0;
+    bool m_finished = false;
+};
+
 // Every page into a PDF file; throws ReportError when the file cannot be written.
-// Returns false when progress stopped it (the file is then removed).
+// Returns false when progress stopped it (no file is then left).
 bool exportPdf(const ReportDocument &doc, const QString &path, const PageProgress &progress = {});
 
 // Sets the device's paper for a page setup, with zero margins; false when the device refuses.
 bool applyPaper(QPagedPaintDevice &device, const PageSetup &setup);
+
+// Creates `path` for writing, readable and writable by its owner only (reports hold names,
+// addresses and wages), replacing a file of that name. False when it cannot.
+bool openPrivateFile(QFile &file);
 
 } // namespace tamarack::reports

@@ -9,6 +9,10 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
 
 namespace tamarack::reports {
 
@@ -81,6 +85,7 @@ public:
             if (inArea(ref) && m_styles.at(cell.style).hasBorder())
                 borders(ref, m_styles.at(cell.style));
         });
+        drawGrid();
     }
 
 private:
@@ -130,6 +135,42 @@ private:
         return f;
     }
 
+    // The font of a style with its metrics and the advances of the characters met so far.
+    struct TextFont {
+        QFont font;
+        QFontMetricsF metrics;
+        QHash<char16_t, double> advances;
+    };
+
+    TextFont &textFont(int style)
+    {
+        auto &slot = m_fonts[style];
+        if (!slot) {
+            const QFont font = fontFor(m_styles.at(style));
+            slot = std::make_unique<TextFont>(TextFont{font, QFontMetricsF(font, m_p.device()), {}});
+        }
+        return *slot;
+    }
+
+    // The text's width as the sum of its characters' advances, which is what shaping
+    // gives when nothing kerns or joins (paintFont turns kerning off); nullopt for text
+    // whose shaping may differ (marks, surrogates, selectors, controls).
+    static std::optional<double> plainWidth(TextFont &f, const QString &text)
+    {
+        double width = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || c.isSurrogate() || (u >= 0x0300 && u < 0x0370) || u == 0x3099 || u == 0x309A
+                || (u >= 0xFE00 && u <= 0xFE0F) || (u >= 0x200B && u <= 0x200F))
+                return std::nullopt;
+            auto it = f.advances.constFind(u);
+            if (it == f.advances.constEnd())
+                it = f.advances.insert(u, f.metrics.horizontalAdvance(c));
+            width += it.value();
+        }
+        return width;
+    }
+
     void text(CellRef ref, const Cell &cell)
     {
         const auto rect = ownRect(ref);
@@ -156,8 +197,7 @@ private:
         else if (h == HAlign::Right)
             inner.setRight(inner.right() - indent);
 
-        QFont font = fontFor(s);
-        QFontMetricsF fm(font, m_p.device());
+        TextFont &tf = textFont(cell.style);
         int vflag = Qt::AlignBottom;
         if (s.vAlign == VAlign::Center || s.vAlign == VAlign::Distributed || s.vAlign == VAlign::Justify)
             vflag = Qt::AlignVCenter;
@@ -166,8 +206,8 @@ private:
         const int hflag = h == HAlign::Right ? Qt::AlignRight : h == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
 
         m_p.setPen(QColor::fromRgba(fv.color.value_or(s.font.color)));
+        m_p.setFont(tf.font);
         if (s.wrap) {
-            m_p.setFont(font);
             m_p.save();
             m_p.setClipRect(*rect, Qt::IntersectClip);
             m_p.drawText(inner, vflag | hflag | Qt::TextWordWrap, shown);
@@ -175,13 +215,43 @@ private:
             return;
         }
 
+        // Most text fits its cell (or shrinks to fit it): it is drawn on its baseline with the
+        // width its characters add up to. Only text that overflows is measured and laid out.
+        const std::optional<double> plain = shown.contains(u'\n') ? std::nullopt : plainWidth(tf, shown);
+        if (plain && h != HAlign::Distributed) {
+            double width = *plain;
+            const QFontMetricsF *fm = &tf.metrics;
+            std::optional<QFontMetricsF> shrunk;
+            if (s.shrink && width > inner.width() && width > 0) {
+                // Unhinted advances scale with the size: the smaller font's width follows.
+                const QFont small = fontFor(s, inner.width() / width);
+                width *= small.pointSizeF() / tf.font.pointSizeF();
+                m_p.setFont(small);
+                fm = &shrunk.emplace(small, m_p.device());
+            }
+            if (width <= inner.width() + 0.01) {
+                const double x = hflag == Qt::AlignRight ? inner.right() - width
+                    : hflag == Qt::AlignHCenter           ? inner.left() + (inner.width() - width) / 2
+                                                          : inner.left();
+                const double lineHeight = fm->ascent() + fm->descent();
+                const double top = vflag == Qt::AlignTop ? inner.top()
+                    : vflag == Qt::AlignVCenter          ? inner.top() + (inner.height() - lineHeight) / 2
+                                                         : inner.bottom() - lineHeight;
+                m_p.drawText(QPointF(x, top + fm->ascent()), shown);
+                return;
+            }
+            m_p.setFont(tf.font);
+        }
+
+        QFont font = tf.font;
+        QFontMetricsF fm = tf.metrics;
         double width = fm.boundingRect(QRectF(0, 0, 1e9, 1e9), Qt::AlignLeft, shown).width();
         if (s.shrink && width > inner.width() && width > 0) {
             font = fontFor(s, inner.width() / width);
             fm = QFontMetricsF(font, m_p.device());
             width = fm.boundingRect(QRectF(0, 0, 1e9, 1e9), Qt::AlignLeft, shown).width();
+            m_p.setFont(font);
         }
-        m_p.setFont(font);
         if (h == HAlign::Distributed && shown.size() > 1 && width < inner.width() && !shown.contains(u'\n')) {
             distributed(inner, vflag, shown, fm);
             return;
@@ -247,27 +317,34 @@ private:
         }
     }
 
-    void line(const BorderSide &side, QPointF a, QPointF b, bool vertical)
+    // Which of two borders set on one edge prints: the heavier, else the later cell's.
+    static int weight(BorderLine line)
     {
-        const double w = std::max(lineWidthPt(side.line) * m_g.scale * m_k, 1.0);
-        QPen pen(QColor::fromRgba(side.color), w, penStyle(side.line), Qt::FlatCap);
-        if (side.line == BorderLine::Double) {
-            pen.setWidthF(std::max(0.5 * m_g.scale * m_k, 1.0));
-            m_p.setPen(pen);
-            const double off = std::max(0.75 * m_g.scale * m_k, 1.0);
-            const QPointF d = vertical ? QPointF(off, 0) : QPointF(0, off);
-            m_p.drawLine(a - d, b - d);
-            m_p.drawLine(a + d, b + d);
+        switch (line) {
+        case BorderLine::None: return 0;
+        case BorderLine::Hair: return 1;
+        case BorderLine::Thick: return 5;
+        case BorderLine::Double: return 4;
+        case BorderLine::Medium:
+        case BorderLine::MediumDashed:
+        case BorderLine::MediumDashDot:
+        case BorderLine::MediumDashDotDot:
+        case BorderLine::SlantDashDot: return 3;
+        default: return 2;
+        }
+    }
+
+    // Edges of the grid by (boundary, cell along it): a horizontal edge is (row boundary,
+    // column), a vertical one (column boundary, row). Each edge is kept once.
+    using Edges = std::map<std::pair<int, int>, BorderSide>;
+
+    static void addEdge(Edges &edges, std::pair<int, int> at, const BorderSide &side)
+    {
+        if (side.line == BorderLine::None)
             return;
-        }
-        if (pen.style() == Qt::SolidLine) {
-            // Extend by half the width so that corners close.
-            const QPointF ext = vertical ? QPointF(0, w / 2) : QPointF(w / 2, 0);
-            a -= ext;
-            b += ext;
-        }
-        m_p.setPen(pen);
-        m_p.drawLine(a, b);
+        auto [it, added] = edges.try_emplace(at, side);
+        if (!added && weight(side.line) >= weight(it->second.line))
+            it->second = side;
     }
 
     void borders(CellRef ref, const CellStyle &s)
@@ -276,14 +353,70 @@ private:
         const QRectF r = deviceRect({ref, ref});
         if (r.width() <= 0 || r.height() <= 0)
             return;
-        if (s.left.line != BorderLine::None && (!m || ref.col == m->first.col))
-            line(s.left, r.topLeft(), r.bottomLeft(), true);
-        if (s.right.line != BorderLine::None && (!m || ref.col == m->last.col))
-            line(s.right, r.topRight(), r.bottomRight(), true);
-        if (s.top.line != BorderLine::None && (!m || ref.row == m->first.row))
-            line(s.top, r.topLeft(), r.topRight(), false);
-        if (s.bottom.line != BorderLine::None && (!m || ref.row == m->last.row))
-            line(s.bottom, r.bottomLeft(), r.bottomRight(), false);
+        if (!m || ref.col == m->first.col)
+            addEdge(m_vertical, {ref.col, ref.row}, s.left);
+        if (!m || ref.col == m->last.col)
+            addEdge(m_vertical, {ref.col + 1, ref.row}, s.right);
+        if (!m || ref.row == m->first.row)
+            addEdge(m_horizontal, {ref.row, ref.col}, s.top);
+        if (!m || ref.row == m->last.row)
+            addEdge(m_horizontal, {ref.row + 1, ref.col}, s.bottom);
+    }
+
+    double colPos(int col) const { return (m_g.origin.x() + m_g.colLeft(m_layout, col) * m_g.scale) * m_k; }
+    double rowPos(int row) const { return (m_g.origin.y() + m_g.rowTop(m_layout, row) * m_g.scale) * m_k; }
+
+    // Draws the grid: neighbouring edges of one kind join into one line, and each kind of
+    // line is drawn with one pen.
+    void drawGrid()
+    {
+        std::map<std::pair<BorderLine, QRgb>, QVector<QLineF>> byPen;
+        const auto join = [&](const Edges &edges, bool vertical) {
+            auto it = edges.begin();
+            while (it != edges.end()) {
+                const auto [boundary, first] = it->first;
+                const BorderSide side = it->second;
+                int last = first;
+                auto next = std::next(it);
+                while (next != edges.end() && next->first.first == boundary && next->first.second == last + 1
+                       && next->second == side) {
+                    last = next->first.second;
+                    ++next;
+                }
+                const QLineF l = vertical ? QLineF(colPos(boundary), rowPos(first), colPos(boundary), rowPos(last + 1))
+                                          : QLineF(colPos(first), rowPos(boundary), colPos(last + 1), rowPos(boundary));
+                byPen[{side.line, side.color}].append(l);
+                it = next;
+            }
+        };
+        join(m_horizontal, false);
+        join(m_vertical, true);
+
+        for (auto &[kind, lines] : byPen) {
+            const BorderLine lineKind = kind.first;
+            const double w = std::max(lineWidthPt(lineKind) * m_g.scale * m_k, 1.0);
+            QPen pen(QColor::fromRgba(kind.second), w, penStyle(lineKind), Qt::FlatCap);
+            QVector<QLineF> drawn;
+            drawn.reserve(lines.size() * (lineKind == BorderLine::Double ? 2 : 1));
+            if (lineKind == BorderLine::Double) {
+                pen.setWidthF(std::max(0.5 * m_g.scale * m_k, 1.0));
+                const double off = std::max(0.75 * m_g.scale * m_k, 1.0);
+                for (const QLineF &l : lines) {
+                    const QPointF d = l.dx() == 0 ? QPointF(off, 0) : QPointF(0, off);
+                    drawn << l.translated(-d) << l.translated(d);
+                }
+            } else if (pen.style() == Qt::SolidLine) {
+                // Extended by half the width so that corners close.
+                for (const QLineF &l : lines) {
+                    const QPointF ext = l.dx() == 0 ? QPointF(0, w / 2) : QPointF(w / 2, 0);
+                    drawn << QLineF(l.p1() - ext, l.p2() + ext);
+                }
+            } else {
+                drawn = lines;
+            }
+            m_p.setPen(pen);
+            m_p.drawLines(drawn);
+        }
     }
 
     QPainter &m_p;
@@ -294,6 +427,8 @@ private:
     double m_k;
     double m_fontScale = 1;
     QHash<quint64, int> m_merged;
+    std::unordered_map<int, std::unique_ptr<TextFont>> m_fonts;
+    Edges m_horizontal, m_vertical;
 };
 
 void paintTextBox(QPainter &p, const TextBox &box, const PageGeometry &g, double k)

@@ -94,6 +94,7 @@ void ReportDocument::loadTemplate(const QString &path)
     m_styles = std::move(book.styles);
     m_pages.clear();
     m_open = false;
+    m_streamed = 0;
 }
 
 void ReportDocument::newDocument()
@@ -107,6 +108,7 @@ void ReportDocument::newDocument()
     m_layouts = {layout};
     m_pages.clear();
     m_open = false;
+    m_streamed = 0;
 }
 
 QStringList ReportDocument::layoutSheets() const
@@ -121,6 +123,7 @@ void ReportDocument::useLayoutSheet(const QString &sheetName)
 {
     for (const auto &l : m_layouts) {
         if (l->name == sheetName) {
+            newPage();
             m_pages.append(Sheet(l));
             m_open = true;
             return;
@@ -133,7 +136,19 @@ void ReportDocument::useLayoutSheet(const QString &sheetName)
 
 void ReportDocument::newPage()
 {
+    if (!m_open)
+        return;
     m_open = false;
+    if (!m_sink)
+        return;
+    const Sheet page = m_pages.takeLast();
+    ++m_streamed;
+    m_sink(page, m_styles);
+}
+
+void ReportDocument::streamPagesTo(PageSink sink)
+{
+    m_sink = std::move(sink);
 }
 
 Sheet &ReportDocument::current()
@@ -223,6 +238,8 @@ void ReportDocument::addText(const QString &text, const QString &fontName, doubl
 
 void ReportDocument::saveWorkbook(const QString &path) const
 {
+    if (m_streamed > 0) // the streamed pages are gone; half a workbook would pass for the whole
+        throw ReportError(QStringLiteral("出力済みのページはブックに保存できません。"));
     writeXlsx(path, m_styles, m_pages, pageSheetNames(m_pages));
 }
 

@@ -14,6 +14,7 @@
 #include <QRectF>
 #include <QString>
 #include <QTime>
+#include <functional>
 #include <optional>
 
 namespace tamarack::reports {
@@ -70,7 +71,13 @@ public:
     void useLayoutSheet(const QString &sheetName);
     // Closes the current page; nothing happens when none is open.
     void newPage();
-    int pageCount() const { return int(m_pages.size()); }
+    int pageCount() const { return int(m_pages.size()) + m_streamed; }
+
+    // From now on every page is handed to `sink` when it is closed and then let go, so
+    // memory stays flat for any page count; page() and pages() hold only the pages kept
+    // before. The sink may throw; the page is let go all the same.
+    using PageSink = std::function<void(const Sheet &page, const StyleTable &styles)>;
+    void streamPagesTo(PageSink sink);
     bool hasOpenPage() const { return m_open; }
 
     // The cell of `tag` on the current page, moved by the offsets.
@@ -105,6 +112,8 @@ private:
     StyleTable m_styles;
     QVector<Sheet> m_pages;
     bool m_open = false;
+    PageSink m_sink;
+    int m_streamed = 0;
 };
 
 // A template of the program's "print" folder: the file beside the program when there is

@@ -1,5 +1,6 @@
 #include "XlsxPackage.h"
 
+#include "PageOutput.h"
 #include "ReportError.h"
 
 #include <QDir>
@@ -9,11 +10,23 @@
 
 #include <quazip.h>
 #include <quazipfile.h>
+#include <quazipfileinfo.h>
 #include <quazipnewinfo.h>
 
 namespace tamarack::reports::xlsx {
 
-QHash<QString, QByteArray> readPackage(const QString &path)
+namespace {
+
+ReportError tooLarge(const QString &path, qint64 limit)
+{
+    return ReportError(QStringLiteral("ファイルを読み込めません。展開後の大きさが上限（%1 MB）を超えています。\n")
+                           .arg(limit >> 20)
+                       + QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+QHash<QString, QByteArray> readPackage(const QString &path, qint64 maxBytes)
 {
     if (!QFileInfo::exists(path))
         throw ReportError(QStringLiteral("帳票テンプレートが見つかりません。\n") + QDir::toNativeSeparators(path));
@@ -24,11 +37,28 @@ QHash<QString, QByteArray> readPackage(const QString &path)
         throw ReportError(QStringLiteral("ファイルを読み込めません。Excelファイル（.xlsx）ではありません。\n")
                           + QDir::toNativeSeparators(path));
     QHash<QString, QByteArray> entries;
+    qint64 total = 0;
     for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        // A crafted package inflates a few kilobytes to gigabytes: the sizes it declares
+        // are checked first, and what is read is counted as it comes.
+        QuaZipFileInfo64 info;
+        if (!zip.getCurrentFileInfo(&info))
+            throw ReportError(QStringLiteral("ファイルを読み込めません。\n") + QDir::toNativeSeparators(path));
+        if (qint64(info.uncompressedSize) < 0 || total + qint64(info.uncompressedSize) > maxBytes)
+            throw tooLarge(path, maxBytes);
         QuaZipFile file(&zip);
         if (!file.open(QIODevice::ReadOnly))
             throw ReportError(QStringLiteral("ファイルを読み込めません。\n") + QDir::toNativeSeparators(path));
-        entries.insert(zip.getCurrentFileName(), file.readAll());
+        QByteArray data;
+        data.reserve(qsizetype(info.uncompressedSize));
+        char chunk[65536];
+        for (qint64 n; (n = file.read(chunk, sizeof chunk)) > 0;) {
+            total += n;
+            if (total > maxBytes)
+                throw tooLarge(path, maxBytes);
+            data.append(chunk, n);
+        }
+        entries.insert(zip.getCurrentFileName(), data);
         file.close();
     }
     zip.close();
@@ -38,12 +68,18 @@ QHash<QString, QByteArray> readPackage(const QString &path)
 void writePackage(const QString &path, const QVector<std::pair<QString, QByteArray>> &entries)
 {
     const QString temp = path + QStringLiteral(".part");
-    QFile::remove(temp);
     {
-        QuaZip zip(temp);
-        zip.setUtf8Enabled(true);
-        if (!zip.open(QuaZip::mdCreate))
+        // Workbooks hold names, addresses and wages: readable by their owner only.
+        QFile device(temp);
+        if (!openPrivateFile(device))
             throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
+        QuaZip zip(&device);
+        zip.setUtf8Enabled(true);
+        if (!zip.open(QuaZip::mdCreate)) {
+            device.close();
+            QFile::remove(temp);
+            throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
+        }
         for (const auto &[name, data] : entries) {
             QuaZipFile file(&zip);
             QuaZipNewInfo info(name);

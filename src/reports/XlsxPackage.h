@@ -8,8 +8,13 @@
 
 namespace tamarack::reports::xlsx {
 
-// Every entry of a zip package by its name; throws ReportError when the file is missing or no zip.
-QHash<QString, QByteArray> readPackage(const QString &path);
+// What a package may inflate to in all: templates and workbooks of thousands of pages
+// stay far below it, a crafted "zip bomb" does not.
+inline constexpr qint64 kMaxPackageBytes = qint64(256) << 20;
+
+// Every entry of a zip package by its name; throws ReportError when the file is missing,
+// no zip, or inflates beyond `maxBytes`.
+QHash<QString, QByteArray> readPackage(const QString &path, qint64 maxBytes = kMaxPackageBytes);
 
 // Writes the entries in order (deflated); throws ReportError on failure. The file is
 // written beside the target first and moved over it, so a failure never leaves half a file.

@@ -340,7 +340,7 @@ void TF_kankyo::load()
     CB_REFRESH->setChecked(k.AUTO_REFRESH);
     CB_EKDATA->setChecked(k.DataSelectFlg);
     CB_ACTION->setCurrentIndex(qMax(0, CB_ACTION->findText(k.KIDO_ACTION)));
-    CB_ORDER->setCurrentIndex(k.SORT_ORDER == QLatin1String("登録順") ? 0 : 1);
+    CB_ORDER->setCurrentIndex(k.SORT_ORDER == QStringLiteral("登録順") ? 0 : 1);
     CB_BACKUP->setChecked(k.AUTO_BACKUP);
     E_BACKUP_PATH->setText(p.BACKUP_PATH);
     VNE_MAX_SU->setText(QString::number(k.BACKUP_COUNT_MAX));

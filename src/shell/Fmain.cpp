@@ -1,17 +1,20 @@
 #include "shell/Fmain.h"
 
 #include "ui/Fclose.h"
+#include "shell/InterimPrint.h"
 #include "shell/MainActions.h"
 
 #include "data/settings/Folders.h"
 #include "db/DbError.h"
 #include "maintenance/Backup.h"
 #include "ui/ChildWindows.h"
+#include "ui/Icons.h"
 #include "ui/WaitCursor.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
@@ -31,7 +34,12 @@ namespace tamarack::shell {
 
 namespace {
 constexpr int KeepAliveMs = 3600000;
+
+QString notAvailableText()
+{
+    return QStringLiteral("この画面は現在のバージョンでは使用できません。");
 }
+} // namespace
 
 TF_main::TF_main(Shell &shell, QWidget *parent)
     : QMainWindow(parent)
@@ -73,7 +81,7 @@ QAction *TF_main::action(const QString &name) const
 void TF_main::createActions()
 {
     for (const MainActionDef &def : mainActionDefs()) {
-        auto *a = new QAction(style()->standardIcon(def.icon), def.caption, this);
+        auto *a = new QAction(ui::actionIcon(def.icon), def.caption, this);
         a->setObjectName(QString::fromLatin1(def.name));
         a->setToolTip(def.hint);
         a->setStatusTip(def.hint);
@@ -85,6 +93,8 @@ void TF_main::createActions()
         connect(action(name), &QAction::triggered, this, [this, handler] {
             if (this->*handler)
                 (this->*handler)(*this);
+            else
+                m_shell.session.messages().information(notAvailableText());
         });
     };
     dialog(QStringLiteral("A_KANKYO"), &TF_main::onKankyo);
@@ -93,6 +103,14 @@ void TF_main::createActions()
     dialog(QStringLiteral("A_DELETE"), &TF_main::onDelete);
     dialog(QStringLiteral("A_YUBIN_UTIL"), &TF_main::onZipUpdate);
     dialog(QStringLiteral("A_M_KAISYA"), &TF_main::onKaisya);
+    for (const QString &name : interimPrintActions()) {
+        connect(action(name), &QAction::triggered, this, [this, name] {
+            if (onPrint)
+                onPrint(*this, name);
+            else
+                m_shell.session.messages().information(notAvailableText());
+        });
+    }
     connect(action(QStringLiteral("A_M_REFRESH")), &QAction::triggered, this, &TF_main::refreshLookups);
     connect(action(QStringLiteral("A_CLOSE")), &QAction::triggered, this, &QWidget::close);
     connect(action(QStringLiteral("A_MANUAL")), &QAction::triggered, this, [this] {
@@ -133,6 +151,10 @@ void TF_main::createMenus()
     process->addAction(action(QStringLiteral("A_M_REFRESH")));
     process->addSeparator();
     process->addAction(action(QStringLiteral("A_CLOSE")));
+
+    QMenu *print = menuBar()->addMenu(QStringLiteral("印刷(&P)"));
+    for (const QString &name : interimPrintActions())
+        print->addAction(action(name));
 
     m_windowMenu = menuBar()->addMenu(QStringLiteral("ウインドウ(&W)"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, &TF_main::updateWindowMenu);
@@ -255,7 +277,7 @@ QWidget *TF_main::openChild(const QString &actionName)
     QAction *a = action(actionName);
     const auto kind = m_kinds.value(actionName);
     if (!kind.factory) {
-        m_shell.session.messages().information(QStringLiteral("この画面は現在のバージョンでは使用できません。"));
+        m_shell.session.messages().information(notAvailableText());
         return nullptr;
     }
     // A second click while the first is still opening must not make a second window.
@@ -293,6 +315,7 @@ void TF_main::setBusinessEnabled(bool enabled)
 void TF_main::setSampleMode(bool on)
 {
     m_shell.sampleMode = on;
+    m_shell.session.sampleMode = on;
     const auto bar = qobject_cast<QToolBar *>(m_tabs->widget(0));
     if (bar) {
         for (QAction *a : bar->actions())
@@ -361,6 +384,13 @@ void TF_main::firstActivation()
     }
     if (m_shell.config.kankyo.DataSelectFlg && askDataSelection) {
         askDataSelection(*this);
+        if (m_shell.serviceCheckStarted) {
+            // The user chose the service-check tool: it takes over and this program ends.
+            m_shutdownDone = true;
+            hide();
+            endProgram();
+            return;
+        }
         if (m_shell.state == ConnectionState::Failed) {
             setBusinessEnabled(false);
             return;
@@ -379,7 +409,7 @@ void TF_main::firstActivation()
     setBusinessEnabled(true);
     applySiteName();
     repaint();
-    if (m_shell.config.kankyo.KIDO_ACTION == QLatin1String("実績") && m_kinds.contains(QStringLiteral("A_JISSEKI_GENBA")))
+    if (m_shell.config.kankyo.KIDO_ACTION == QStringLiteral("実績") && m_kinds.contains(QStringLiteral("A_JISSEKI_GENBA")))
         openChild(QStringLiteral("A_JISSEKI_GENBA"));
     activateWindow();
 }
@@ -400,6 +430,8 @@ void TF_main::refreshLookups()
 
 void TF_main::keepAlive()
 {
+    if (m_shell.session.connectionBusy)
+        return; // a backup or restore is using the connection on its worker
     try {
         m_shell.dm.keepAlive();
     } catch (const db::DbError &) {
@@ -407,11 +439,34 @@ void TF_main::keepAlive()
     }
 }
 
+void TF_main::closeFromSignal()
+{
+    if (m_shell.session.connectionBusy) {
+        QTimer::singleShot(200, this, &TF_main::closeFromSignal);
+        return;
+    }
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        // The dialog's own loop returns first; the close follows from the outer loop.
+        QTimer::singleShot(0, this, &TF_main::closeFromSignal);
+        return;
+    }
+    close();
+}
+
 void TF_main::closeEvent(QCloseEvent *event)
+{
+    shutdown();
+    event->accept();
+}
+
+void TF_main::shutdown()
 {
     if (!m_shutdownDone)
         runShutdown();
-    event->accept();
 }
 
 void TF_main::runShutdown()
@@ -431,6 +486,9 @@ void TF_main::runShutdown()
             maintenance::runAutoBackup(m_shell.config, m_shell.dm.SQLC_DB, m_shell.session.messages());
         status->setStatus(QStringLiteral("データベース切断中．．．"));
         settings::Config::saveMainWindow(normalGeometry(), isMaximized());
+        // From now on the next start restores this placement.
+        m_shell.config.kankyo.FirstTime = false;
+        m_shell.config.saveFirstTime();
         if (m_shell.dm.SQLC_DB.isOpen()) {
             QThread::msleep(500);
             m_shell.dm.SQLC_DB.close();

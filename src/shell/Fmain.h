@@ -2,6 +2,7 @@
 
 #include "shell/Shell.h"
 
+#include <QCoreApplication>
 #include <QMainWindow>
 #include <QMap>
 #include <functional>
@@ -42,8 +43,12 @@ public:
 
     // Modal dialogs behind actions, replaceable by the shell's wiring and by tests.
     std::function<void(TF_main &)> onKankyo, onBackup, onRestore, onDelete, onZipUpdate, onKaisya;
+    std::function<void(TF_main &, const QString &action)> onPrint; // the print menu's reports
     std::function<bool(TF_main &)> askPassword;      // true when passed
     std::function<void(TF_main &)> askDataSelection; // the data-selection dialog
+
+    // Ends the run without the shutdown sequence (the service-check tool took over).
+    std::function<void()> endProgram = [] { QCoreApplication::quit(); };
 
     void setBusinessEnabled(bool enabled); // A_ENABLED / A_DISABLED
     void setSampleMode(bool on);
@@ -57,6 +62,12 @@ public:
     void refreshLookups(); // A_M_REFRESH
     void keepAlive();      // T_KEEP_ALIVE tick
     QTimer *keepAliveTimer() const { return m_keepAlive; }
+
+    // SIGTERM/SIGINT: cancels an open modal dialog, waits for background work on the
+    // connection to end, then closes through the normal shutdown sequence.
+    void closeFromSignal();
+    // The shutdown sequence (child windows, automatic backup, placement, disconnect), once.
+    void shutdown();
 
     // Window placement of start-up (FirstTime or the saved geometry) on a screen area.
     void placeOnStart(const QRect &workArea);

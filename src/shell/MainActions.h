@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QStyle>
 
 namespace tamarack::shell {
 
@@ -10,7 +9,7 @@ struct MainActionDef {
     const char *name;
     QString caption;
     QString hint;
-    QStyle::StandardPixmap icon;
+    const char16_t *icon; // of the program's icon set (ui/Icons.h)
 };
 
 // Every function of the main window, with its caption and hint.

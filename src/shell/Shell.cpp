@@ -6,8 +6,12 @@
 #include "data/SchemaUpgrade.h"
 #include "data/settings/ConnectionString.h"
 #include "db/DbError.h"
+#include "shell/SignalShutdown.h"
 #include "work_records/sample/SampleData.h"
 
+#include <QDir>
+
+#include <QFile>
 #include <QFileInfo>
 
 namespace tamarack::shell {
@@ -25,6 +29,7 @@ Shell::~Shell() = default;
 
 void Shell::createMissingDatabases()
 {
+    createDefaultFolders();
     try {
         data::createMissingDatabases(config);
         if (config.path.EMBEDDED && !config.path.SAMPLE_PATH.isEmpty() && !QFileInfo::exists(config.path.SAMPLE_PATH))
@@ -33,6 +38,20 @@ void Shell::createMissingDatabases()
         session.messages().error(e.text());
     } catch (const db::DbError &e) {
         session.messages().error(e.text());
+    }
+}
+
+void Shell::createDefaultFolders()
+{
+    // A fresh installation's folders for the automatic backups and the grid layouts; a
+    // folder the user configured elsewhere is theirs to create (the settings check it).
+    const settings::Config defaults = settings::Config::defaults();
+    for (const auto &[configured, fallback] : {std::pair{config.path.BACKUP_PATH, defaults.path.BACKUP_PATH},
+                                                std::pair{config.path.GRID_PATH, defaults.path.GRID_PATH}}) {
+        if (QDir::cleanPath(configured) != QDir::cleanPath(fallback) || QFileInfo::exists(configured))
+            continue;
+        if (QDir().mkpath(configured)) // backups hold names and wages: the owner's alone
+            QFile::setPermissions(configured, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 }
 
@@ -62,9 +81,11 @@ bool Shell::connectAll()
     try {
         dm.connect(config);
     } catch (const db::DbError &e) {
+        SignalShutdown::arm();
         reportConnectFailure(e.text());
         return false;
     }
+    SignalShutdown::arm();
     return upgradeAndLoad();
 }
 
@@ -74,9 +95,11 @@ bool Shell::connectBusiness(const QString &path)
     try {
         dm.connectBusiness(config, path);
     } catch (const db::DbError &e) {
+        SignalShutdown::arm();
         reportConnectFailure(e.text());
         return false;
     }
+    SignalShutdown::arm();
     return true;
 }
 

@@ -42,8 +42,10 @@ public:
     std::function<void()> startServiceCheck;
     bool serviceCheckStarted = false;
 
-    // Creates whatever database file of the configuration is missing (embedded engine).
+    // Creates the default folders and whatever database file of the configuration is
+    // missing (embedded engine).
     void createMissingDatabases();
+    void createDefaultFolders();
 
 private:
     void reportConnectFailure(const QString &engineText);

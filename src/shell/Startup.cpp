@@ -4,6 +4,7 @@
 #include "shell/Fkankyo.h"
 #include "shell/Fmain.h"
 #include "shell/Fpassword.h"
+#include "shell/InterimPrint.h"
 #include "shell/Shell.h"
 
 #include "maintenance/ui/Fbackup.h"
@@ -52,6 +53,7 @@ void runDataSelection(TF_main &main)
     ui::WaitCursor wait;
     const bool sample = dialog.RB_SAMPLE->isChecked();
     const QString path = sample ? shell.config.path.SAMPLE_PATH : shell.config.path.DB_PATH;
+    shell.config.saveSamplePath();
     main.setSampleMode(sample);
     if (shell.connectBusiness(path))
         shell.upgradeAndLoad();
@@ -75,6 +77,7 @@ void wireMainWindow(TF_main &main)
     main.registerChild(QStringLiteral("A_M_TEATE"), QStringLiteral("F_teate"), [](TF_main &) { return new masters::TF_teate; });
     main.registerChild(QStringLiteral("A_M_KOJO"), QStringLiteral("F_kojo"), [](TF_main &) { return new masters::TF_kojo; });
     main.askDataSelection = runDataSelection;
+    main.onPrint = runInterimPrint;
     main.askPassword = runPasswordCheck;
     main.onKankyo = [](TF_main &m) {
         TF_kankyo dialog(m.shell().config, &m);

@@ -4,6 +4,7 @@
 #include "ui/DataGrid.h"
 #include "ui/GridExportUi.h"
 #include "ui/Guarded.h"
+#include "ui/Icons.h"
 #include "ui/InputConventions.h"
 #include "ui/ListSort.h"
 #include "ui/WindowState.h"
@@ -28,7 +29,6 @@ BrowseWindow::BrowseWindow(const BrowseDef &def, QWidget *parent)
     setObjectName(def.windowName);
     setWindowTitle(def.caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    QStyle *st = style();
 
     const RowActions rows = makeRowActions(this, def.noun);
     A_INSERT = rows.insert;
@@ -36,13 +36,14 @@ BrowseWindow::BrowseWindow(const BrowseDef &def, QWidget *parent)
     A_DELETE = rows.remove;
     A_EXCEL = makeAction(this, QStringLiteral("A_EXCEL"), QStringLiteral("Excel出力"), Qt::Key_F8,
                          QStringLiteral("表示している一覧をExcelに書き出します。"));
-    A_EXCEL->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+    A_EXCEL->setIcon(actionIcon(u"excel"));
     A_CSV_OUT = makeAction(this, QStringLiteral("A_CSV_OUT"), QStringLiteral("テキストファイル出力"));
     A_CD_FORMAT = makeAction(this, QStringLiteral("A_CD_FORMAT"), QStringLiteral("コードNoの桁数変更"));
     A_ALL = makeAction(this, QStringLiteral("A_ALL"), QStringLiteral("全件表示"));
     A_CLOSE = makeAction(this, QStringLiteral("A_CLOSE"), QStringLiteral("閉じる"), Qt::Key_F12,
                          QStringLiteral("この画面を閉じます。"));
-    A_CLOSE->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
+    A_CLOSE->setIcon(actionIcon(u"close"));
+    A_CSV_OUT->setIcon(actionIcon(u"text-export"));
 
     A_INSERT->setIconText(QStringLiteral("新規 ［F1］"));
     A_LOAD->setIconText(QStringLiteral("編集 ［F2］"));
@@ -63,7 +64,9 @@ BrowseWindow::BrowseWindow(const BrowseDef &def, QWidget *parent)
     connect(A_CSV_OUT, &QAction::triggered, this, [this] { guarded([this] { exportCsv(); }); });
     connect(A_CD_FORMAT, &QAction::triggered, this, [this] { guarded([this] { renumberCodes(); }); });
     connect(A_ALL, &QAction::triggered, this, [this] { guarded([this] { loadList(); }); });
-    connect(A_CLOSE, &QAction::triggered, this, &QWidget::close);
+    // Inside the main window the frame closes (and closes this window with it): closing only
+    // this widget would leave an empty frame behind.
+    connect(A_CLOSE, &QAction::triggered, this, [this] { geometryWindow()->close(); });
 
     m_menu = menuBar()->addMenu(def.menuTitle);
     m_menu->addActions({A_INSERT, A_LOAD, A_DELETE});

@@ -9,6 +9,14 @@
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
+namespace {
+// Today, or the first day of the example month in sample mode.
+QDate sessionToday()
+{
+    return tamarack::ui::Session::exists() ? tamarack::ui::Session::current().today() : QDate::currentDate();
+}
+} // namespace
+
 namespace tamarack::ui {
 
 namespace {
@@ -64,7 +72,7 @@ TF_calendar::TF_calendar(QWidget *parent)
 
 void TF_calendar::setDate(const QDate &date)
 {
-    m_calendar->setSelectedDate(date.isValid() ? date : QDate::currentDate());
+    m_calendar->setSelectedDate(date.isValid() ? date : sessionToday());
 }
 
 QDate TF_calendar::date() const

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QSet>
 #include <QStyle>
@@ -173,8 +174,12 @@ QWidget *EditorDialog::makeControl(const EditorField &f)
     }
     default: {
         auto *edit = new QLineEdit(this);
-        if (f.kind == EditKind::Number)
+        if (f.kind == EditKind::Number) {
             edit->setAlignment(Qt::AlignRight);
+            // A number as typed or as shown ("-1,234.5"): anything else is refused at the key.
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("-?[0-9,]*(\\.[0-9]{0,4})?")), edit));
+        }
         if (f.kind == EditKind::Code)
             upperCaseAsTyped(edit);
         if (f.kind == EditKind::Date) {
@@ -186,6 +191,7 @@ QWidget *EditorDialog::makeControl(const EditorField &f)
             });
         }
         m_binder->bind(edit, f.field);
+        explainRefusedInput(edit, f.label, f.kind == EditKind::Number);
         w = edit;
         break;
     }

@@ -26,8 +26,14 @@ TF_close::TF_close(QWidget *centreOn)
     m_text->setFont(big);
     m_text->setAlignment(Qt::AlignCenter);
     wait->setAlignment(Qt::AlignCenter);
+    m_detail = new QLabel(frame);
+    m_detail->setObjectName(QStringLiteral("L_DETAIL"));
+    m_detail->setAlignment(Qt::AlignCenter);
+    m_detail->setMinimumWidth(360);
+    m_detail->setEnabled(false); // greyed: a detail, not the message
     layout->addWidget(m_text);
     layout->addWidget(wait);
+    layout->addWidget(m_detail);
     adjustSize();
     if (centreOn)
         move(centreOn->geometry().center() - rect().center());
@@ -38,6 +44,12 @@ void TF_close::setStatus(const QString &text)
     m_text->setText(text);
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TF_close::setDetail(const QString &text)
+{
+    // Long engine lines must not widen the window off the screen.
+    m_detail->setText(m_detail->fontMetrics().elidedText(text.trimmed(), Qt::ElideMiddle, m_detail->width()));
 }
 
 } // namespace tamarack::ui

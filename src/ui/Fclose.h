@@ -12,9 +12,13 @@ public:
     explicit TF_close(QWidget *centreOn);
     void setStatus(const QString &text);
     QString status() const { return m_text->text(); }
+    // A small line under the text: the latest progress of the work (an engine line).
+    void setDetail(const QString &text);
+    QString detail() const { return m_detail->text(); }
 
 private:
     QLabel *m_text;
+    QLabel *m_detail;
 };
 
 } // namespace tamarack::ui

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -30,6 +31,7 @@ QString newWorkbookPath(const QString &baseName)
     QDir dir(QStandardPaths::writableLocation(QStandardPaths::TempLocation));
     dir.mkpath(QStringLiteral("tamarack-export"));
     dir.cd(QStringLiteral("tamarack-export"));
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz"));
     return dir.filePath(baseName + u'_' + stamp + QStringLiteral(".xlsx"));
 }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolTip>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -163,6 +164,17 @@ QColor readOnlyColor()
 {
     return fromWindowsColor(Session::exists() ? Session::current().config.kankyo.READ_ONLY_COLOR
                                               : settings::KankyoSettings{}.READ_ONLY_COLOR);
+}
+
+void explainRefusedInput(QLineEdit *edit, const QString &label, bool number)
+{
+    QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, label, number] {
+        const bool full = edit->text().size() >= edit->maxLength();
+        const QString text = number && !full ? QStringLiteral("%1には数値を入力してください。").arg(label)
+                                             : QStringLiteral("%1は%2文字までです。").arg(label).arg(edit->maxLength());
+        edit->setProperty("refusedInputText", text);
+        QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), text, edit);
+    });
 }
 
 } // namespace tamarack::ui

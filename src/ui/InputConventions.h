@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+
+class QLineEdit;
 class QWidget;
 
 namespace tamarack::ui {
@@ -12,5 +15,9 @@ namespace tamarack::ui {
 // - Down and Up move to the next and previous control from edits, closed combo boxes and
 //   check boxes (Alt+Down still opens a list).
 void installInputConventions(QWidget *window);
+
+// A key or a paste the field refuses (past its length, not a number) gets a word next to
+// the field instead of vanishing silently: "資機材名は50文字までです。".
+void explainRefusedInput(QLineEdit *edit, const QString &label, bool number);
 
 } // namespace tamarack::ui

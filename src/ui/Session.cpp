@@ -57,6 +57,11 @@ void Session::setMessages(MessageService *service)
     m_messages = service;
 }
 
+QDate Session::today() const
+{
+    return sampleMode ? QDate(2013, 7, 1) : QDate::currentDate();
+}
+
 int execModal(QDialog &dialog)
 {
     return Session::current().modalRunner(dialog);

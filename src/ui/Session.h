@@ -2,6 +2,7 @@
 
 #include "ui/MessageService.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -36,6 +37,15 @@ public:
     // Whether a main-window action is enabled ("A_M_BUZAI"). Pickers refuse their edits
     // while their master's action is disabled. The shell installs its query; default: yes.
     std::function<bool(const QString &action)> actionEnabled;
+
+    // Sample mode (the July 2013 example data): windows that default a date to today
+    // take 2013-07-01 instead, so the example month is what they show.
+    bool sampleMode = false;
+    QDate today() const;
+
+    // True while background work owns the business connection (backup, restore): idle
+    // ticks such as the keep-alive leave it alone.
+    bool connectionBusy = false;
 
     // Runs a modal dialog: exec() unless a GUI test scripts it.
     std::function<int(QDialog &)> modalRunner;

@@ -1,5 +1,7 @@
 #include "ui/WindowState.h"
 
+#include "ui/Icons.h"
+
 #include "data/settings/Config.h"
 #include "data/settings/WindowSettings.h"
 #include "ui/DataGrid.h"
@@ -32,16 +34,15 @@ QAction *makeAction(QWidget *owner, const QString &name, const QString &caption,
 
 RowActions makeRowActions(QWidget *owner, const QString &noun)
 {
-    QStyle *st = owner->style();
     RowActions a;
     a.insert = makeAction(owner, QStringLiteral("A_INSERT"), QStringLiteral("新規"), Qt::Key_F1, noun + QStringLiteral("を新規登録します。"));
-    a.insert->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    a.insert->setIcon(actionIcon(u"new"));
     a.load = makeAction(owner, QStringLiteral("A_LOAD"), QStringLiteral("編集"), Qt::Key_F2,
                         QStringLiteral("選択している%1を編集します。").arg(noun));
-    a.load->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
+    a.load->setIcon(actionIcon(u"edit"));
     a.remove = makeAction(owner, QStringLiteral("A_DELETE"), QStringLiteral("削除"), Qt::Key_F3,
                           QStringLiteral("選択している%1を削除します。").arg(noun));
-    a.remove->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
+    a.remove->setIcon(actionIcon(u"delete"));
     return a;
 }
 

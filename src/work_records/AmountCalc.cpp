@@ -14,13 +14,13 @@ bool ceilsEveryDay(const PayRounding &rules)
 
 } // namespace
 
-Decimal4 payRound(Decimal4 amount, const PayRounding &rules)
+Decimal4 payRound(const ExactProduct &amount, const PayRounding &rules)
 {
     if (ceilsEveryDay(rules) || rules.hourlyRate == words::RoundUp)
         return Decimal4::fromInt(amount.ceil());
     if (rules.hourlyRate == words::RoundHalf)
         return Decimal4::fromInt(amount.roundHalfAway());
-    return amount; // "端数処理しない"
+    return amount.rounded(); // "端数処理しない": four places
 }
 
 std::optional<Decimal4> basicPay(const QString &basis, Decimal4 dailyRate, Decimal4 hourlyRate, Decimal4 multiplier,
@@ -29,22 +29,23 @@ std::optional<Decimal4> basicPay(const QString &basis, Decimal4 dailyRate, Decim
     if (basis == words::GuardMonthly)
         return Decimal4();
     if (basis == words::GuardDaily || basis == words::FixedDaily)
-        return payRound(dailyRate * multiplier, rules);
+        return payRound(Decimal4::product({dailyRate, multiplier}), rules);
     if (basis == words::GuardHourly || basis == words::FixedHourly)
-        return payRound(hourlyRate * multiplier * basicHours, rules);
+        return payRound(Decimal4::product({hourlyRate, multiplier, basicHours}), rules);
     return std::nullopt;
 }
 
 Decimal4 premiumPay(Decimal4 hours, Decimal4 hourlyRate, Decimal4 addOn, Decimal4 multiplier, const PayRounding &rules)
 {
-    const Decimal4 rate = (hourlyRate + addOn) * multiplier;
+    const Decimal4 base = hourlyRate + addOn;
     if (ceilsEveryDay(rules))
-        return Decimal4::fromInt((hours * rate).ceil());
+        return Decimal4::fromInt(Decimal4::product({hours, base, multiplier}).ceil());
+    // A whole-yen rate times hours of four places is exact.
     if (rules.hourlyRate == words::RoundUp)
-        return hours * Decimal4::fromInt(rate.ceil());
+        return hours * Decimal4::fromInt(Decimal4::product({base, multiplier}).ceil());
     if (rules.hourlyRate == words::RoundHalf)
-        return hours * Decimal4::fromInt(rate.roundHalfAway());
-    return hours * rate;
+        return hours * Decimal4::fromInt(Decimal4::product({base, multiplier}).roundHalfAway());
+    return Decimal4::product({hours, base, multiplier}).rounded();
 }
 
 Decimal4 allowanceAddOn(Decimal4 allowancesInWageBase, Decimal4 divisor)
@@ -54,7 +55,7 @@ Decimal4 allowanceAddOn(Decimal4 allowancesInWageBase, Decimal4 divisor)
     return allowancesInWageBase / divisor;
 }
 
-Decimal4 billRound(Decimal4 amount, const QString &mode)
+Decimal4 billRound(const ExactProduct &amount, const QString &mode)
 {
     return Decimal4::fromInt(roundWhole(amount, mode));
 }

@@ -15,8 +15,9 @@ struct PayRounding {
     QString hourlyRate;
 };
 
-// A whole day's or hours' wage under the company's rounding.
-Decimal4 payRound(Decimal4 amount, const PayRounding &rules);
+// A whole day's or hours' wage under the company's rounding, applied once to the
+// exact product of its factors.
+Decimal4 payRound(const ExactProduct &amount, const PayRounding &rules);
 
 // Basic pay by wage basis: per record for daily bases, per basic hour for hourly
 // ones; none for an empty basis. A monthly basis earns 0 here.
@@ -25,14 +26,15 @@ std::optional<Decimal4> basicPay(const QString &basis, Decimal4 dailyRate, Decim
 
 // Premium pay of some hours at (hourly rate + allowance add-on) × multiplier. With the
 // every-day flag the amount is rounded up; otherwise the rate is rounded (or not) and
-// the amount may keep fractions of a yen.
+// the amount may keep fractions of a yen. Each rounding applies to an exact product.
 Decimal4 premiumPay(Decimal4 hours, Decimal4 hourlyRate, Decimal4 addOn, Decimal4 multiplier, const PayRounding &rules);
 
 // The day's premium-relevant allowances spread over the divisor hours; 0 without a divisor.
 Decimal4 allowanceAddOn(Decimal4 allowancesInWageBase, Decimal4 divisor);
 
-// A billing or material amount rounded to the yen by the site's HASU_SYORI.
-Decimal4 billRound(Decimal4 amount, const QString &mode);
+// A billing or material amount (price × quantity, formed exactly) rounded once to the
+// yen by the site's HASU_SYORI.
+Decimal4 billRound(const ExactProduct &amount, const QString &mode);
 
 // The wage basis (K_TANI) a category gives a guard paid by `payMethod`.
 QString wageBasis(const QString &payMethod, const QString &forMonthly, const QString &forDaily, const QString &forHourly);

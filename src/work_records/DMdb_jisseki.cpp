@@ -14,27 +14,12 @@ using data::DataSet;
 using data::DataSetEvent;
 using data::Field;
 
-namespace {
-
-Value lookupIn(const DataSet &ds, QAnyStringView keyField, const Value &key, const QString &column)
-{
-    if (!ds.isOpen() || ds.fieldIndex(column) < 0 || ds.fieldIndex(keyField) < 0)
-        return {};
-    return ds.lookup(keyField, key, column);
-}
-
-Value firstRow(DataSet &ds, const QString &column)
-{
-    if (!ds.isOpen() || ds.isEmpty() || ds.fieldIndex(column) < 0)
-        return {};
-    return ds.rowAt(0).value(column);
-}
-
-} // namespace
-
 DM_db_jisseki::DM_db_jisseki(db::Connection &business, data::DM_db_lookup &lookup, MessageSink &messages,
                              Chooser *chooser)
-    : m_db(business), m_lookup(lookup), m_messages(messages), m_chooser(chooser ? chooser : &m_noChoice)
+    : m_db(business), m_lookup(lookup), m_messages(messages), m_chooser(chooser ? chooser : &m_noChoice),
+      m_guards(lookup.CDS_T_SYAIN(), QStringLiteral("SYAIN_ID"), GD::names()),
+      m_company(lookup.CDS_T_KAISYA(), QString(), CO::names()),
+      m_allowances(lookup.CDS_T_TEATE(), QStringLiteral("TEATE_ID"), TM::names())
 {
     defineDataSets();
     wireRecordCalculations();
@@ -49,15 +34,9 @@ DM_db_jisseki::~DM_db_jisseki()
 
 void DM_db_jisseki::defineDataSets()
 {
-    CDS_JISSEKI_GENBA.setFieldDefs(jissekiFieldDefs());
-    CDS_J_TEATE.setFieldDefs(teateFieldDefs());
-    CDS_J_BUZAI.setFieldDefs(buzaiFieldDefs());
     CDS_JISSEKI_GENBA.setSortFields({QStringLiteral("SORT_ID")});
     for (DataSet *ds : {&CDS_M_GENBA, &CDS_T_G_S_KUBUN, &CDS_T_G_K_KUBUN, &CDS_T_G_BUZAI, &CDS_T_G_TEATE})
         ds->setReadOnly(true);
-    // The roll-ups read every line through cursors of their own, whatever the grids show.
-    m_teateAll = CDS_J_TEATE.clone(QStringLiteral("CDS_J_TEATE_ROLLUP"));
-    m_buzaiAll = CDS_J_BUZAI.clone(QStringLiteral("CDS_J_BUZAI_ROLLUP"));
 }
 
 // The order of the handlers on each field is the order the steps must run in.
@@ -116,9 +95,9 @@ void DM_db_jisseki::wireRecordCalculations()
         const QString key = drawKey(m_db, QStringLiteral("STR_GET_JISSEKI_ID"));
         ds.field(J::JISSEKI_ID).setValue(Value(key));
         ds.field(J::SORT_ID).setValue(Value(std::int64_t(key.toLongLong())));
-        ds.field(J::CUST_ID).setValue(site(QStringLiteral("CUST_ID")));
-        ds.field(J::GENBA_ID).setValue(site(QStringLiteral("GENBA_ID")));
-        ds.field(J::G_KUBUN_ID).setValue(site(QStringLiteral("G_KUBUN_ID")));
+        ds.field(J::CUST_ID).setValue(site(ST::CUST_ID));
+        ds.field(J::GENBA_ID).setValue(site(ST::GENBA_ID));
+        ds.field(J::G_KUBUN_ID).setValue(site(ST::G_KUBUN_ID));
         ds.field(J::APPEND_FLG).setValue(Value(words::Appended.toString()));
     });
     r.onBeforePost([this](DataSet &ds) -> QString {
@@ -127,11 +106,19 @@ void DM_db_jisseki::wireRecordCalculations()
         return {};
     });
     r.on(DataSetEvent::AfterPost, [this](DataSet &) { carryDateToLines(); });
+    r.on(DataSetEvent::BeforeEdit, [this](DataSet &) { beginRecordEdit(); });
     r.on(DataSetEvent::BeforeCancel, [this](DataSet &ds) {
         m_cancelledKey = ds.state() == data::DataSetState::Insert ? ds.field(J::JISSEKI_ID).asText() : QString();
     });
-    r.on(DataSetEvent::AfterCancel, [this](DataSet &) { removeLinesOfCancelledRecord(); });
+    r.on(DataSetEvent::AfterCancel, [this](DataSet &) {
+        if (m_cancelledKey.isEmpty())
+            restoreLinesOfCancelledEdit();
+        else
+            removeLinesOfCancelledRecord();
+    });
     r.on(DataSetEvent::AfterScroll, [this](DataSet &) {
+        if (m_bulk > 0)
+            return; // filtered once when the bulk work ends
         JISSEKI_BUZAI_FILTER_ON();
         JISSEKI_TEATE_FILTER_ON();
     });
@@ -149,31 +136,6 @@ QDate DM_db_jisseki::workDate()
 {
     const Value d = recValue(J::JISSEKI_DATE);
     return d.isNull() ? calc::placeholderDay() : d.toDate();
-}
-
-Value DM_db_jisseki::payCategory(const QString &column)
-{
-    return lookupIn(CDS_T_G_K_KUBUN, u"G_K_KUBUN_ID", recValue(J::G_K_KUBUN_ID), column);
-}
-
-Value DM_db_jisseki::billingCategory(const QString &column)
-{
-    return lookupIn(CDS_T_G_S_KUBUN, u"G_S_KUBUN_ID", recValue(J::G_S_KUBUN_ID), column);
-}
-
-Value DM_db_jisseki::guard(const QString &column)
-{
-    return lookupIn(m_lookup.CDS_T_SYAIN(), u"SYAIN_ID", recValue(J::SYAIN_ID), column);
-}
-
-Value DM_db_jisseki::company(const QString &column)
-{
-    return firstRow(m_lookup.CDS_T_KAISYA(), column);
-}
-
-Value DM_db_jisseki::site(const QString &column)
-{
-    return firstRow(CDS_M_GENBA, column);
 }
 
 } // namespace tamarack::work_records

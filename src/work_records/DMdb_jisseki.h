@@ -2,10 +2,14 @@
 
 #include "Chooser.h"
 #include "JissekiColumns.h"
+#include "MasterColumns.h"
+#include "MasterRows.h"
+#include "RecordLines.h"
 #include "core/Decimal4.h"
 #include "data/dataset/DataSet.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -42,9 +46,9 @@ public:
     DM_db_jisseki(const DM_db_jisseki &) = delete;
     DM_db_jisseki &operator=(const DM_db_jisseki &) = delete;
 
-    data::DataSet CDS_JISSEKI_GENBA{QStringLiteral("CDS_JISSEKI_GENBA")}; // work records, ordered by SORT_ID
-    data::DataSet CDS_J_TEATE{QStringLiteral("CDS_J_TEATE")};             // allowance lines of the site and period
-    data::DataSet CDS_J_BUZAI{QStringLiteral("CDS_J_BUZAI")};             // material lines of the site and period
+    data::DataSet CDS_JISSEKI_GENBA{QStringLiteral("CDS_JISSEKI_GENBA"), jissekiFieldDefs()}; // work records, ordered by SORT_ID
+    data::DataSet CDS_J_TEATE{QStringLiteral("CDS_J_TEATE"), teateFieldDefs()}; // allowance lines of the site and period
+    data::DataSet CDS_J_BUZAI{QStringLiteral("CDS_J_BUZAI"), buzaiFieldDefs()}; // material lines of the site and period
     data::DataSet CDS_M_GENBA{QStringLiteral("CDS_M_GENBA")};             // the site, with customer and duty category
     // The site's own rate categories, standing materials and allowances (read-only).
     data::DataSet CDS_T_G_S_KUBUN{QStringLiteral("CDS_T_G_S_KUBUN")};
@@ -109,6 +113,9 @@ public:
     // The day's premium-relevant allowances as an hourly add-on.
     Decimal4 FUNC_TEATE_TANKA_JIKAN();
     bool isPasting() const { return m_pasting; }
+    // Lines read by the module so far (filters, roll-ups, loads): the work per line of a
+    // recalculation stays bounded however many records the site has.
+    std::uint64_t lineVisits() const { return m_lineVisits; }
 
     // ---- the calculations on the current record (normally started by field changes)
     void JISSEKI_S_TIME_CALC();
@@ -147,32 +154,34 @@ private:
     void guardChange();
     void dateChange();
     void normalise(int startColumn, int endColumn, bool &flag);
+    void beginRecordEdit();
+    void restoreLinesOfCancelledEdit();
 
     // record access (DMdb_jisseki.cpp, JissekiTime.cpp, JissekiAmount.cpp)
     data::Field rec(int column) { return CDS_JISSEKI_GENBA.field(column); }
     Value recValue(int column) { return CDS_JISSEKI_GENBA.field(column).value(); }
     bool recEmpty(int column) { return recValue(column).toText().isEmpty(); }
+    QString recordKey() { return recValue(J::JISSEKI_ID).toText(); }
     QDate workDate();
-    Value payCategory(const QString &column);
-    Value billingCategory(const QString &column);
-    Value guard(const QString &column);
-    Value company(const QString &column);
-    Value site(const QString &column);
+    Value payCategory(PK::Column column) { return m_payCategories.value(recValue(J::G_K_KUBUN_ID), column); }
+    Value billingCategory(SK::Column column) { return m_billingCategories.value(recValue(J::G_S_KUBUN_ID), column); }
+    Value guard(GD::Column column) { return m_guards.value(recValue(J::SYAIN_ID), column); }
+    Value company(CO::Column column) { return m_company.first(column); }
+    Value site(ST::Column column) { return m_site.first(column); }
     Decimal4 payWorkedHours();
     Decimal4 billingWorkedHours();
     bool payHoursApply();     // start, end and category present
     bool billingHoursApply();
-    void premium(int hoursColumn, const QString &multiplierColumn, int amountColumn);
+    void premium(int hoursColumn, PK::Column multiplier, int amountColumn);
     void payAmounts();
 
     // lines (JissekiLines.cpp, JissekiTeate.cpp, JissekiBuzai.cpp)
     void filterLines(data::DataSet &lines, QString &filterKey, const QString &jissekiId);
     void unfilterLines(data::DataSet &lines, QString &filterKey);
-    void forEachLineOf(data::DataSet &lines, QString &filterKey, const QString &jissekiId,
-                       const std::function<void(data::DataSet &)> &f);
-    void forEachLineOfRecord(data::DataSet &lines, QString &filterKey, const std::function<void(data::DataSet &)> &f);
-    void clearLines(data::DataSet &lines, QString &filterKey, const QString &jissekiId);
+    void clearTeate(const QString &jissekiId);
+    void clearBuzai(const QString &jissekiId);
     void removeLinesOfCancelledRecord();
+    void setLinesDate(const Value &date);
     void teateRollUp();
     void buzaiRollUp();
     void teateNewRecord();
@@ -183,6 +192,18 @@ private:
     void carryDateToLines();
 
     // operations (JissekiRows.cpp)
+    // Work over many records: the line grids stay frozen and unfiltered until the
+    // end instead of being filtered again on every move of the record cursor.
+    class BulkWork {
+    public:
+        explicit BulkWork(DM_db_jisseki &dm);
+        ~BulkWork();
+        BulkWork(const BulkWork &) = delete;
+        BulkWork &operator=(const BulkWork &) = delete;
+
+    private:
+        DM_db_jisseki &m_dm;
+    };
     bool postAll();
     bool move(int step);
     int rowAbove();
@@ -203,11 +224,36 @@ private:
     bool m_pasting = false;            // a record paste is running: no standing lines are loaded
     bool m_dateCheckSuspended = false; // a row insert posts the new row before it has a date
     QString m_cancelledKey;            // a new record being given up
+    int m_bulk = 0;                    // depth of BulkWork scopes
     QString m_teateFilterKey;          // the record the allowance lines are filtered to
     QString m_buzaiFilterKey;
+    std::uint64_t m_lineVisits = 0;
 
-    std::unique_ptr<data::DataSet> m_teateAll; // second cursors for the roll-ups
-    std::unique_ptr<data::DataSet> m_buzaiAll;
+    // The record's lines as they were when its edit began, for a cancel to restore;
+    // a line posted while the record is browsing takes them first, as its roll-up
+    // may start the edit.
+    struct LinesSnapshot {
+        QString jissekiId;
+        std::vector<RecordLines::Line> teate;
+        std::vector<RecordLines::Line> buzai;
+    };
+    LinesSnapshot takeLinesSnapshot();
+    LinesSnapshot m_linesAtEditStart;
+    std::optional<LinesSnapshot> m_linesBeforeLinePost;
+    bool m_rollingUp = false;
+
+    RecordLines m_teateLines{CDS_J_TEATE, JT::JISSEKI_ID, m_lineVisits}; // lines by record, for the roll-ups
+    RecordLines m_buzaiLines{CDS_J_BUZAI, JB::JISSEKI_ID, m_lineVisits};
+    MasterRows m_payCategories{CDS_T_G_K_KUBUN, QStringLiteral("G_K_KUBUN_ID"), PK::names()};
+    MasterRows m_billingCategories{CDS_T_G_S_KUBUN, QStringLiteral("G_S_KUBUN_ID"), SK::names()};
+    MasterRows m_site{CDS_M_GENBA, QString(), ST::names()};
+    MasterRows m_standingTeate{CDS_T_G_TEATE, QString(), GT::names()};
+    MasterRows m_standingBuzai{CDS_T_G_BUZAI, QString(), GB::names()};
+    MasterRows m_guards;
+    MasterRows m_company;
+    MasterRows m_allowances;
+    // A guard's own allowance amounts as read during bulk work (key: guard and allowance).
+    QHash<QString, std::optional<Value>> m_guardAllowances;
     std::unique_ptr<db::Statement> SQLQ_SYAIN_TEATE_READ;
     std::unique_ptr<db::Statement> SQLQ_BUZAI_READ;
 };

@@ -19,11 +19,11 @@ calc::PayRounding payRounding(const Value &ceilEveryDay, const Value &hourlyRate
 Decimal4 DM_db_jisseki::FUNC_TEATE_TANKA_JIKAN()
 {
     Decimal4 divisor;
-    if (company(QStringLiteral("HI_TEATE_BUNBO")).toText() == words::PrescribedHours) {
-        const Value own = guard(QStringLiteral("SYOTEI_JIKAN_HI"));
-        divisor = own.isNull() ? company(QStringLiteral("SYOTEI_JIKAN_HI")).toDecimal() : own.toDecimal();
+    if (company(CO::HI_TEATE_BUNBO).toText() == words::PrescribedHours) {
+        const Value own = guard(GD::SYOTEI_JIKAN_HI);
+        divisor = own.isNull() ? company(CO::SYOTEI_JIKAN_HI).toDecimal() : own.toDecimal();
     } else {
-        divisor = payCategory(QStringLiteral("KIHON_JIKAN")).toDecimal();
+        divisor = payCategory(PK::KIHON_JIKAN).toDecimal();
     }
     return calc::allowanceAddOn(recValue(J::K_TEATE_IN_KIN).toDecimal(), divisor);
 }
@@ -40,12 +40,12 @@ void DM_db_jisseki::K_KIHON_KIN_CALC()
     }
     const auto amount = calc::basicPay(
         basis, recValue(J::K_TANKA_HI).toDecimal(), recValue(J::K_TANKA_JIKAN).toDecimal(),
-        payCategory(QStringLiteral("K_KIHON_RITSU")).toDecimal(), recValue(J::K_KIHON_JIKAN).toDecimal(),
-        payRounding(company(QStringLiteral("K_HASU_KIRIAGE_FLG")), company(QStringLiteral("K_HASU_TANKA"))));
+        payCategory(PK::K_KIHON_RITSU).toDecimal(), recValue(J::K_KIHON_JIKAN).toDecimal(),
+        payRounding(company(CO::K_HASU_KIRIAGE_FLG), company(CO::K_HASU_TANKA)));
     rec(J::K_KIHON_KIN).setIfChanged(amount ? Value(*amount) : Value());
 }
 
-void DM_db_jisseki::premium(int hoursColumn, const QString &multiplierColumn, int amountColumn)
+void DM_db_jisseki::premium(int hoursColumn, PK::Column multiplier, int amountColumn)
 {
     const Value hours = recValue(hoursColumn);
     if (hours.isNull()) {
@@ -54,24 +54,24 @@ void DM_db_jisseki::premium(int hoursColumn, const QString &multiplierColumn, in
     }
     const Decimal4 amount = calc::premiumPay(
         hours.toDecimal(), recValue(J::K_TANKA_JIKAN).toDecimal(), FUNC_TEATE_TANKA_JIKAN(),
-        payCategory(multiplierColumn).toDecimal(),
-        payRounding(company(QStringLiteral("K_HASU_KIRIAGE_FLG")), company(QStringLiteral("K_HASU_TANKA"))));
+        payCategory(multiplier).toDecimal(),
+        payRounding(company(CO::K_HASU_KIRIAGE_FLG), company(CO::K_HASU_TANKA)));
     rec(amountColumn).setIfChanged(Value(amount));
 }
 
 void DM_db_jisseki::K_ZANGYO_KIN_CALC()
 {
-    premium(J::K_ZANGYO_JIKAN, QStringLiteral("K_ZANGYO_RITSU"), J::K_ZANGYO_KIN);
+    premium(J::K_ZANGYO_JIKAN, PK::K_ZANGYO_RITSU, J::K_ZANGYO_KIN);
 }
 
 void DM_db_jisseki::K_SHINYA_KIN_CALC()
 {
-    premium(J::K_SHINYA_JIKAN, QStringLiteral("K_SHINYA_RITSU"), J::K_SHINYA_KIN);
+    premium(J::K_SHINYA_JIKAN, PK::K_SHINYA_RITSU, J::K_SHINYA_KIN);
 }
 
 void DM_db_jisseki::K_KYUJITSU_KIN_CALC()
 {
-    premium(J::K_KYUJITSU_JIKAN, QStringLiteral("K_KYUJITSU_RITSU"), J::K_KYUJITSU_KIN);
+    premium(J::K_KYUJITSU_JIKAN, PK::K_KYUJITSU_RITSU, J::K_KYUJITSU_KIN);
 }
 
 void DM_db_jisseki::K_GOKEI_KIN_CALC()
@@ -87,8 +87,8 @@ void DM_db_jisseki::S_KIHON_KIN_CALC()
     const QString unit = recValue(J::S_TANI).toText();
     Value amount;
     if (unit == words::PerHour) {
-        amount = Value(calc::billRound(recValue(J::S_TANKA).toDecimal() * recValue(J::S_KIHON_JIKAN).toDecimal(),
-                                       site(QStringLiteral("HASU_SYORI")).toText()));
+        const ExactProduct price = Decimal4::product({recValue(J::S_TANKA).toDecimal(), recValue(J::S_KIHON_JIKAN).toDecimal()});
+        amount = Value(calc::billRound(price, site(ST::HASU_SYORI).toText()));
     } else if (unit == words::PerDay || unit == words::PerVisit) {
         amount = recValue(J::S_TANKA); // one price per record, whatever the hours
     }
@@ -103,8 +103,8 @@ void DM_db_jisseki::S_ZANGYO_KIN_CALC()
         rec(J::S_ZANGYO_KIN).setIfChanged(Value());
         return;
     }
-    rec(J::S_ZANGYO_KIN).setIfChanged(Value(calc::billRound(recValue(J::S_TANKA_GAI).toDecimal() * hours.toDecimal(),
-                                                            site(QStringLiteral("HASU_SYORI")).toText())));
+    const ExactProduct price = Decimal4::product({recValue(J::S_TANKA_GAI).toDecimal(), hours.toDecimal()});
+    rec(J::S_ZANGYO_KIN).setIfChanged(Value(calc::billRound(price, site(ST::HASU_SYORI).toText())));
 }
 
 void DM_db_jisseki::S_GOKEI_KIN_CALC()

@@ -5,6 +5,7 @@
 #include "AmountCalc.h"
 #include "JissekiMessages.h"
 #include "LineRows.h"
+#include "ScopedFlag.h"
 #include "Words.h"
 #include "data/Keys.h"
 #include "data/MessageSink.h"
@@ -16,29 +17,29 @@ using data::DataSet;
 
 void DM_db_jisseki::JISSEKI_BUZAI_CLEAR()
 {
-    clearLines(CDS_J_BUZAI, m_buzaiFilterKey, recValue(J::JISSEKI_ID).toText());
+    clearBuzai(recordKey());
 }
 
 void DM_db_jisseki::JISSEKI_BUZAI_READ()
 {
-    if (m_pasting || !CDS_T_G_BUZAI.isOpen() || CDS_T_G_BUZAI.isEmpty())
+    if (m_pasting || !CDS_J_BUZAI.isOpen() || m_standingBuzai.rowCount() == 0)
         return;
-    forEachLineOf(CDS_J_BUZAI, m_buzaiFilterKey, recValue(J::JISSEKI_ID).toText(), [&](DataSet &lines) {
-        for (int i = 0; i < CDS_T_G_BUZAI.recordCount(); ++i) {
-            const data::RowRef standing = CDS_T_G_BUZAI.rowAt(i);
-            const QString buzaiId = standing.value(u"BUZAI_ID").toText();
-            if (hasLineFor(lines, JB::BUZAI_ID, buzaiId))
-                continue;
-            lines.append();
-            // The material fills unit and prices from its master; the site's own values replace them.
-            lines.field(JB::BUZAI_ID).setValue(Value(buzaiId));
-            lines.field(JB::SU).setValue(standing.value(u"SU"));
-            lines.field(JB::TANI).setValue(standing.value(u"TANI"));
-            lines.field(JB::TANKA).setValue(standing.value(u"TANKA"));
-            lines.field(JB::G_TANKA).setValue(standing.value(u"G_TANKA"));
-            lines.post();
-        }
-    });
+    const QString jissekiId = recordKey();
+    DataSet &lines = CDS_J_BUZAI;
+    lines.post();
+    for (int i = 0; i < m_standingBuzai.rowCount(); ++i) {
+        const QString buzaiId = m_standingBuzai.at(i, GB::BUZAI_ID).toText();
+        if (m_buzaiLines.has(jissekiId, JB::BUZAI_ID, buzaiId))
+            continue;
+        lines.append();
+        // The material fills unit and prices from its master; the site's own values replace them.
+        lines.field(JB::BUZAI_ID).setValue(Value(buzaiId));
+        lines.field(JB::SU).setValue(m_standingBuzai.at(i, GB::SU));
+        lines.field(JB::TANI).setValue(m_standingBuzai.at(i, GB::TANI));
+        lines.field(JB::TANKA).setValue(m_standingBuzai.at(i, GB::TANKA));
+        lines.field(JB::G_TANKA).setValue(m_standingBuzai.at(i, GB::G_TANKA));
+        lines.post();
+    }
 }
 
 void DM_db_jisseki::buzaiNewRecord()
@@ -88,24 +89,22 @@ void DM_db_jisseki::buzaiAmount(int priceColumn, int amountColumn)
         return;
     }
     b.field(amountColumn).setIfChanged(
-        Value(calc::billRound(quantity.toDecimal() * price.toDecimal(), site(QStringLiteral("HASU_SYORI")).toText())));
+        Value(calc::billRound(Decimal4::product({quantity.toDecimal(), price.toDecimal()}), site(ST::HASU_SYORI).toText())));
 }
 
 void DM_db_jisseki::buzaiRollUp()
 {
     if (!CDS_JISSEKI_GENBA.isOpen() || CDS_JISSEKI_GENBA.isEmpty())
         return;
-    const QString jissekiId = recValue(J::JISSEKI_ID).toText();
+    ScopedFlag rollingUp(m_rollingUp);
     Decimal4 total;
     bool any = false;
-    for (int i = 0; i < m_buzaiAll->recordCount(); ++i) {
-        const data::RowRef line = m_buzaiAll->rowAt(i);
-        if (line.field(JB::JISSEKI_ID).asText() != jissekiId)
-            continue;
+    m_buzaiLines.forEach(recordKey(), [&](const data::RowRef &line) {
         any = true;
         total += line.field(JB::KINGAKU).asDecimal();
-    }
+    });
     rec(J::S_BUZAI_KIN).setIfChanged(any ? Value(total) : Value());
+    m_linesBeforeLinePost.reset();
 }
 
 bool DM_db_jisseki::convertToTaxExclusivePrice()
@@ -121,7 +120,7 @@ bool DM_db_jisseki::convertToTaxExclusivePrice()
     const Decimal4 price = b.field(JB::TANKA).asDecimal();
     if (price.isZero() || !m_messages.confirm(messages::taxExclusiveQuestion()))
         return false;
-    const Decimal4 withTax = Decimal4::fromInt(100) + company(QStringLiteral("TAX_RITSU")).toDecimal();
+    const Decimal4 withTax = Decimal4::fromInt(100) + company(CO::TAX_RITSU).toDecimal();
     const Decimal4 exclusive = withTax.isZero() ? Decimal4() : price * Decimal4::fromInt(100) / withTax;
     b.field(JB::TANKA).setValue(Value(Decimal4::fromInt(exclusive.roundHalfAway())));
     if (!b.tryPost(&why)) {

@@ -10,24 +10,24 @@ namespace tamarack::work_records {
 void DM_db_jisseki::payCategoryPullIn()
 {
     const bool noCategory = recEmpty(J::G_K_KUBUN_ID);
-    const QString payMethod = guard(QStringLiteral("KIHON_HOU")).toText();
+    const QString payMethod = guard(GD::KIHON_HOU).toText();
     const QString basis = noCategory ? QString()
-                                     : calc::wageBasis(payMethod, payCategory(QStringLiteral("TANI_GEKKYU")).toText(),
-                                                       payCategory(QStringLiteral("TANI_NIKKYU")).toText(),
-                                                       payCategory(QStringLiteral("TANI_JIKYU")).toText());
-    const calc::PayRates rates = calc::payRates(basis, guard(QStringLiteral("NIKKYU")).toDecimal(),
-                                                guard(QStringLiteral("JIKYU")).toDecimal(),
-                                                payCategory(QStringLiteral("HI_TANKA1")).toDecimal(),
-                                                payCategory(QStringLiteral("JIKAN_TANKA1")).toDecimal());
+                                     : calc::wageBasis(payMethod, payCategory(PK::TANI_GEKKYU).toText(),
+                                                       payCategory(PK::TANI_NIKKYU).toText(),
+                                                       payCategory(PK::TANI_JIKYU).toText());
+    const calc::PayRates rates = calc::payRates(basis, guard(GD::NIKKYU).toDecimal(),
+                                                guard(GD::JIKYU).toDecimal(),
+                                                payCategory(PK::HI_TANKA1).toDecimal(),
+                                                payCategory(PK::JIKAN_TANKA1).toDecimal());
     rec(J::K_TANKA_HI).setValue(Value(rates.daily));
     rec(J::K_TANKA_JIKAN).setValue(Value(rates.hourly));
     rec(J::K_TANI).setValue(basis.isEmpty() ? Value() : Value(basis));
 
     // Each write re-runs the pay-side hours; the last one replaces the break total
     // with the category's own.
-    rec(J::K_KYUKEI_JIKAN_D).setValue(payCategory(QStringLiteral("KYUKEI_JIKAN_D")));
-    rec(J::K_KYUKEI_JIKAN_N).setValue(payCategory(QStringLiteral("KYUKEI_JIKAN_N")));
-    rec(J::K_KYUKEI_JIKAN).setValue(payCategory(QStringLiteral("KYUKEI_JIKAN")));
+    rec(J::K_KYUKEI_JIKAN_D).setValue(payCategory(PK::KYUKEI_JIKAN_D));
+    rec(J::K_KYUKEI_JIKAN_N).setValue(payCategory(PK::KYUKEI_JIKAN_N));
+    rec(J::K_KYUKEI_JIKAN).setValue(payCategory(PK::KYUKEI_JIKAN));
 
     if (noCategory)
         JISSEKI_TEATE_CLEAR();
@@ -43,10 +43,10 @@ void DM_db_jisseki::payCategoryPullIn()
 
 void DM_db_jisseki::billingCategoryPullIn()
 {
-    rec(J::S_TANKA).setValue(billingCategory(QStringLiteral("TANKA")));
-    rec(J::S_TANKA_GAI).setValue(billingCategory(QStringLiteral("ZANGYO_TANKA")));
-    rec(J::S_TANI).setValue(billingCategory(QStringLiteral("TANI")));
-    rec(J::S_KYUKEI_JIKAN).setValue(billingCategory(QStringLiteral("KYUKEI_JIKAN")));
+    rec(J::S_TANKA).setValue(billingCategory(SK::TANKA));
+    rec(J::S_TANKA_GAI).setValue(billingCategory(SK::ZANGYO_TANKA));
+    rec(J::S_TANI).setValue(billingCategory(SK::TANI));
+    rec(J::S_KYUKEI_JIKAN).setValue(billingCategory(SK::KYUKEI_JIKAN));
     S_KIHON_KIN_CALC();
     S_ZANGYO_KIN_CALC();
     if (!recEmpty(J::G_S_KUBUN_ID))
@@ -61,7 +61,7 @@ void DM_db_jisseki::guardChange()
     JISSEKI_TEATE_CLEAR();
     if (!rec(J::G_K_KUBUN_ID).isNull())
         payCategoryPullIn();
-    rec(J::MINARAI_FLG).setIfChanged(guard(QStringLiteral("MINARAI_FLG")));
+    rec(J::MINARAI_FLG).setIfChanged(guard(GD::MINARAI_FLG));
 }
 
 void DM_db_jisseki::dateChange()
@@ -76,14 +76,7 @@ void DM_db_jisseki::dateChange()
                 rec(c).setValue(Value(calc::onDay(day, t.toDateTime())));
         }
     }
-    forEachLineOfRecord(CDS_J_BUZAI, m_buzaiFilterKey, [&date](data::DataSet &lines) {
-        lines.field(JB::JISSEKI_DATE).setValue(date);
-        lines.post();
-    });
-    forEachLineOfRecord(CDS_J_TEATE, m_teateFilterKey, [&date](data::DataSet &lines) {
-        lines.field(JT::JISSEKI_DATE).setValue(date);
-        lines.post();
-    });
+    setLinesDate(date);
 }
 
 } // namespace tamarack::work_records

@@ -112,6 +112,8 @@ bool DM_db_jisseki::hasPendingChanges() const
 
 void DM_db_jisseki::discard()
 {
+    // The record's edit first: giving it up restores its lines, which are then dropped with the rest.
+    CDS_JISSEKI_GENBA.cancel();
     for (DataSet *ds : {&CDS_J_BUZAI, &CDS_J_TEATE, &CDS_JISSEKI_GENBA}) {
         ds->cancel();
         ds->cancelUpdates();

@@ -30,6 +30,31 @@ constexpr int PastedFields[] = {
 
 } // namespace
 
+DM_db_jisseki::BulkWork::BulkWork(DM_db_jisseki &dm) : m_dm(dm)
+{
+    if (m_dm.m_bulk++ > 0)
+        return;
+    for (DataSet *lines : {&m_dm.CDS_J_TEATE, &m_dm.CDS_J_BUZAI})
+        lines->disableControls();
+    m_dm.JISSEKI_TEATE_FILTER_OFF();
+    m_dm.JISSEKI_BUZAI_FILTER_OFF();
+}
+
+DM_db_jisseki::BulkWork::~BulkWork()
+{
+    if (--m_dm.m_bulk > 0)
+        return;
+    m_dm.m_guardAllowances.clear();
+    try {
+        m_dm.JISSEKI_BUZAI_FILTER_ON();
+        m_dm.JISSEKI_TEATE_FILTER_ON();
+    } catch (const data::DataSetError &) {
+        // A line that cannot be posted keeps the grids unfiltered; its refusal is shown when it is next posted.
+    }
+    for (DataSet *lines : {&m_dm.CDS_J_TEATE, &m_dm.CDS_J_BUZAI})
+        lines->enableControls();
+}
+
 bool DM_db_jisseki::postAll()
 {
     for (DataSet *ds : {&CDS_J_BUZAI, &CDS_J_TEATE, &CDS_JISSEKI_GENBA}) {
@@ -64,6 +89,7 @@ void DM_db_jisseki::insertRow()
     for (int i = r.currentIndex(); i < r.recordCount(); ++i)
         following.emplace_back(r.rowIdAt(i), r.rowAt(i).field(J::SORT_ID).value());
 
+    BulkWork bulk(*this);
     ScopedFlag suspended(m_dateCheckSuspended); // the new row has no date yet
     r.append();
     const Value drawn = recValue(J::SORT_ID);
@@ -108,18 +134,14 @@ bool DM_db_jisseki::pasteRow()
         Value buzaiId, su, tani, tanka, gTanka;
     };
     std::vector<TeateLine> teate;
-    for (int i = 0; i < m_teateAll->recordCount(); ++i) {
-        const data::RowRef line = m_teateAll->rowAt(i);
-        if (line.field(JT::JISSEKI_ID).asText() == m_copiedKey)
-            teate.push_back({line.field(JT::TEATE_ID).value(), line.field(JT::KINGAKU).value()});
-    }
+    m_teateLines.forEach(m_copiedKey, [&teate](const data::RowRef &line) {
+        teate.push_back({line.field(JT::TEATE_ID).value(), line.field(JT::KINGAKU).value()});
+    });
     std::vector<BuzaiLine> buzai;
-    for (int i = 0; i < m_buzaiAll->recordCount(); ++i) {
-        const data::RowRef line = m_buzaiAll->rowAt(i);
-        if (line.field(JB::JISSEKI_ID).asText() == m_copiedKey)
-            buzai.push_back({line.field(JB::BUZAI_ID).value(), line.field(JB::SU).value(), line.field(JB::TANI).value(),
-                             line.field(JB::TANKA).value(), line.field(JB::G_TANKA).value()});
-    }
+    m_buzaiLines.forEach(m_copiedKey, [&buzai](const data::RowRef &line) {
+        buzai.push_back({line.field(JB::BUZAI_ID).value(), line.field(JB::SU).value(), line.field(JB::TANI).value(),
+                         line.field(JB::TANKA).value(), line.field(JB::G_TANKA).value()});
+    });
 
     r.append();
     for (size_t i = 0; i < values.size(); ++i)
@@ -248,6 +270,7 @@ int DM_db_jisseki::recalculate(RecalcSide side)
         return 0;
     const RowId was = r.currentRowId();
     data::ControlsFreeze frozen(r);
+    BulkWork bulk(*this);
     // The masters' reads of every row share one transaction instead of one each.
     std::optional<db::Transaction> reads;
     if (!m_db.inTransaction())

@@ -3,6 +3,7 @@
 #include "DMdb_jisseki.h"
 
 #include "LineRows.h"
+#include "ScopedFlag.h"
 #include "Words.h"
 #include "data/DMdb_lookup.h"
 #include "data/Keys.h"
@@ -15,11 +16,17 @@ using data::DataSet;
 
 void DM_db_jisseki::JISSEKI_TEATE_CLEAR()
 {
-    clearLines(CDS_J_TEATE, m_teateFilterKey, recValue(J::JISSEKI_ID).toText());
+    clearTeate(recordKey());
 }
 
 std::optional<Value> DM_db_jisseki::guardAllowance(const QString &syainId, const QString &teateId)
 {
+    // Bulk work asks once per guard and allowance, not once per record.
+    const QString cacheKey = syainId + QChar(u'\x1f') + teateId;
+    if (m_bulk > 0) {
+        if (const auto it = m_guardAllowances.constFind(cacheKey); it != m_guardAllowances.cend())
+            return *it;
+    }
     if (!SQLQ_SYAIN_TEATE_READ) {
         SQLQ_SYAIN_TEATE_READ = std::make_unique<db::Statement>(
             m_db, QStringLiteral("SELECT KIN FROM T_SYAIN_TEATE WHERE SYAIN_ID = :SYAIN_ID AND TEATE_ID = :TEATE_ID"));
@@ -32,34 +39,36 @@ std::optional<Value> DM_db_jisseki::guardAllowance(const QString &syainId, const
     if (q.fetch())
         kin = q.value(0);
     q.closeCursor();
+    if (m_bulk > 0)
+        m_guardAllowances.insert(cacheKey, kin);
     return kin;
 }
 
 void DM_db_jisseki::JISSEKI_TEATE_READ()
 {
-    if (m_pasting || recEmpty(J::SYAIN_ID) || !CDS_T_G_TEATE.isOpen() || CDS_T_G_TEATE.isEmpty())
+    if (m_pasting || recEmpty(J::SYAIN_ID) || !CDS_J_TEATE.isOpen() || m_standingTeate.rowCount() == 0)
         return;
     const QString syainId = recValue(J::SYAIN_ID).toText();
-    forEachLineOf(CDS_J_TEATE, m_teateFilterKey, recValue(J::JISSEKI_ID).toText(), [&](DataSet &lines) {
-        for (int i = 0; i < CDS_T_G_TEATE.recordCount(); ++i) {
-            const data::RowRef standing = CDS_T_G_TEATE.rowAt(i);
-            const QString teateId = standing.value(u"TEATE_ID").toText();
-            if (hasLineFor(lines, JT::TEATE_ID, teateId))
-                continue; // lines already there stay as they are
-            // "該当する隊員": only guards who have the allowance themselves, with their own amount.
-            Value amount;
-            if (standing.value(u"OUT_KUBUN").toText() != words::OnlyGuardsWhoHaveIt)
-                amount = standing.value(u"KINGAKU");
-            else if (const auto own = guardAllowance(syainId, teateId))
-                amount = *own;
-            if (amount.isNull() || amount.toDecimal().isZero())
-                continue;
-            lines.append();
-            lines.field(JT::TEATE_ID).setValue(Value(teateId));
-            lines.field(JT::KINGAKU).setValue(amount);
-            lines.post();
-        }
-    });
+    const QString jissekiId = recordKey();
+    DataSet &lines = CDS_J_TEATE;
+    lines.post();
+    for (int i = 0; i < m_standingTeate.rowCount(); ++i) {
+        const QString teateId = m_standingTeate.at(i, GT::TEATE_ID).toText();
+        if (m_teateLines.has(jissekiId, JT::TEATE_ID, teateId))
+            continue; // lines already there stay as they are
+        // "該当する隊員": only guards who have the allowance themselves, with their own amount.
+        Value amount;
+        if (m_standingTeate.at(i, GT::OUT_KUBUN).toText() != words::OnlyGuardsWhoHaveIt)
+            amount = m_standingTeate.at(i, GT::KINGAKU);
+        else if (const auto own = guardAllowance(syainId, teateId))
+            amount = *own;
+        if (amount.isNull() || amount.toDecimal().isZero())
+            continue;
+        lines.append();
+        lines.field(JT::TEATE_ID).setValue(Value(teateId));
+        lines.field(JT::KINGAKU).setValue(amount);
+        lines.post();
+    }
 }
 
 void DM_db_jisseki::teateNewRecord()
@@ -78,27 +87,22 @@ void DM_db_jisseki::teateRollUp()
 {
     if (!CDS_JISSEKI_GENBA.isOpen() || CDS_JISSEKI_GENBA.isEmpty())
         return;
-    const QString jissekiId = recValue(J::JISSEKI_ID).toText();
-    DataSet &masters = m_lookup.CDS_T_TEATE();
-    const bool mastersReadable = masters.isOpen() && masters.fieldIndex(u"CHINGIN_KUBUN") >= 0;
+    ScopedFlag rollingUp(m_rollingUp);
     Decimal4 in;
     Decimal4 out;
-    for (int i = 0; i < m_teateAll->recordCount(); ++i) {
-        const data::RowRef line = m_teateAll->rowAt(i);
-        if (line.field(JT::JISSEKI_ID).asText() != jissekiId)
-            continue;
+    m_teateLines.forEach(recordKey(), [&](const data::RowRef &line) {
         const Decimal4 amount = line.field(JT::KINGAKU).asDecimal();
         const Value teateId = line.field(JT::TEATE_ID).value();
         // An allowance whose master row cannot be read counts for premiums.
-        const bool known = mastersReadable && !masters.lookup(u"TEATE_ID", teateId, u"TEATE_ID").isNull();
-        if (!known || masters.lookup(u"TEATE_ID", teateId, u"CHINGIN_KUBUN").toText() == words::InWageBase)
+        if (!m_allowances.has(teateId) || m_allowances.value(teateId, TM::CHINGIN_KUBUN).toText() == words::InWageBase)
             in += amount;
         else
             out += amount;
-    }
+    });
     rec(J::K_TEATE_IN_KIN).setIfChanged(nullIfZero(in));
     rec(J::K_TEATE_OUT_KIN).setIfChanged(nullIfZero(out));
     rec(J::K_TEATE_KIN).setIfChanged(nullIfZero(in + out));
+    m_linesBeforeLinePost.reset();
 }
 
 } // namespace tamarack::work_records

@@ -86,14 +86,14 @@ Decimal4 DM_db_jisseki::payWorkedHours()
 {
     return calc::workedHours(recValue(J::K_JOBAN).toDateTime(), recValue(J::K_GEBAN).toDateTime(),
                              recValue(J::K_KYUKEI_JIKAN).toDecimal(),
-                             !payCategory(QStringLiteral("K_KYUKEI_CAL_FLG")).toText().isEmpty());
+                             !payCategory(PK::K_KYUKEI_CAL_FLG).toText().isEmpty());
 }
 
 Decimal4 DM_db_jisseki::billingWorkedHours()
 {
     return calc::workedHours(recValue(J::S_JOBAN).toDateTime(), recValue(J::S_GEBAN).toDateTime(),
                              recValue(J::S_KYUKEI_JIKAN).toDecimal(),
-                             !billingCategory(QStringLiteral("S_KYUKEI_CAL_FLG")).toText().isEmpty());
+                             !billingCategory(SK::S_KYUKEI_CAL_FLG).toText().isEmpty());
 }
 
 // ---- billing side
@@ -104,7 +104,7 @@ void DM_db_jisseki::S_KIHON_JIKAN_CALC()
         rec(J::S_KIHON_JIKAN).setIfChanged(Value());
         return;
     }
-    const Decimal4 basic = billingCategory(QStringLiteral("KIHON_JIKAN")).toDecimal();
+    const Decimal4 basic = billingCategory(SK::KIHON_JIKAN).toDecimal();
     rec(J::S_KIHON_JIKAN).setIfChanged(Value(calc::basicHours(basic, billingWorkedHours())));
 }
 
@@ -132,7 +132,7 @@ void DM_db_jisseki::K_KIHON_JIKAN_CALC()
         rec(J::K_KIHON_JIKAN).setIfChanged(Value());
         return;
     }
-    const Decimal4 basic = payCategory(QStringLiteral("KIHON_JIKAN")).toDecimal();
+    const Decimal4 basic = payCategory(PK::KIHON_JIKAN).toDecimal();
     rec(J::K_KIHON_JIKAN).setIfChanged(Value(calc::basicHours(basic, payWorkedHours())));
 }
 
@@ -155,9 +155,9 @@ void DM_db_jisseki::K_SHINYA_JIKAN_CALC()
     }
     const calc::LateNight n = calc::lateNightHours(
         workDate(), recValue(J::K_JOBAN).toDateTime(), recValue(J::K_GEBAN).toDateTime(),
-        payCategory(QStringLiteral("SHINYA_S_TIME")).toTime(), payCategory(QStringLiteral("SHINYA_E_TIME")).toTime(),
+        payCategory(PK::SHINYA_S_TIME).toTime(), payCategory(PK::SHINYA_E_TIME).toTime(),
         payWorkedHours(), recValue(J::K_KYUKEI_JIKAN_N).toDecimal(),
-        !payCategory(QStringLiteral("K_KYUKEI_CAL_FLG")).toText().isEmpty());
+        !payCategory(PK::K_KYUKEI_CAL_FLG).toText().isEmpty());
     rec(J::K_SHINYA_JIKAN).setIfChanged(optional(n.hours));
 }
 

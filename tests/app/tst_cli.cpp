@@ -8,6 +8,9 @@
 #include "support/CliRunner.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <unistd.h>
 #include <QtTest>
 
 using namespace tamarack;
@@ -199,6 +202,36 @@ private slots:
         const Run r = cli({u"--db"_qs, m_tmp.path(u"MISSING.FDB"_qs), u"upgrade"_qs});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(!r.err.isEmpty());
+    }
+
+    // An ordinary user with a fresh profile and no FIREBIRD_LOCK in the environment (the shared
+    // lock folder of the engine is the firebird group's): the program's own private folder serves.
+    void runsForAPlainUserWithoutLockSetting()
+    {
+        if (geteuid() != 0)
+            QSKIP("switching to another user needs root; this run is not root");
+        QTemporaryDir home;
+        QFile::setPermissions(home.path(), QFileDevice::Permissions(0x7777));
+        const QString cli = home.filePath(u"tamarack-cli"_qs);
+        QVERIFY(QFile::copy(QStringLiteral(TAMARACK_CLI), cli));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(u"FIREBIRD_LOCK"_qs);
+        env.insert(u"HOME"_qs, home.path());
+        env.insert(u"XDG_CONFIG_HOME"_qs, home.filePath(u".config"_qs));
+        env.insert(u"TMPDIR"_qs, u"/tmp"_qs);
+        p.setProcessEnvironment(env);
+        const QString db = home.filePath(u"DATA.FDB"_qs);
+        p.start(u"setpriv"_qs, {u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs, cli, u"--db"_qs, db,
+                                u"init"_qs});
+        QVERIFY(p.waitForFinished(120000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QCOMPARE(QFileInfo(db).ownerId(), 65534u);
+        p.start(u"setpriv"_qs, {u"--reuid=65534"_qs, u"--regid=65534"_qs, u"--clear-groups"_qs, cli, u"--db"_qs, db,
+                                u"report"_qs, u"customers"_qs, u"--out"_qs, home.filePath(u"c.pdf"_qs)});
+        QVERIFY(p.waitForFinished(120000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QVERIFY(QFileInfo::exists(u"/tmp/tamarack-firebird-65534"_qs));
     }
 };
 

@@ -66,10 +66,11 @@ private slots:
     {
         const test::CliRun first = cli({u"upgrade"_s});
         QVERIFY2(first.exitCode == 0, qPrintable(first.err));
-        QVERIFY2(!first.out.contains(u"0 件の更新を実行しました。"_s), qPrintable(first.out));
+        const QString summary = first.out.trimmed().section(u'\n', -1);
+        QVERIFY2(summary.endsWith(u" 件の更新を実行しました。"_s) && !summary.startsWith(u"0 "_s), qPrintable(first.out));
         const test::CliRun second = cli({u"upgrade"_s});
         QVERIFY2(second.exitCode == 0, qPrintable(second.err));
-        QVERIFY(second.out.contains(u"0 件の更新を実行しました。"_s));
+        QCOMPARE(second.out.trimmed().section(u'\n', -1), u"0 件の更新を実行しました。"_s);
     }
 
     void customerListShowsTheStoredText()
@@ -121,7 +122,7 @@ private slots:
         data::DataSet row(def.listName);
         masters::openRow(c, def, row, QString());
         row.append();
-        const QString key = data::drawKey(c, def.keyProcedure);
+        const QString key = drawKey(c, def.keyProcedure);
         row.field(def.keyField).setValue(Value(key));
         row.field(def.codeField).setValue(Value(u"7654321"_s));
         row.field(def.nameField).setValue(Value(u"髙橋①～ｶﾅ"_s));
@@ -131,6 +132,28 @@ private slots:
                  QByteArray::fromHex("EEE08BB487408160B6C5"));
         QCOMPARE(db::scalar(c, u"SELECT BUZAI_NAME FROM T_BUZAI WHERE BUZAI_CD = '7654321'"_s).toText(),
                  u"髙橋①～ｶﾅ"_s);
+    }
+
+    // Its backup restores (it is a whole business database of an earlier layout) and reads back.
+    void backupOfTheOldLayoutRestores()
+    {
+        const QString gbk = m_tmp.path(u"LEGACY.GBK"_s);
+        QVERIFY2(cli({u"backup"_s, gbk}).exitCode == 0, "backup");
+        const test::CliRun r = cli({u"restore"_s, gbk});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        db::Connection c;
+        c.open(test::embeddedParams(m_db));
+        QCOMPARE(test::storedBytes(c, u"T_CUSTMOR"_s, u"CUST_NAME"_s, u"CUST_ID"_s, m_custId), kNameBytes);
+    }
+
+    // TAMARACK_KEEP_DATABASE=FILE keeps the database for a look in the desktop program.
+    void cleanupTestCase()
+    {
+        const QString keep = qEnvironmentVariable("TAMARACK_KEEP_DATABASE");
+        if (!keep.isEmpty()) {
+            QFile::remove(keep);
+            QVERIFY(QFile::copy(m_db, keep));
+        }
     }
 };
 

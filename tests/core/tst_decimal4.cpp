@@ -175,6 +175,59 @@ private slots:
         QCOMPARE((d(a) / d(b)).raw(), quotient);
     }
 
+    // Several factors rounded once: (a x b) x c rounds twice.
+    void exactProduct_data()
+    {
+        QTest::addColumn<QStringList>("factors");
+        QTest::addColumn<QString>("rounded");
+        QTest::addColumn<qint64>("ceil");
+        QTest::addColumn<qint64>("truncate");
+        QTest::addColumn<qint64>("halfAway");
+        QTest::newRow("hourly 1285.7143 x 1.25 x 8") << QStringList{u"1285.7143"_s, u"1.25"_s, u"8"_s} << u"12857.143"_s
+                                                       << qint64(12858) << qint64(12857) << qint64(12857);
+        QTest::newRow("just under a half") << QStringList{u"1234.5679"_s, u"0.405"_s} << u"500"_s << qint64(500)
+                                           << qint64(499) << qint64(500);
+        QTest::newRow("a tie at the fifth place goes to even") << QStringList{u"0.0001"_s, u"4999.5"_s} << u"0.5"_s
+                                                               << qint64(1) << qint64(0) << qint64(0);
+        QTest::newRow("just above a whole") << QStringList{u"9000.0001"_s, u"1.0001"_s} << u"9000.9001"_s
+                                            << qint64(9001) << qint64(9000) << qint64(9001);
+        QTest::newRow("negative") << QStringList{u"-1.5"_s, u"1.0001"_s} << u"-1.5002"_s << qint64(-1) << qint64(-1)
+                                  << qint64(-2);
+        QTest::newRow("one factor") << QStringList{u"7597.5"_s} << u"7597.5"_s << qint64(7598) << qint64(7597)
+                                    << qint64(7598);
+        QTest::newRow("four factors, wide") << QStringList{u"99999999.9999"_s, u"9999"_s, u"1.3333"_s, u"0.0001"_s}
+                                            << u"133316666.9999"_s << qint64(133316667) << qint64(133316666)
+                                            << qint64(133316667);
+    }
+    void exactProduct()
+    {
+        QFETCH(QStringList, factors);
+        QFETCH(QString, rounded);
+        QFETCH(qint64, ceil);
+        QFETCH(qint64, truncate);
+        QFETCH(qint64, halfAway);
+        std::vector<Decimal4> f;
+        for (const QString &t : factors)
+            f.push_back(*Decimal4::parse(t));
+        const ExactProduct p = f.size() == 1 ? Decimal4::product({f[0]})
+                               : f.size() == 2 ? Decimal4::product({f[0], f[1]})
+                               : f.size() == 3 ? Decimal4::product({f[0], f[1], f[2]})
+                                               : Decimal4::product({f[0], f[1], f[2], f[3]});
+        QCOMPARE(p.rounded().toString(), rounded);
+        QCOMPARE(p.ceil(), ceil);
+        QCOMPARE(p.truncate(), truncate);
+        QCOMPARE(p.roundHalfAway(), halfAway);
+    }
+
+    void exactProductErrors()
+    {
+        const Decimal4 big = Decimal4::fromInt(1'000'000'000);
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, Decimal4::product({big, big}).rounded());
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, Decimal4::product({big, big, big, big}).ceil());
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Decimal4::product({}));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Decimal4::product({big, big, big, big, big}));
+    }
+
     void arithmeticErrors()
     {
         QVERIFY_THROWS_EXCEPTION(std::domain_error, d(10000) / Decimal4());

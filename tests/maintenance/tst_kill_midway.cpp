@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tamarack;
@@ -17,10 +18,16 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Starts the command line and kills it (SIGKILL) as soon as `seam` appears on disk: the
-// moment the operation has begun writing and has not finished.
+// moment the operation has begun writing and has not finished. The killed process gets a
+// lock folder of its own: a kill can leave the engine's shared lock files unusable for the
+// processes that share them.
 bool killWhenExists(const QStringList &args, const QString &seam)
 {
+    QTemporaryDir lockFolder;
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"FIREBIRD_LOCK"_s, lockFolder.path());
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(TAMARACK_CLI), args);
     if (!p.waitForStarted())
         return false;
@@ -49,11 +56,14 @@ class TestKillMidway : public QObject {
     Q_OBJECT
     SettingsSandbox m_sandbox;
     test::TempDatabase m_tmp;
+    QTemporaryDir m_lockFolder;
     QString m_db;
 
 private slots:
     void initTestCase()
     {
+        // Never the lock folder other test programs share.
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(m_lockFolder.path()));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_sandbox.iniFile().section(u'/', 0, -3)));
         m_db = m_tmp.path(u"DATA.FDB"_s);
         db::Connection c;

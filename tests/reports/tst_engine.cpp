@@ -3,6 +3,10 @@
 #include "reports/ReportError.h"
 #include "reports/XlsxPackage.h"
 
+#include "reports/PageOutput.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -245,6 +249,80 @@ private slots:
         doc.useLayoutSheet(u"Sheet1"_qs);
         doc.newPage();
         QVERIFY_THROWS_EXCEPTION(ReportError, doc.saveWorkbook(u"/nonexistent-folder/x.xlsx"_qs));
+    }
+
+    void workbooksAndPdfsAreReadableByTheirOwnerOnly()
+    {
+        ReportDocument doc;
+        doc.loadTemplate(fixture(u"engine.xlsx"_qs));
+        doc.useLayoutSheet(u"一覧"_qs);
+        doc.cell(u"**NAME"_qs).setValue(u"山田太郎"_qs);
+        doc.newPage();
+        QTemporaryDir dir;
+        const QString xlsx = dir.filePath(u"out.xlsx"_qs), pdf = dir.filePath(u"out.pdf"_qs);
+        for (const QString &path : {xlsx, pdf}) { // an existing file readable by all is replaced
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.setPermissions(old.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        }
+        doc.saveWorkbook(xlsx);
+        QVERIFY(exportPdf(doc, pdf));
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+            | QFileDevice::WriteOther;
+        for (const QString &path : {xlsx, pdf}) {
+            const QFileInfo info(path);
+            QVERIFY2(info.size() > 0, qPrintable(path));
+            QCOMPARE(info.permissions() & others, QFileDevice::Permissions());
+            QVERIFY(info.permissions() & QFileDevice::ReadOwner);
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary left over
+    }
+
+    void packageInflatingBeyondTheLimitIsRefused()
+    {
+        // A template whose sheet inflates from some 33 KB to 33 MB, past a 32 MB limit.
+        QTemporaryDir dir;
+        const QString bomb = dir.filePath(u"bomb.xlsx"_qs);
+        const auto good = xlsx::readPackage(fixture(u"engine.xlsx"_qs));
+        QVector<std::pair<QString, QByteArray>> entries;
+        for (auto it = good.begin(); it != good.end(); ++it)
+            entries.append({it.key(), it.value()});
+        entries.append({u"xl/media/filler.bin"_qs, QByteArray(33 << 20, '\0')});
+        xlsx::writePackage(bomb, entries);
+        QVERIFY(QFileInfo(bomb).size() < (1 << 20));
+
+        QCOMPARE(xlsx::readPackage(bomb).size(), entries.size()); // under the usual limit it reads
+        try {
+            xlsx::readPackage(bomb, qint64(32) << 20);
+            QFAIL("a package past the limit was read");
+        } catch (const ReportError &e) {
+            QVERIFY2(e.text().contains(u"展開後の大きさが上限（32 MB）を超えています"_qs), qPrintable(e.text()));
+        }
+        // A template is read through the same limit: one whose directory declares a sheet
+        // of 3.75 GB is refused before anything is inflated.
+        entries.last().second = QByteArray(1024, '\0');
+        xlsx::writePackage(bomb, entries);
+        QFile file(bomb);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray zip = file.readAll();
+        qsizetype at = -1;
+        for (qsizetype i = zip.indexOf("PK\x01\x02"); i >= 0; i = zip.indexOf("PK\x01\x02", i + 4))
+            if (zip.mid(i + 46, 19) == "xl/media/filler.bin")
+                at = i;
+        QVERIFY(at >= 0);
+        const char declared[4] = {'\x00', '\x00', '\x00', '\xF0'}; // little-endian 0xF0000000
+        zip.replace(at + 24, 4, declared, 4);
+        file.seek(0);
+        file.write(zip);
+        file.close();
+        ReportDocument doc;
+        try {
+            doc.loadTemplate(bomb);
+            QFAIL("a template declaring 3.75 GB was read");
+        } catch (const ReportError &e) {
+            QVERIFY2(e.text().contains(u"上限"_qs), qPrintable(e.text()));
+        }
+        QVERIFY(doc.layoutSheets().isEmpty());
     }
 };
 

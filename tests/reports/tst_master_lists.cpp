@@ -11,6 +11,7 @@
 #include "support/TempDatabase.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QtTest>
 
 using namespace tamarack;
@@ -198,6 +199,40 @@ private slots:
             QVERIFY(exportPdf(d, dir + u"/"_qs + masterListKind(list).caption + u".pdf"_qs));
             d.saveWorkbook(dir + u"/"_qs + masterListKind(list).caption + u".xlsx"_qs);
         }
+    }
+
+    void pdfTextLayerGivesBackThePrintedKanji()
+    {
+        // Ideographs whose glyphs the fonts share with Kangxi radicals (一 ⼀, 目 ⽬, 大 ⼤, 青 ⻘)
+        // and the wave dash Windows text uses must copy out of the PDF as printed.
+        QVector<data::FieldDef> defs;
+        for (const char *f : {"CUST_CD", "CUST_NAME", "YUBIN", "ADDRESS1", "ADDRESS2", "ADDRESS3", "ADDRESS4", "ADDRESS5",
+                              "TEL", "FAX", "SHIMEBI", "BIKOU"})
+            defs << data::FieldDef::text(QString::fromLatin1(f), 100);
+        data::DataSet ds(u"CDS_Q_CUSTMOR"_qs, defs);
+        QStringList columns;
+        for (const auto &d : defs)
+            columns << d.name;
+        const auto row = [](const QString &code, const QString &name, const QString &address, const QString &note) {
+            return std::vector<Value>{Value(code), Value(name), Value(u"198-0001"_qs), Value(u"東京都"_qs), Value(address),
+                                      Value(QString()), Value(QString()), Value(QString()), Value(u"0428-00-0000"_qs),
+                                      Value(QString()), Value(u"末日"_qs), Value(note)};
+        };
+        ds.loadRows(columns, {row(u"00001"_qs, u"大目青果株式会社"_qs, u"青梅市一丁目"_qs, u"月～金"_qs),
+                              row(u"00002"_qs, u"一二三建設"_qs, u"大田区目黒一丁目"_qs, QString())});
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"list.pdf"_qs);
+        QVERIFY(exportPdf(buildMasterList(MasterList::Customers, ds), path));
+
+        QProcess pdftotext;
+        pdftotext.start(u"pdftotext"_qs, {u"-enc"_qs, u"UTF-8"_qs, path, u"-"_qs});
+        QVERIFY2(pdftotext.waitForFinished(30000) && pdftotext.exitCode() == 0, "pdftotext (poppler-utils) must run");
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const QString &printed : {u"契約先一覧表"_qs, u"大目青果株式会社"_qs, u"青梅市一丁目"_qs, u"一二三建設"_qs,
+                                       u"大田区目黒一丁目"_qs, u"月～金"_qs, u"目"_qs, u"大"_qs, u"一覧"_qs})
+            QVERIFY2(text.contains(printed), qPrintable(printed + u" in:\n"_qs + text));
+        for (const QChar c : text)
+            QVERIFY2(c.unicode() < 0x2E80 || c.unicode() > 0x2FDF, qPrintable(u"radical in: "_qs + text));
     }
 };
 

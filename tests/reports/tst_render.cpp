@@ -2,7 +2,9 @@
 #include "reports/PageOutput.h"
 #include "reports/PageRenderer.h"
 #include "reports/ReportDocument.h"
+#include "reports/ReportError.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -192,7 +194,70 @@ private slots:
             boxes << (m.captured(1).toDouble() > m.captured(2).toDouble() ? u"landscape"_qs : u"portrait"_qs);
         }
         QCOMPARE(boxes, (QStringList{u"landscape"_qs, u"portrait"_qs, u"landscape"_qs}));
-        QVERIFY(pdf.contains("IPAexGothic")); // the Japanese font is embedded
+        QVERIFY(pdf.contains("TamarackGothic")); // the Japanese font (its variant for the text layer) is embedded
+    }
+
+    void pagesStreamToPdfAndAreLetGo()
+    {
+        ReportDocument doc;
+        doc.loadTemplate(fixture(u"engine.xlsx"_qs));
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"stream.pdf"_qs);
+        PdfStream pdf(path, u"一覧"_qs);
+        QStringList streamed;
+        doc.streamPagesTo([&](const Sheet &page, const StyleTable &styles) {
+            streamed << page.cell(page.layout().tags.value(u"**TITLE"_qs))->value.text();
+            pdf.addPage(page, styles);
+        });
+        for (int i = 0; i < 3; ++i) {
+            doc.useLayoutSheet(u"一覧"_qs); // opening a page closes the one before
+            doc.cell(u"**TITLE"_qs).setValue(u"%1 ページ目"_qs.arg(i + 1));
+        }
+        QCOMPARE(streamed.size(), 2);
+        doc.newPage();
+        QCOMPARE(streamed, (QStringList{u"1 ページ目"_qs, u"2 ページ目"_qs, u"3 ページ目"_qs}));
+        QCOMPARE(doc.pageCount(), 3);
+        QVERIFY(doc.pages().isEmpty()); // nothing held
+        QVERIFY(!QFile::exists(path)); // written under a temporary name until finished
+        pdf.finish();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count("/MediaBox"), 3);
+        // The pages are gone: saving them as a workbook would write none of them.
+        QVERIFY_THROWS_EXCEPTION(ReportError, doc.saveWorkbook(dir.filePath(u"x.xlsx"_qs)));
+        ReportDocument held;
+        held.loadTemplate(fixture(u"engine.xlsx"_qs));
+        held.useLayoutSheet(u"一覧"_qs);
+        held.newPage();
+        {
+            PdfStream unfinished(dir.filePath(u"cut.pdf"_qs), u"一覧"_qs);
+            unfinished.addPage(held.page(0), held.styles());
+        } // destroyed unfinished: an interrupted export leaves nothing
+
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"stream.pdf"_qs}));
+    }
+
+    void printingFontLooksAsTheInstalledOne()
+    {
+        // The variant that keeps the text layer right draws the same glyphs as the installed font.
+        const QString text = u"契約先一覧表 目 大 青 ⼀ 母 ～〜 −1,234 ＡＢ abc ｱｲｳ　了"_qs;
+        for (const QString &family : {u"ＭＳ 明朝"_qs, u"ＭＳ ゴシック"_qs}) {
+            QImage images[2];
+            for (int i = 0; i < 2; ++i) {
+                QFont font = paintFont(family, 10);
+                if (i == 1)
+                    font.setFamilies({font.families().constLast()});
+                QCOMPARE(font.families().size(), i == 0 ? 2 : 1);
+                images[i] = QImage(1400, 60, QImage::Format_RGB32);
+                images[i].fill(Qt::white);
+                QPainter p(&images[i]);
+                font.setPixelSize(28);
+                p.setFont(font);
+                p.drawText(QPointF(4, 40), text);
+            }
+            QVERIFY(inkIn(images[0], images[0].rect()) > 1000);
+            QVERIFY2(images[0] == images[1], qPrintable(family));
+        }
     }
 
     void stoppedExportLeavesNoFile()

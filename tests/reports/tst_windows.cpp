@@ -213,6 +213,46 @@ private slots:
         QCOMPARE(messages.texts(u"error"_qs).size(), 1);
     }
 
+    void saveAsksAboutTheFileItWrites()
+    {
+        test::RecordingMessages messages;
+        TF_preview_vb p(messages);
+        p.setDocument(pages(1), u"一覧"_qs, u"A4 210 x 297 mm"_qs);
+        QTemporaryDir dir;
+        for (const QString &name : {u"一覧.xlsx"_qs, u"一覧.pdf"_qs}) {
+            QFile old(dir.filePath(name));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        const auto size = [&dir](const QString &name) { return QFileInfo(dir.filePath(name)).size(); };
+        QString answer = dir.filePath(u"一覧"_qs); // typed without its extension
+        p.chooseSaveFile = [&answer](const QString &, const QString &) { return answer; };
+
+        messages.answers = {false, false};
+        p.A_SAVE->trigger();
+        p.A_SAVE_PDF->trigger();
+        QCOMPARE(messages.texts(u"confirm"_qs),
+                 (QStringList{QDir::toNativeSeparators(dir.filePath(u"一覧.xlsx"_qs)) + u"　は既に存在します。\n\n上書きしますか？"_qs,
+                              QDir::toNativeSeparators(dir.filePath(u"一覧.pdf"_qs)) + u"　は既に存在します。\n\n上書きしますか？"_qs}));
+        QCOMPARE(size(u"一覧.xlsx"_qs), 3); // No keeps the file
+        QCOMPARE(size(u"一覧.pdf"_qs), 3);
+
+        messages.answers = {true};
+        p.A_SAVE->trigger();
+        QVERIFY(size(u"一覧.xlsx"_qs) > 3);
+        QCOMPARE(messages.texts(u"confirm"_qs).size(), 3);
+
+        // The dialog's own answer with the extension (it asked already), and a new name: no question.
+        answer = dir.filePath(u"一覧.pdf"_qs);
+        p.A_SAVE_PDF->trigger();
+        answer = dir.filePath(u"新規"_qs);
+        p.A_SAVE->trigger();
+        QCOMPARE(messages.texts(u"confirm"_qs).size(), 3);
+        QVERIFY(size(u"一覧.pdf"_qs) > 3);
+        QVERIFY(size(u"新規.xlsx"_qs) > 0);
+        QVERIFY(messages.texts(u"error"_qs).isEmpty());
+    }
+
     void printRangeClamps_data()
     {
         QTest::addColumn<int>("choice"); // 0 all, 1 this page, 2 typed
@@ -344,6 +384,43 @@ private slots:
             QVERIFY(!d.confirmed());
         }
         QCOMPARE(loadLabelSheet(c)->FONT_SIZE, 14); // cancel writes nothing
+    }
+
+    void labelSheetDialogKeepsStoredAndTypedMeasures()
+    {
+        test::TempDatabase tmp;
+        db::Connection c;
+        createBusinessDatabase(c, tmp.params());
+        LabelSheet stored = *loadLabelSheet(c);
+        stored.LABEL_WIDTH = *Decimal4::parse(u"86.3625"_qs);
+        stored.WRITE_LEFT = *Decimal4::parse(u"5.125"_qs);
+        saveLabelSheet(c, stored);
+        test::RecordingMessages messages;
+        {
+            TF_label d(c, messages);
+            d.show();
+            shot(d, u"label-dialog-measures"_qs);
+            QCOMPARE(d.DBE_Width->text(), u"86.3625"_qs);
+            QCOMPARE(d.DBE_writeleft->text(), u"5.125"_qs);
+            QCOMPARE(d.DBE_LeftMargin->text(), u"18.6"_qs);
+            d.ok(); // nothing changed: nothing may change
+            QVERIFY(d.confirmed());
+        }
+        const LabelSheet untouched = *loadLabelSheet(c);
+        QCOMPARE(untouched.LABEL_WIDTH, stored.LABEL_WIDTH);
+        QCOMPARE(untouched.WRITE_LEFT, stored.WRITE_LEFT);
+        QCOMPARE(untouched.LEFT_MARGIN, stored.LEFT_MARGIN);
+        {
+            TF_label d(c, messages);
+            d.show();
+            QLineEdit *edit = d.DBE_writetop->findChild<QLineEdit *>();
+            edit->selectAll();
+            QTest::keyClicks(edit, u"4.5625"_qs);
+            d.ok();
+            QVERIFY(d.confirmed());
+        }
+        QCOMPARE(loadLabelSheet(c)->WRITE_TOP, *Decimal4::parse(u"4.5625"_qs));
+        QVERIFY(messages.texts(u"warning"_qs).isEmpty());
     }
 
     void labelsPreview()

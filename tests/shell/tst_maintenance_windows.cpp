@@ -105,6 +105,31 @@ private slots:
         QVERIFY(f.shell->lookup.CDS_T_KAISYA().isOpen());
     }
 
+    // A backup the update step cannot bring up to date is restored, but the window says the
+    // update failed instead of reporting a completed restore.
+    void restoreWhoseUpdateFailsIsAFailure()
+    {
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = started(f);
+        db::Connection &c = f.shell->dm.SQLC_DB;
+        // An old layout (a column the update adds is missing) that refuses every table change.
+        db::exec(c, u"ALTER TABLE T_KAISYA DROP K_HASU_PRINT_FLG"_qs);
+        db::exec(c, u"CREATE EXCEPTION E_FROZEN 'frozen layout'"_qs);
+        db::exec(c, u"CREATE TRIGGER FROZEN_LAYOUT BEFORE ALTER TABLE AS BEGIN EXCEPTION E_FROZEN; END"_qs);
+        const QString file = f.shell->config.path.BACKUP_PATH + u"/frozen.GBK"_qs;
+        f.shell->session.saveFileName = [&](const QString &, const QString &, const QString &) { return file; };
+        TF_backup backup;
+        backup.A_BACKUP->click();
+        QVERIFY(QFileInfo(file).size() > 0);
+
+        f.messages.clear();
+        TF_restore restore;
+        f.shell->session.openFileName = [&](const QString &, const QString &, const QString &) { return file; };
+        restore.A_RESTORE->click();
+        QVERIFY2(!f.messages.texts().contains(u"データベースを復元しました。"_qs), qPrintable(f.messages.texts().join(u'\n')));
+        QCOMPARE(f.messages.last(), u"error:データベースのアップデートに失敗しました。"_qs);
+    }
+
     void deletionChecks_data()
     {
         QTest::addColumn<QString>("from");

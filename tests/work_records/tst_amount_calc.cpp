@@ -38,6 +38,11 @@ private slots:
         QTest::newRow("daily whatever the hours") << u"隊員の日給"_qs << u"10000"_qs << u"1250"_qs << u"1.1"_qs << u"3"_qs << QString() << u"四捨五入"_qs << u"11000"_qs;
         QTest::newRow("fixed daily") << u"固定日給"_qs << u"9600"_qs << u"1200"_qs << u"1"_qs << u"8"_qs << QString() << u"四捨五入"_qs << u"9600"_qs;
         QTest::newRow("monthly: 0 per record") << u"隊員の月給"_qs << u"0"_qs << u"1500"_qs << u"1"_qs << u"8"_qs << QString() << u"四捨五入"_qs << u"0"_qs;
+        // J x R x hours formed exactly and rounded once; rounding J x R first gives 12,857.1432.
+        QTest::newRow("1285.7143 x 1.25 x 8 kept") << u"固定時給"_qs << u"0"_qs << u"1285.7143"_qs << u"1.25"_qs << u"8"_qs << QString() << u"端数処理しない"_qs << u"12857.143"_qs;
+        QTest::newRow("1285.7143 x 1.25 x 8 half away") << u"固定時給"_qs << u"0"_qs << u"1285.7143"_qs << u"1.25"_qs << u"8"_qs << QString() << u"四捨五入"_qs << u"12857"_qs;
+        // H x R is 400.00004: up is 401, though four places would make it 400.
+        QTest::newRow("daily rate x multiplier up") << u"固定日給"_qs << u"1000.0001"_qs << u"0"_qs << u"0.4"_qs << u"8"_qs << QString() << u"切上げ"_qs << u"401"_qs;
         QTest::newRow("no basis: none") << QString() << u"0"_qs << u"1500"_qs << u"1"_qs << u"8"_qs << QString() << u"四捨五入"_qs << u"null"_qs;
     }
     void basicPay()
@@ -68,6 +73,10 @@ private slots:
         QTest::newRow("every-day flag rounds the amount up") << u"1.5"_qs << u"1250"_qs << u"0"_qs << u"1.25"_qs << u"1"_qs << u"四捨五入"_qs << u"2344"_qs;
         QTest::newRow("no rounding") << u"1.5"_qs << u"1250"_qs << u"0"_qs << u"1.25"_qs << QString() << u"端数処理しない"_qs << u"2343.75"_qs;
         QTest::newRow("add-on of 100 per hour") << u"2"_qs << u"1200"_qs << u"100"_qs << u"1.25"_qs << QString() << u"四捨五入"_qs << u"3250"_qs;
+        // (J + A) x M x hours rounded once: (1285.7143 + 0) x 1.25 = 1607.142875, x 1.5.
+        QTest::newRow("three factors kept") << u"1.5"_qs << u"1285.7143"_qs << u"0"_qs << u"1.25"_qs << QString() << u"端数処理しない"_qs << u"2410.7143"_qs;
+        QTest::newRow("three factors, every-day flag") << u"8"_qs << u"1285.7143"_qs << u"0"_qs << u"1.25"_qs << u"1"_qs << u"端数処理しない"_qs << u"12858"_qs;
+        QTest::newRow("rate from the exact product, up") << u"2"_qs << u"1000"_qs << u"0.0001"_qs << u"0.4"_qs << QString() << u"切上げ"_qs << u"802"_qs;
         QTest::newRow("late-night quarter") << u"6"_qs << u"1200"_qs << u"62.5"_qs << u"0.25"_qs << QString() << u"四捨五入"_qs << u"1896"_qs;
     }
     void premium()
@@ -99,13 +108,21 @@ private slots:
         QTest::newRow("13,412.5 half away") << u"13412.5"_qs << u"四捨五入"_qs << u"13413"_qs;
         QTest::newRow("any other mode rounds half away") << u"1000.5"_qs << QString() << u"1001"_qs;
         QTest::newRow("negative up is toward plus") << u"-2.5"_qs << u"切上げ"_qs << u"-2"_qs;
+        // Price x quantity rounded once: 499.9999995 is not 500 when truncated.
+        QTest::newRow("product truncated once") << u"1234.5679 x 0.405"_qs << u"切捨て"_qs << u"499"_qs;
+        QTest::newRow("product half away once") << u"1234.5679 x 0.405"_qs << u"四捨五入"_qs << u"500"_qs;
+        QTest::newRow("a fifth-place tie is not a half") << u"0.0001 x 4999.5"_qs << u"四捨五入"_qs << u"0"_qs;
+        QTest::newRow("hours x price") << u"1850 x 7.25"_qs << u"切捨て"_qs << u"13412"_qs;
     }
     void billingRounding()
     {
         QFETCH(QString, amount);
         QFETCH(QString, mode);
         QFETCH(QString, whole);
-        QCOMPARE(calc::billRound(d(amount), mode).toString(), whole);
+        const QStringList factors = amount.split(u" x "_qs);
+        const ExactProduct product = factors.size() == 1 ? Decimal4::product({d(factors[0])})
+                                                         : Decimal4::product({d(factors[0]), d(factors[1])});
+        QCOMPARE(calc::billRound(product, mode).toString(), whole);
     }
 
     void wageBasisAndRates_data()

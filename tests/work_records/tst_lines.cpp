@@ -221,6 +221,57 @@ private slots:
         QCOMPARE(db::scalar(fx->connection, u"SELECT COUNT(*) FROM T_J_TEATE"_qs).toInt(), 2);
     }
 
+    // Esc on a record gives its lines back as they were when the edit began: a guard
+    // chosen and given up must not leave the other guard's allowances to be paid.
+    void cancelledEditGivesTheLinesBack_data()
+    {
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved record") << true;
+        QTest::newRow("record not saved yet") << false;
+    }
+    void cancelledEditGivesTheLinesBack()
+    {
+        QFETCH(bool, saved);
+        dayShift(u"101"_qs);
+        fx->rec().post();
+        if (saved)
+            QVERIFY(fx->dm->commit());
+        const QStringList lineKeys{teate().rowAt(0).value(u"J_TEATE_ID").toText(), buzai().rowAt(0).value(u"J_BUZAI_ID").toText()};
+        const auto changes = teate().changeCount() + buzai().changeCount();
+
+        fx->type(J::SYAIN_ID, u"106"_qs);
+        QCOMPARE(teateCodes(), (QStringList{u"01=500"_qs, u"02=300"_qs}));
+        QCOMPARE(fx->v(J::K_TEATE_KIN), dec("800"));
+        fx->rec().cancel();
+        QCOMPARE(fx->v(J::SYAIN_ID), Value(key(1)));
+        QCOMPARE(fx->v(J::K_TEATE_KIN), dec("500"));
+        QCOMPARE(teateCodes(), QStringList{u"01=500"_qs});
+        QCOMPARE(teate().rowAt(0).value(u"SYAIN_ID"), Value(key(1)));
+        QCOMPARE((QStringList{teate().rowAt(0).value(u"J_TEATE_ID").toText(), buzai().rowAt(0).value(u"J_BUZAI_ID").toText()}), lineKeys);
+        QCOMPARE(teate().changeCount() + buzai().changeCount(), changes);
+
+        // A line changed while the record is browsing starts the record's edit through its roll-up.
+        teate().first();
+        teate().field(JT::KINGAKU).setValue(dec("700"));
+        teate().post();
+        QCOMPARE(fx->v(J::K_TEATE_KIN), dec("700"));
+        fx->rec().cancel();
+        QCOMPARE(fx->v(J::K_TEATE_KIN), dec("500"));
+        QCOMPARE(teateCodes(), QStringList{u"01=500"_qs});
+        QCOMPARE(teate().changeCount() + buzai().changeCount(), changes);
+
+        QVERIFY(fx->dm->commit());
+        QCOMPARE(db::scalar(fx->connection, u"SELECT LIST(SYAIN_ID || ':' || CAST(KINGAKU AS INTEGER)) FROM T_J_TEATE"_qs).toText(),
+                 key(1) + u":500"_qs);
+        QCOMPARE(db::scalar(fx->connection, u"SELECT COUNT(*) FROM T_J_BUZAI"_qs).toInt(), 1);
+
+        // Discarding every change gives the lines back too.
+        fx->type(J::SYAIN_ID, u"106"_qs);
+        fx->dm->discard();
+        QVERIFY(!fx->dm->hasPendingChanges());
+        QCOMPARE(teateCodes(), QStringList{u"01=500"_qs});
+    }
+
     // The grids show the current record's lines; a record's lines never count for another.
     void linesFollowTheCurrentRecord()
     {

@@ -219,6 +219,37 @@ private slots:
         QVERIFY(!fx->dm->hasPendingChanges());
     }
 
+    // A recalculation reads each line a bounded number of times, however many records
+    // the site has: re-filtering the lines on every record would read every line once
+    // per record.
+    void recalculationTouchesEachLineABoundedNumberOfTimes()
+    {
+        double perLineAtFirstSize = 0;
+        for (int records : {40, 160}) {
+            fx = std::make_unique<WorkRecordFixture>();
+            for (int i = 0; i < records; ++i)
+                dayShift(u"2013/07/%1"_qs.arg(1 + i % 31), u"106"_qs); // two allowances and one material each
+            commitAndReopen();
+            fx->sql(u"UPDATE T_G_S_KUBUN SET TANKA = TANKA + 100"_qs);
+            fx->sql(u"UPDATE T_SYAIN SET JIKYU = JIKYU + 10"_qs);
+            const int lines = records * 3;
+            QCOMPARE(fx->dm->CDS_J_TEATE.recordCount() + fx->dm->CDS_J_BUZAI.recordCount(), 3); // the last record's
+
+            const std::uint64_t before = fx->dm->lineVisits();
+            QCOMPARE(fx->dm->recalculate(RecalcSide::All), records);
+            const double perLine = double(fx->dm->lineVisits() - before) / lines;
+            QVERIFY2(perLine <= 10, qPrintable(u"%1 reads per line at %2 records"_qs.arg(perLine).arg(records)));
+            if (perLineAtFirstSize == 0)
+                perLineAtFirstSize = perLine;
+            else
+                QVERIFY2(perLine <= perLineAtFirstSize * 1.1, qPrintable(u"%1 then %2"_qs.arg(perLineAtFirstSize).arg(perLine)));
+
+            QCOMPARE(fx->dm->CDS_JISSEKI_GENBA.changeCount(), records); // every record followed the rates
+            QCOMPARE(fx->dm->CDS_J_TEATE.changeCount() + fx->dm->CDS_J_BUZAI.changeCount(), 0);
+            QCOMPARE(fx->dm->CDS_J_TEATE.recordCount() + fx->dm->CDS_J_BUZAI.recordCount(), 3); // filtered again
+        }
+    }
+
     void deleteAsksAndTakesTheLines()
     {
         dayShift(u"2013/07/01"_qs, u"106"_qs);

@@ -139,6 +139,39 @@ private slots:
         QVERIFY(messages.entries.isEmpty());
     }
 
+    // A guard chosen and given up with Esc: the shift's allowances are paid to the guard
+    // who worked it, not to the one whose allowances were loaded meanwhile.
+    void cancelledGuardChangeKeepsThePay()
+    {
+        data::DM_db_lookup lookup(m_db);
+        QVERIFY(lookup.openAll());
+        test::RecordingMessages messages;
+        DM_db_jisseki dm(m_db, lookup, messages);
+        const QString site = db::scalar(m_db, u"SELECT GENBA_ID FROM T_GENBA WHERE GENBA_CD = '004'"_qs).toText();
+        const Value worked = db::scalar(m_db, u"SELECT SYAIN_ID FROM T_SYAIN WHERE SYAIN_CD = '114'"_qs);
+        dm.open(site, QDate(2013, 7, 1), QDate(2013, 7, 31));
+        data::DataSet &r = dm.CDS_JISSEKI_GENBA;
+        QVERIFY(r.locate(u"SYAIN_ID", worked));
+        const Value record = r.field(J::JISSEKI_ID).value();
+        const Value pay = r.field(J::K_TEATE_KIN).value();
+        QCOMPARE(pay, Value(Decimal4::fromInt(1300))); // the site's 1,000 and 114's own 300
+        const auto lines = u"SELECT LIST(SYAIN_ID || ':' || TEATE_ID || ':' || CAST(KINGAKU AS INTEGER)) FROM "
+                           "(SELECT * FROM T_J_TEATE WHERE JISSEKI_ID = :J ORDER BY TEATE_ID)"_qs;
+        const Value before = db::scalar(m_db, lines, {{u"J"_qs, record}});
+
+        QVERIFY(r.field(J::SYAIN_ID).setText(u"121"_qs));
+        QCOMPARE(r.field(J::K_TEATE_KIN).value(), Value(Decimal4::fromInt(1500))); // 121's own 500
+        r.cancel();
+        QCOMPARE(r.field(J::SYAIN_ID).value(), worked);
+        QCOMPARE(r.field(J::K_TEATE_KIN).value(), pay);
+        QVERIFY(!dm.hasPendingChanges());
+        QVERIFY(dm.commit());
+        QCOMPARE(db::scalar(m_db, lines, {{u"J"_qs, record}}), before);
+        QCOMPARE(db::scalar(m_db, u"SELECT COUNT(*) FROM T_J_TEATE T JOIN T_JISSEKI J ON J.JISSEKI_ID = T.JISSEKI_ID "
+                                  "WHERE T.SYAIN_ID IS DISTINCT FROM J.SYAIN_ID"_qs).toInt(), 0);
+        QVERIFY(messages.entries.isEmpty());
+    }
+
     void recalcOnTheCommandLine()
     {
         const QStringList site{u"--db"_qs, m_path, u"recalc"_qs, u"--site"_qs, u"013"_qs};

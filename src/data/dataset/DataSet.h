@@ -137,6 +137,8 @@ public:
     int changeCount() const;
     bool hasPendingChanges() const { return changeCount() > 0; } // committed changes only
     void cancelUpdates();   // back to the originals; inserted rows go, deleted rows return
+    // The same for one row (any cursor's edit of it is dropped); false when there is no such row.
+    bool revertRow(RowId id);
     void mergeChangeLog();  // current becomes original; deleted rows are dropped
 
     // ---- rows by position (models, reports)

@@ -1,5 +1,7 @@
 #include "DataSet.h"
 
+#include <algorithm>
+
 namespace tamarack::data {
 
 using detail::Row;
@@ -73,6 +75,31 @@ void DataSet::cancelUpdates()
     m_store->renumber();
     ++m_store->generation;
     forAllCursors([](DataSet *c) { c->storeReset(true); });
+}
+
+bool DataSet::revertRow(RowId id)
+{
+    const auto it = std::find_if(m_store->rows.begin(), m_store->rows.end(), [id](const auto &r) { return r->id == id; });
+    if (it == m_store->rows.end())
+        return false;
+    Row *row = it->get();
+    if (row->state == RowState::Unchanged)
+        return true;
+    forAllCursors([row](DataSet *c) {
+        if (c->m_editTarget == row)
+            c->dropEditSilently();
+    });
+    ++m_store->generation;
+    if (row->state == RowState::Inserted) {
+        forAllCursors([row](DataSet *c) { c->foreignRemoved(row); });
+        m_store->erase(row);
+        return true;
+    }
+    row->current = row->original;
+    row->state = RowState::Unchanged;
+    row->changeSeq = 0;
+    forAllCursors([row](DataSet *c) { c->foreignChanged(row); });
+    return true;
 }
 
 void DataSet::mergeChangeLog()

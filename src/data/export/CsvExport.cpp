@@ -39,8 +39,10 @@ void appendLine(QByteArray &out, const QStringList &values)
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
             line += u',';
-        // Inner quotes stay single: the readers of these files expect it so.
-        line += u'"' + values[i] + u'"';
+        // An inner quote is doubled, or it would end the value and shift every later column.
+        QString value = values[i];
+        value.replace(u'"', QStringLiteral("\"\""));
+        line += u'"' + value + u'"';
     }
     out += toCp932(line);
     out += "\r\n";

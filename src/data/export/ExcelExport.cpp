@@ -4,10 +4,13 @@
 #include "core/ShiftJis.h"
 #include "data/dataset/ValueConvert.h"
 
-#include <QFile>
-#include <QHash>
-#include <QTemporaryDir>
-#include <xlsxwriter.h>
+#include <QBuffer>
+#include <QStringList>
+#include <QXmlStreamWriter>
+
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
 
 #include <algorithm>
 #include <variant>
@@ -76,12 +79,30 @@ int displayWidth(const QString &text)
 // One cell to write: nothing, a text or a number.
 using Cell = std::variant<std::monostate, QString, NumberCell>;
 
+// Characters XML 1.0 cannot carry (controls other than tab and line ends) are dropped.
+QString xmlSafe(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (c.unicode() >= 0x20 || c == u'\t' || c == u'\n' || c == u'\r')
+            out += c;
+    return out;
+}
+
+QString columnName(int col)
+{
+    QString name;
+    for (++col; col > 0; col = (col - 1) / 26)
+        name.prepend(QChar(u'A' + (col - 1) % 26));
+    return name;
+}
+
+// The one sheet of the workbook, written as its XML part, with the cell formats it uses.
 class Sheet {
 public:
-    Sheet(lxw_workbook *book, lxw_worksheet *sheet, int columns)
-        : m_book(book), m_sheet(sheet), m_widths(columns, 0) {}
+    explicit Sheet(int columns) : m_widths(columns, 0) { m_xml.setAutoFormatting(false); m_xml.setDevice(&m_rows); m_rows.open(QIODevice::WriteOnly); }
 
-    // Rows go out in order (the sheet streams them to disk).
     void writeRow(int row, std::vector<Cell> &cells)
     {
         int lines = 1;
@@ -91,88 +112,173 @@ public:
                 lines = std::max(lines, int(text->count(u'\n')) + 1);
             }
         }
+        m_xml.writeStartElement(QStringLiteral("row"));
+        m_xml.writeAttribute(QStringLiteral("r"), QString::number(row + 1));
         // A memo keeps its lines: the row is made tall enough and the cell wraps.
-        if (lines > 1)
-            worksheet_set_row(m_sheet, lxw_row_t(row), kLineHeight * lines, nullptr);
-        for (int col = 0; col < int(cells.size()); ++col) {
-            if (const auto *text = std::get_if<QString>(&cells[col]))
-                writeText(row, col, *text);
-            else if (const auto *number = std::get_if<NumberCell>(&cells[col]))
-                writeNumber(row, col, *number);
+        if (lines > 1) {
+            m_xml.writeAttribute(QStringLiteral("ht"), QString::number(kLineHeight * lines));
+            m_xml.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
         }
+        for (int col = 0; col < int(cells.size()); ++col) {
+            const QString ref = columnName(col) + QString::number(row + 1);
+            if (const auto *text = std::get_if<QString>(&cells[col]))
+                writeText(ref, col, *text);
+            else if (const auto *number = std::get_if<NumberCell>(&cells[col]))
+                writeNumber(ref, col, *number);
+        }
+        m_xml.writeEndElement();
     }
 
-    void applyWidths()
+    QByteArray sheetXml()
     {
+        QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        out += "<cols>";
         for (int c = 0; c < int(m_widths.size()); ++c) {
             const double width = std::min(kMaxColumnWidth, double(std::max(m_widths[c], 2)) + 1.5);
-            worksheet_set_column(m_sheet, lxw_col_t(c), lxw_col_t(c), width, nullptr);
+            out += QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"/>").arg(c + 1).arg(width).toUtf8();
         }
+        out += "</cols><sheetData>";
+        out += m_rows.data();
+        out += "</sheetData></worksheet>";
+        return out;
+    }
+
+    // Style 0 is the default, 1 wraps, then one per number format (custom formats from 164).
+    QByteArray stylesXml() const
+    {
+        QByteArray formats;
+        QByteArray xfs = "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+                         "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyAlignment=\"1\">"
+                         "<alignment wrapText=\"1\" vertical=\"top\"/></xf>";
+        for (int i = 0; i < m_formats.size(); ++i) {
+            QString code = m_formats[i];
+            code.replace(u'"', QStringLiteral("&quot;"));
+            formats += QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"%2\"/>").arg(164 + i).arg(code).toUtf8();
+            xfs += QStringLiteral("<xf numFmtId=\"%1\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>")
+                       .arg(164 + i)
+                       .toUtf8();
+        }
+        QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                         "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        if (!m_formats.isEmpty())
+            out += "<numFmts count=\"" + QByteArray::number(m_formats.size()) + "\">" + formats + "</numFmts>";
+        out += "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"IPAexゴシック\"/><family val=\"3\"/><charset val=\"128\"/></font></fonts>"
+               "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
+               "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+               "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+        out += "<cellXfs count=\"" + QByteArray::number(2 + m_formats.size()) + "\">" + xfs + "</cellXfs>";
+        out += "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles></styleSheet>";
+        return out;
     }
 
 private:
-    void writeText(int row, int col, const QString &text)
+    void writeText(const QString &ref, int col, const QString &text)
     {
         if (text.isEmpty())
             return;
-        lxw_format *format = text.contains(u'\n') ? wrapFormat() : nullptr;
-        worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(col), text.toUtf8().constData(), format);
+        m_xml.writeStartElement(QStringLiteral("c"));
+        m_xml.writeAttribute(QStringLiteral("r"), ref);
+        m_xml.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+        if (text.contains(u'\n'))
+            m_xml.writeAttribute(QStringLiteral("s"), QStringLiteral("1"));
+        m_xml.writeStartElement(QStringLiteral("is"));
+        m_xml.writeStartElement(QStringLiteral("t"));
+        m_xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        m_xml.writeCharacters(xmlSafe(text));
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
+        m_xml.writeEndElement();
         fit(col, text);
     }
 
-    void writeNumber(int row, int col, const NumberCell &cell)
+    void writeNumber(const QString &ref, int col, const NumberCell &cell)
     {
-        worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(col), cell.value, numberFormat(cell.format));
+        m_xml.writeStartElement(QStringLiteral("c"));
+        m_xml.writeAttribute(QStringLiteral("r"), ref);
+        if (!cell.format.isEmpty())
+            m_xml.writeAttribute(QStringLiteral("s"), QString::number(styleOf(cell.format)));
+        m_xml.writeTextElement(QStringLiteral("v"), QString::number(cell.value, 'g', 17));
+        m_xml.writeEndElement();
         fit(col, cell.shown);
     }
 
-    lxw_format *wrapFormat()
+    int styleOf(const QString &format)
     {
-        if (!m_wrap) {
-            m_wrap = workbook_add_format(m_book);
-            format_set_text_wrap(m_wrap);
+        qsizetype i = m_formats.indexOf(format);
+        if (i < 0) {
+            m_formats << format;
+            i = m_formats.size() - 1;
         }
-        return m_wrap;
-    }
-
-    lxw_format *numberFormat(const QString &format)
-    {
-        if (format.isEmpty())
-            return nullptr;
-        auto it = m_formats.find(format);
-        if (it == m_formats.end()) {
-            lxw_format *f = workbook_add_format(m_book);
-            format_set_num_format(f, format.toUtf8().constData());
-            it = m_formats.insert(format, f);
-        }
-        return it.value();
+        return int(2 + i);
     }
 
     void fit(int col, const QString &shown) { m_widths[col] = std::max(m_widths[col], displayWidth(shown)); }
 
-    lxw_workbook *m_book;
-    lxw_worksheet *m_sheet;
+    QBuffer m_rows;
+    QXmlStreamWriter m_xml;
     std::vector<int> m_widths;
-    QHash<QString, lxw_format *> m_formats;
-    lxw_format *m_wrap = nullptr;
+    QStringList m_formats;
 };
 
-// Builds the workbook in a private temporary file and returns its bytes (empty on failure).
+QByteArray packagePart(const char *xml)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n") + xml;
+}
+
+// Zips the parts of a one-sheet workbook (through QuaZip, the program's one zip library).
+QByteArray zipWorkbook(const QByteArray &sheetXml, const QByteArray &stylesXml)
+{
+    const QVector<std::pair<QString, QByteArray>> parts = {
+        {QStringLiteral("[Content_Types].xml"),
+         packagePart("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                     "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                     "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
+                     "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                     "</Types>")},
+        {QStringLiteral("_rels/.rels"),
+         packagePart("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                     "</Relationships>")},
+        {QStringLiteral("xl/workbook.xml"),
+         packagePart("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                     "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                     "<sheets><sheet name=\"Sheet1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>")},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         packagePart("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                     "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+                     "</Relationships>")},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml},
+        {QStringLiteral("xl/styles.xml"), stylesXml},
+    };
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    {
+        QuaZip zip(&buffer);
+        if (!zip.open(QuaZip::mdCreate))
+            return {};
+        for (const auto &[name, data] : parts) {
+            QuaZipFile file(&zip);
+            if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(name)) || file.write(data) != data.size())
+                return {};
+            file.close();
+            if (file.getZipError() != 0)
+                return {};
+        }
+        zip.close();
+        if (zip.getZipError() != 0)
+            return {};
+    }
+    return buffer.data();
+}
+
+// Builds the workbook in memory and returns its bytes (empty on failure).
 QByteArray buildWorkbook(DataSet &ds, const QVector<ExportColumn> &columns)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        return {};
-    const QString path = dir.filePath(QStringLiteral("export.xlsx"));
-    const QByteArray tmpDir = QFile::encodeName(dir.path());
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE; // rows stream out in order; a full sheet stays small in memory
-    options.tmpdir = const_cast<char *>(tmpDir.constData());
-    lxw_workbook *book = workbook_new_opt(QFile::encodeName(path).constData(), &options);
-    if (!book)
-        return {};
-    lxw_worksheet *ws = workbook_add_worksheet(book, nullptr);
-    Sheet sheet(book, ws, int(columns.size()));
+    Sheet sheet(int(columns.size()));
 
     std::vector<Cell> cells;
     for (const ExportColumn &c : columns)
@@ -197,14 +303,7 @@ QByteArray buildWorkbook(DataSet &ds, const QVector<ExportColumn> &columns)
         }
         sheet.writeRow(r + 1, cells);
     }
-    sheet.applyWidths();
-
-    if (workbook_close(book) != LXW_NO_ERROR)
-        return {};
-    QFile built(path);
-    if (!built.open(QIODevice::ReadOnly))
-        return {};
-    return built.readAll();
+    return zipWorkbook(sheet.sheetXml(), sheet.stylesXml());
 }
 
 } // namespace

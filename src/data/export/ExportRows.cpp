@@ -55,6 +55,9 @@ std::unique_ptr<QSaveFile> openTarget(const QString &path, QString *error)
             *error = cannotWriteMessage(path);
         return nullptr;
     }
+    // Names, addresses, birthdays and wages: readable by the owner only, also when an
+    // existing file of looser permissions is replaced.
+    file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return file;
 }
 

@@ -18,10 +18,12 @@ struct ExportColumn {
 // Writes every row of the dataset (first to last, whatever row is current,
 // honouring its filter) as the CSV text file other programs expect of us:
 // CP932, CR LF line ends, line 1 the titles, every value in double quotes and
-// comma-separated, inner quotes NOT doubled, line breaks removed, null as "",
+// comma-separated, inner quotes doubled, line breaks removed, null as "",
 // numbers plain (1234567.5), timestamps "yyyy/MM/dd" plus " HH:mm:ss" unless
 // midnight, text as stored. A character CP932 has no code for is written as "?".
 // A pending edit is posted first. Leaves the cursor on the last row.
+//
+// Exports hold names, addresses and wages: the file is readable by its owner only.
 //
 // Returns false with *error set (nothing written, an existing file untouched):
 // "<path>は他のアプリケーションで使用されているので書き込めません。" when the file

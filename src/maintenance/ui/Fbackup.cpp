@@ -1,10 +1,14 @@
 #include "maintenance/ui/Fbackup.h"
 
+#include "maintenance/ui/BackupFiles.h"
+
 #include "core/SystemInfo.h"
 #include "data/DMdb_m.h"
 #include "data/settings/Config.h"
 #include "data/settings/Folders.h"
+#include "db/DbError.h"
 #include "maintenance/Backup.h"
+#include "ui/BackgroundWork.h"
 #include "ui/Fclose.h"
 #include "ui/Session.h"
 
@@ -40,7 +44,7 @@ void TF_backup::runBackup()
     QString folder = s.config.path.BACKUP_PATH;
     if (!QDir(folder).exists())
         folder = settings::programFolder() + QStringLiteral("data/backup");
-    const QString file = s.saveFileName(QStringLiteral("バックアップ"), QStringLiteral("バックアップファイル(*.GBK)"),
+    const QString file = s.saveFileName(QStringLiteral("バックアップ"), backupFileFilter(),
                                         QDir(folder).filePath(defaultBackupFileName(GetProductVersion(), QDate::currentDate())));
     if (file.isEmpty())
         return;
@@ -49,7 +53,18 @@ void TF_backup::runBackup()
     status->show();
     status->setStatus(QStringLiteral("データベースバックアップ中．．．"));
     QString error;
-    const bool ok = backupBusinessDatabase(s.dm.SQLC_DB.params(), file, &error);
+    bool ok = false;
+    const db::ConnectParams params = s.dm.SQLC_DB.params();
+    ui::runInBackground(
+        [&](const ui::ProgressLine &report) {
+            try {
+                ok = backupBusinessDatabase(params, file, &error, report);
+            } catch (const db::DbError &e) {
+                ok = false;
+                error = e.text();
+            }
+        },
+                        [status](const QString &line) { status->setDetail(line); });
     setEnabled(true);
     status->close();
     if (!ok) {

@@ -53,7 +53,7 @@ TF_delete::TF_delete(QWidget *parent)
         row->addWidget(button);
         return e;
     };
-    const int lastYear = QDate::currentDate().year() - 1;
+    const int lastYear = ui::Session::current().today().year() - 1;
     E_S_DATE = dateField(QStringLiteral("E_S_DATE"), QStringLiteral("開始日"));
     row->addWidget(new QLabel(QStringLiteral("～")));
     E_E_DATE = dateField(QStringLiteral("E_E_DATE"), QStringLiteral("終了日"));

@@ -1,5 +1,7 @@
 #include "maintenance/ui/Frestore.h"
 
+#include "maintenance/ui/BackupFiles.h"
+
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "data/Messages.h"
@@ -8,6 +10,7 @@
 #include "data/settings/Folders.h"
 #include "db/DbError.h"
 #include "maintenance/Restore.h"
+#include "ui/BackgroundWork.h"
 #include "ui/Fclose.h"
 #include "ui/Session.h"
 
@@ -61,24 +64,43 @@ void TF_restore::runRestore()
     QString folder = s.config.path.BACKUP_PATH;
     if (!QDir(folder).exists())
         folder = settings::programFolder() + QStringLiteral("data/backup");
-    const QString file = s.openFileName(QStringLiteral("データベースの復元"), QStringLiteral("バックアップファイル（*.GBK)"), folder);
+    const QString file = s.openFileName(QStringLiteral("データベースの復元"), backupFileFilter(), folder);
     if (file.isEmpty())
         return;
     setEnabled(false);
     auto *status = new ui::TF_close(this);
     status->show();
     status->setStatus(QStringLiteral("データベース復元中．．．"));
-    const RestoreResult r = restoreBusinessDatabase(s.dm.SQLC_DB, s.dm.SQLC_DB.params(), file);
+    RestoreResult r;
+    db::Connection &business = s.dm.SQLC_DB;
+    const db::ConnectParams params = business.params();
+    ui::runInBackground(
+        [&](const ui::ProgressLine &report) {
+            try {
+                r = restoreBusinessDatabase(business, params, file, report);
+            } catch (const db::DbError &e) {
+                r.ok = false;
+                r.error = e.text();
+            }
+        },
+                        [status](const QString &line) { status->setDetail(line); });
     setEnabled(true);
     status->close();
     if (!r.ok) {
         s.messages().error(QStringLiteral("リストアできません。\r\n\r\n") + r.error);
         return;
     }
-    if (upgradeSchema(s.dm.SQLC_DB, s.messages()).ok)
-        s.lookup.openAll();
-    else
+    // The restored file is in place; a failed update step leaves it unusable for this
+    // version, so that is reported as the failure it is, not as a completed restore.
+    if (!upgradeSchema(business, s.messages()).ok) {
         s.messages().error(messages::upgradeFailed());
+        return;
+    }
+    QString error;
+    if (!s.lookup.openAll(&error)) {
+        s.messages().error(error);
+        return;
+    }
     s.messages().information(QStringLiteral("データベースを復元しました。"));
     accept();
 }

@@ -11,6 +11,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,11 +121,46 @@ void TF_zip_update::exec()
             return !window->stopRequested();
         };
     }
-    importNationalZipCsv(s.dm.SQLC_ZIP, path, s.messages(), tick);
+    // Any box of the import (the completion, a refusal) shows once the progress window is gone.
+    class AfterProgress : public MessageSink {
+    public:
+        AfterProgress(std::unique_ptr<reports::TF_progress> &window, MessageSink &messages) : m_window(window), m_messages(messages) {}
+        void warning(const QString &text) override { m_window.reset(); m_messages.warning(text); }
+        void error(const QString &text) override { m_window.reset(); m_messages.error(text); }
+        void information(const QString &text) override { m_window.reset(); m_messages.information(text); }
+        bool confirm(const QString &text) override { m_window.reset(); return m_messages.confirm(text); }
+
+    private:
+        std::unique_ptr<reports::TF_progress> &m_window;
+        MessageSink &m_messages;
+    } messages(window, s.messages());
+    importNationalZipCsv(s.dm.SQLC_ZIP, path, messages, tick);
     window.reset();
     setEnabled(true);
     if (mainWindow)
         mainWindow->setEnabled(true);
+}
+
+void TF_zip_update::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_placed)
+        return;
+    m_placed = true;
+    // A window of its own: it opens over the middle of the main window, not at the corner.
+    if (QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr) {
+        const QRect area = owner->frameGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TF_zip_update::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TF_zip_update::changeEvent(QEvent *event)

@@ -25,7 +25,12 @@ public:
     void exec();
 
 protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void changeEvent(QEvent *event) override;
+
+private:
+    bool m_placed = false;
 };
 
 // Where the nationwide file is offered when no address has been saved.

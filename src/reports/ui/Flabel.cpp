@@ -24,12 +24,33 @@ namespace tamarack::reports {
 
 namespace {
 
+// A length in millimetres to the four places the sheet keeps, shown without trailing
+// zeros: what was stored or typed comes back unrounded ("5.125", not "5.13").
+class MeasureBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+protected:
+    QString textFromValue(double value) const override
+    {
+        QString text = locale().toString(value, 'f', decimals());
+        const QString point = locale().decimalPoint();
+        if (text.contains(point)) {
+            while (text.endsWith(u'0'))
+                text.chop(1);
+            if (text.endsWith(point))
+                text.chop(point.size());
+        }
+        return text;
+    }
+};
+
 QDoubleSpinBox *measure(QWidget *parent, const char *name, const QString &hint)
 {
-    auto *e = new QDoubleSpinBox(parent);
+    auto *e = new MeasureBox(parent);
     e->setObjectName(QLatin1String(name));
-    e->setRange(-999.99, 999.99);
-    e->setDecimals(2);
+    e->setDecimals(4);
+    e->setRange(-999.9999, 999.9999);
     e->setSingleStep(0.1);
     e->setToolTip(hint);
     e->setAlignment(Qt::AlignRight);

@@ -14,6 +14,8 @@
 #include <QAction>
 #include <QShowEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -41,7 +43,12 @@ TF_preview_vb::TF_preview_vb(MessageSink &messages, QWidget *parent)
     m_printer.setFullPage(true);
 
     chooseSaveFile = [this](const QString &filter, const QString &suggested) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"), suggested, filter);
+        // The dialog adds the extension itself, so its overwrite question names the real file.
+        QFileDialog dialog(this, QStringLiteral("名前を付けて保存"), suggested, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
+        dialog.selectFile(suggested);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     runModal = [](QDialog &d) { return d.exec(); };
 
@@ -290,8 +297,13 @@ void TF_preview_vb::save(bool pdf)
         return;
     QString file = path;
     const QString suffix = pdf ? QStringLiteral(".pdf") : QStringLiteral(".xlsx");
-    if (!file.endsWith(suffix, Qt::CaseInsensitive))
+    if (!file.endsWith(suffix, Qt::CaseInsensitive)) {
         file += suffix;
+        // The name answered was not the file written: ask about the one that is.
+        if (QFileInfo::exists(file)
+            && !m_messages.confirm(QDir::toNativeSeparators(file) + QStringLiteral("　は既に存在します。\n\n上書きしますか？")))
+            return;
+    }
     ui::WaitCursor wait;
     try {
         if (pdf)

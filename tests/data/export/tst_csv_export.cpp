@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace tamarack;
 using namespace tamarack::data;
@@ -48,6 +49,12 @@ private:
     void (*m_oldHandler)(int) = nullptr;
 };
 
+int fileMode(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
 } // namespace
 
 class TestCsvExport : public QObject {
@@ -64,19 +71,21 @@ private slots:
         QString error;
         QVERIFY2(CSV_EXPORT(*ds, gridColumns(), path, &error), qPrintable(error));
 
-        // CP932; the wave dash leaves as the Windows byte pair 81 60; inner quotes
-        // stay single; both kinds of line break vanish; the filler stays in text files.
+        // CP932; the wave dash leaves as the Windows byte pair 81 60; inner quotes are
+        // doubled; both kinds of line break vanish; the filler stays in text files.
         const QByteArray expected =
             "\"\x83R\x81[\x83hNo\",\"\x8E\x91\x8B@\x8D\xDE\x81i\x82\xA4\x82\xBF\x94\xF1\x89\xDB\x90\xC5\x81j\","
             "\"\x92P\x89\xBF\",\"\x8B\xE0\x8Az\",\"\x97\xA6\",\"\x90\x94\x97\xCA\",\"\x8AJ\x8En\x93\xFA\","
             "\"\x94\xF5\x8Dl\",\"\x97\x5C\x94\xF5\"\r\n"
-            "\"001\",\"say \"hi\"\",\"1234.5\",\"1234567.4\",\"0.125\",\"3\",\"2013/07/01\","
+            "\"001\",\"say \"\"hi\"\"\",\"1234.5\",\"1234567.4\",\"0.125\",\"3\",\"2013/07/01\","
             "\"\x88\xEA\x8Ds\x96\xDA\x93\xF1\x8Ds\x96\xDA\",\"\"\r\n"
             "\"002\",\"\x82P\x81`\x82X\x92\x9A\x96\xDA\",\"\",\"-2500\",\"\",\"\",\"2013/07/31 09:05:00\","
             "\"LF\x89\xFC\x8Ds\",\"\"\r\n"
             "\"003\",\"\xFC" "K\xFC" "K\",\"0.004\",\"0\",\"\",\"-1\",\"1899/12/31 22:00:00\",\"\",\"\"\r\n";
         QCOMPARE(readAll(path), expected);
         QCOMPARE(ds->currentIndex(), 2); // left on the last row
+        // Names, addresses and wages: the owner's alone.
+        QCOMPARE(fileMode(path), 0600);
     }
 
     void emptyListWritesTheTitleLineOnly()

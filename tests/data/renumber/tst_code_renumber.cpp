@@ -85,6 +85,9 @@ private slots:
                                                << QStringList{u"1"_s, u"25"_s, u"300"_s};
         QTest::newRow("zero and the full width") << QStringList{u"0"_s, u"00010"_s, u"7"_s} << 5
                                                  << QStringList{u"00000"_s, u"00010"_s, u"00007"_s};
+        // A code column of five characters holds ten bytes, as files of earlier versions do.
+        QTest::newRow("ten digits in a five-character column") << QStringList{u"1"_s, u"25"_s} << 10
+                                                               << QStringList{u"0000000001"_s, u"0000000025"_s};
     }
 
     void padsEveryCode()
@@ -113,7 +116,7 @@ private slots:
         QTest::newRow("a code with a letter") << QStringList{u"1"_s, u"A-1"_s, u"3"_s} << 3 << u"warning"_s << kNotNumeric;
         QTest::newRow("a code with a decimal point") << QStringList{u"1"_s, u"1.5"_s} << 3 << u"warning"_s << kNotNumeric;
         QTest::newRow("two codes become one") << QStringList{u"1"_s, u"7"_s, u"007"_s} << 3 << u"error"_s << kFailed;
-        QTest::newRow("wider than the column") << QStringList{u"300"_s, u"1"_s} << 6 << u"error"_s << kFailed;
+        QTest::newRow("wider than the column") << QStringList{u"300"_s, u"1"_s} << 11 << u"error"_s << kFailed;
         QTest::newRow("widest digit count") << plain << 14 << u"error"_s << kFailed;
     }
 

@@ -67,8 +67,8 @@ private slots:
         const QStringList rows = zipRows(m_zip);
         QCOMPARE(rows.size(), nationalLines.size());
         QVERIFY(rows.contains(u"060-0000|北海道|札幌市中央区|以下に掲載がない場合"_qs));
-        // The file's wave dash (CP932 0x8160) is stored as those bytes and reads back the same.
-        QVERIFY2(rows.contains(u"037-0051|青森県|五所川原市|一ツ谷、鎌谷町１～１９丁目"_qs), qPrintable(rows.join(u'\n')));
+        // The file's "～" and "－" come back as the characters they are in the file.
+        QVERIFY(rows.contains(u"037-0051|青森県|五所川原市|一ツ谷、鎌谷町１～１９丁目"_qs));
         // Commas inside quotes stay in the town area.
         QVERIFY(std::any_of(rows.begin(), rows.end(), [](const QString &r) {
             return r.startsWith(u"066-0005|"_qs) && r.endsWith(u"協和（８８－２、２７１－１０、３４３－２）"_qs);

@@ -1,0 +1,155 @@
+// Builds the user manual: Markdown in, a PDF beside the program out.
+//   manual_pdf -platform offscreen manual.md マニュアル.pdf
+// The text is laid out by Qt's rich-text engine with the Japanese fonts the documents use,
+// screenshots are scaled down to the text width, pages are numbered.
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+
+#include <cstdio>
+
+namespace {
+
+constexpr double kTextWidth = 620; // layout units (1/96 in): A4 less the 2 cm margins print() keeps
+
+// Screenshots at their pixel size would run off the page: each is fitted to the text width.
+void fitImages(QTextDocument &doc, const QString &folder)
+{
+    QTextCursor cursor(&doc);
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat image = fragment.charFormat().toImageFormat();
+            const QImage picture(folder + u'/' + image.name());
+            if (picture.isNull()) {
+                std::fprintf(stderr, "manual_pdf: no image %s\n", qPrintable(image.name()));
+                continue;
+            }
+            doc.addResource(QTextDocument::ImageResource, QUrl(image.name()), picture);
+            const QSize size = picture.size();
+            const double width = std::min<double>(kTextWidth, size.width() * 0.75);
+            image.setWidth(width);
+            image.setHeight(width * size.height() / size.width());
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(image);
+        }
+    }
+}
+
+// The fonts map the Kangxi radicals (U+2F00...) to the same glyphs as the everyday kanji,
+// and the PDF writer names each glyph by its lowest code point: copied text would read
+// "⽅" for "方". The text maps (ToUnicode, written uncompressed) are corrected in place:
+// a radical becomes the kanji it stands for, which has the same length, so no offset moves.
+void correctTextMaps(QByteArray &pdf)
+{
+    static const QRegularExpression token(QStringLiteral("<([0-9A-Fa-f]+)>|\\[|\\]"));
+    for (const char *kind : {"bfrange", "bfchar"}) {
+        const QByteArray begin = QByteArray("begin") + kind;
+        const QByteArray end = QByteArray("end") + kind;
+        const int sourceTokens = qstrcmp(kind, "bfrange") == 0 ? 2 : 1; // then the target(s)
+        for (qsizetype from = pdf.indexOf(begin); from >= 0; from = pdf.indexOf(begin, from)) {
+            from += begin.size();
+            const qsizetype to = pdf.indexOf(end, from);
+            if (to < 0)
+                return;
+            const QString section = QString::fromLatin1(pdf.mid(from, to - from));
+            int position = 0; // within one entry: source tokens first, then its target
+            bool inArray = false;
+            for (auto it = token.globalMatch(section); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                if (m.captured() == u"[") {
+                    inArray = true;
+                    continue;
+                }
+                if (m.captured() == u"]") {
+                    inArray = false;
+                    position = 0;
+                    continue;
+                }
+                const bool target = position >= sourceTokens;
+                if (!inArray)
+                    position = target ? 0 : position + 1;
+                if (!target || m.captured(1).size() != 4)
+                    continue;
+                const QChar c(char16_t(m.captured(1).toUShort(nullptr, 16)));
+                const QString plain = c.decomposition();
+                if (c.decompositionTag() != QChar::Compat || plain.size() != 1)
+                    continue;
+                const QByteArray hex = QByteArray::number(plain.at(0).unicode(), 16).toUpper().rightJustified(4, '0');
+                pdf.replace(from + m.capturedStart(1), 4, hex);
+            }
+            from = to;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A build has no login session: give Qt a private runtime folder instead of a warning.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 3) {
+        std::fputs("usage: manual_pdf MANUAL.md OUTPUT.pdf\n", stderr);
+        return 2;
+    }
+    QFile source(args[1]);
+    if (!source.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "manual_pdf: cannot read %s\n", qPrintable(args[1]));
+        return 1;
+    }
+    const QString folder = QFileInfo(args[1]).absolutePath();
+
+    QTextDocument doc;
+    doc.setDefaultFont(QFont(QStringLiteral("IPAexGothic"), 10));
+    doc.setBaseUrl(QUrl::fromLocalFile(folder + u'/'));
+    doc.setDefaultStyleSheet(QStringLiteral("table { border-collapse: collapse; } th, td { padding: 3px; }"));
+    doc.setMarkdown(QString::fromUtf8(source.readAll()));
+    fitImages(doc, folder);
+
+    const QString temp = args[2] + QStringLiteral(".part");
+    {
+        QPdfWriter writer(temp);
+        writer.setTitle(QStringLiteral("Tamarack ユーザーマニュアル"));
+        writer.setCreator(QStringLiteral("Tamarack"));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), // print() adds 2 cm all round
+                                         QPageLayout::Millimeter));
+        doc.print(&writer);
+    }
+    {
+        QFile written(temp);
+        if (!written.open(QIODevice::ReadWrite)) {
+            std::fprintf(stderr, "manual_pdf: cannot reopen %s\n", qPrintable(temp));
+            return 1;
+        }
+        QByteArray pdf = written.readAll();
+        correctTextMaps(pdf);
+        written.seek(0);
+        written.write(pdf);
+    }
+    QFile::remove(args[2]);
+    if (!QFile::rename(temp, args[2])) {
+        std::fprintf(stderr, "manual_pdf: cannot write %s\n", qPrintable(args[2]));
+        return 1;
+    }
+    return 0;
+}
