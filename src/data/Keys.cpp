@@ -1,5 +1,6 @@
 #include "data/Keys.h"
 
+#include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 
@@ -23,7 +24,9 @@ std::int64_t drawKeyNumber(db::Connection &connection, const QString &procedure)
     static const QRegularExpression valid(QStringLiteral("^STR_GET_[A-Z0-9_]+_ID$"));
     if (!valid.match(procedure).hasMatch())
         throw db::DbError(db::ErrorCategory::Other, QStringLiteral("invalid key procedure %1").arg(procedure));
-    db::Statement st(connection, QStringLiteral("EXECUTE PROCEDURE ") + procedure);
+    // A generator is outside transactions, so the number is as safe drawn in the caller's work or
+    // in a read-only transaction as in a committed one of its own, without a disk flush per key.
+    db::Statement &st = connection.readOnlyStatement(QStringLiteral("EXECUTE PROCEDURE ") + procedure);
     st.execute();
     return st.value(QStringLiteral("NEW_ID")).toInt();
 }

@@ -3,6 +3,7 @@
 #include "core/ShiftJis.h"
 #include "data/Messages.h"
 #include "data/dataset/DataSet.h"
+#include "db/BlockWriter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -36,23 +37,6 @@ FieldType fieldTypeOf(db::ColumnType t)
     }
     return FieldType::Text;
 }
-
-// Prepared statements reused across the rows of one save.
-class StatementCache {
-public:
-    explicit StatementCache(db::Connection &c) : m_connection(c) {}
-    db::Statement &get(const QString &sql)
-    {
-        auto it = m_statements.find(sql);
-        if (it == m_statements.end())
-            it = m_statements.emplace(sql, std::make_unique<db::Statement>(m_connection, sql)).first;
-        return *it->second;
-    }
-
-private:
-    db::Connection &m_connection;
-    std::map<QString, std::unique_ptr<db::Statement>> m_statements;
-};
 
 QString titleOf(const FieldDef &f)
 {
@@ -103,35 +87,135 @@ std::optional<std::pair<QString, QString>> firstUnstorableField(DataSet &dataSet
 
 namespace {
 
-// WHERE part matching a row's original values: null as IS NULL, doubles within
-// half the last stored decimal (the database keeps them in binary), the rest by equality.
-QString whereOriginal(const ChangeLog &log, const RowChange &change, std::vector<Value> &params)
-{
-    QStringList terms;
-    for (int i = 0; i < log.fields.size(); ++i) {
-        const FieldDef &f = log.fields[i];
-        if (f.type == FieldType::Blob)
-            continue;
-        const Value &v = change.original[size_t(i)];
-        if (v.isNull()) {
-            terms << f.name + QStringLiteral(" IS NULL");
-        } else if (f.type == FieldType::Decimal) {
-            terms << QStringLiteral("ABS(%1 - ?) < 0.00005").arg(f.name);
-            params.push_back(v);
-        } else {
-            terms << f.name + QStringLiteral(" = ?");
-            params.push_back(v);
+// The statements of one save to one table. A statement is made once per kind and column set
+// (the columns an insert fills, an update changes, the originals that are null), and
+// consecutive rows of the same statement go to the engine together, in their order.
+class TableWriter {
+public:
+    TableWriter(db::Connection &c, const ChangeLog &log, const QString &table) : m_connection(c), m_log(log), m_table(table) {}
+
+    void write(const RowChange &change)
+    {
+        std::vector<Value> values;
+        QByteArray key(1, char(change.state));
+        const int n = int(m_log.fields.size());
+        switch (change.state) {
+        case RowState::Inserted:
+            for (int i = 0; i < n; ++i) {
+                const bool set = !change.current[size_t(i)].isNull();
+                key += set ? '1' : '0';
+                if (set)
+                    values.push_back(change.current[size_t(i)]);
+            }
+            break;
+        case RowState::Modified: {
+            bool any = false;
+            for (int i = 0; i < n; ++i) {
+                const bool changed = !(change.current[size_t(i)] == change.original[size_t(i)]);
+                key += changed ? '1' : '0';
+                if (changed)
+                    values.push_back(change.current[size_t(i)]);
+                any |= changed;
+            }
+            if (!any)
+                return;
+            addOriginals(change, key, values);
+            break;
+        }
+        case RowState::Deleted:
+            addOriginals(change, key, values);
+            break;
+        case RowState::Unchanged:
+            return;
+        }
+        if (key != m_currentKey) {
+            flush();
+            auto it = m_writers.find(key);
+            if (it == m_writers.end())
+                it = m_writers.emplace(key, makeWriter(change.state, key)).first;
+            m_current = it->second.get();
+            m_currentKey = key;
+        }
+        m_current->add(std::move(values));
+    }
+
+    void flush()
+    {
+        if (m_current)
+            m_current->flush();
+    }
+
+private:
+    // The original of every stored non-blob column identifies the row (null ones by IS NULL).
+    void addOriginals(const RowChange &change, QByteArray &key, std::vector<Value> &values) const
+    {
+        for (int i = 0; i < m_log.fields.size(); ++i) {
+            if (m_log.fields[i].type == FieldType::Blob)
+                continue;
+            const bool null = change.original[size_t(i)].isNull();
+            key += null ? 'n' : 'v';
+            if (!null)
+                values.push_back(change.original[size_t(i)]);
         }
     }
-    return terms.join(QStringLiteral(" AND "));
-}
 
-std::int64_t run(db::Statement &st, const std::vector<Value> &params)
-{
-    for (size_t i = 0; i < params.size(); ++i)
-        st.bind(int(i), params[i]);
-    return st.execute();
-}
+    std::unique_ptr<db::BlockWriter> makeWriter(RowState state, const QByteArray &key) const
+    {
+        QStringList types;
+        auto value = [&types, this](int field) {
+            types << QStringLiteral("TYPE OF COLUMN %1.%2").arg(m_table, m_log.fields[field].name);
+            return QStringLiteral(":P%1").arg(types.size() - 1);
+        };
+        const int n = int(m_log.fields.size());
+        qsizetype k = 1;
+        QString sql;
+        if (state == RowState::Inserted) {
+            QStringList names, marks;
+            for (int i = 0; i < n; ++i, ++k) {
+                if (key[k] == '1') {
+                    names << m_log.fields[i].name;
+                    marks << value(i);
+                }
+            }
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, names.join(u", "), marks.join(u", "));
+        } else {
+            QStringList sets;
+            if (state == RowState::Modified) {
+                for (int i = 0; i < n; ++i, ++k) {
+                    if (key[k] == '1')
+                        sets << m_log.fields[i].name + QStringLiteral(" = ") + value(i);
+                }
+            }
+            // Doubles match within half the last stored decimal (the database keeps them in binary).
+            QStringList terms;
+            for (int i = 0; i < n; ++i) {
+                const FieldDef &f = m_log.fields[i];
+                if (f.type == FieldType::Blob)
+                    continue;
+                if (key[k++] == 'n')
+                    terms << f.name + QStringLiteral(" IS NULL");
+                else if (f.type == FieldType::Decimal)
+                    terms << QStringLiteral("ABS(%1 - %2) < 0.00005").arg(f.name, value(i));
+                else
+                    terms << f.name + QStringLiteral(" = ") + value(i);
+            }
+            const QString where = terms.join(QStringLiteral(" AND "));
+            sql = state == RowState::Modified
+                      ? QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, sets.join(u", "), where)
+                      : QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, where);
+        }
+        db::BlockWriter::Options options;
+        options.requireMatch = state != RowState::Inserted;
+        return std::make_unique<db::BlockWriter>(m_connection, sql, types, options);
+    }
+
+    db::Connection &m_connection;
+    const ChangeLog &m_log;
+    const QString &m_table;
+    std::map<QByteArray, std::unique_ptr<db::BlockWriter>> m_writers;
+    db::BlockWriter *m_current = nullptr;
+    QByteArray m_currentKey;
+};
 
 } // namespace
 
@@ -180,50 +264,16 @@ void applyUpdates(db::Connection &connection, DataSet &dataSet, const QString &t
             checkStorable(log, change);
     }
 
-    StatementCache cache(connection);
-    for (const RowChange &change : log.changes) {
-        std::vector<Value> params;
-        switch (change.state) {
-        case RowState::Inserted: {
-            QStringList names, marks;
-            for (int i = 0; i < log.fields.size(); ++i) {
-                if (change.current[size_t(i)].isNull())
-                    continue;
-                names << log.fields[i].name;
-                marks << QStringLiteral("?");
-                params.push_back(change.current[size_t(i)]);
-            }
-            const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                    .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-            run(cache.get(sql), params);
-            break;
-        }
-        case RowState::Modified: {
-            QStringList sets;
-            for (int i = 0; i < log.fields.size(); ++i) {
-                if (change.current[size_t(i)] == change.original[size_t(i)])
-                    continue;
-                sets << log.fields[i].name + QStringLiteral(" = ?");
-                params.push_back(change.current[size_t(i)]);
-            }
-            if (sets.isEmpty())
-                break;
-            const QString where = whereOriginal(log, change, params);
-            const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where);
-            if (run(cache.get(sql), params) == 0)
-                throw db::DbError(db::ErrorCategory::Conflict, messages::conflict());
-            break;
-        }
-        case RowState::Deleted: {
-            const QString where = whereOriginal(log, change, params);
-            const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where);
-            if (run(cache.get(sql), params) == 0)
-                throw db::DbError(db::ErrorCategory::Conflict, messages::conflict());
-            break;
-        }
-        case RowState::Unchanged:
-            break;
-        }
+    TableWriter writer(connection, log, table);
+    try {
+        for (const RowChange &change : log.changes)
+            writer.write(change);
+        writer.flush();
+    } catch (const db::DbError &e) {
+        // A row that matched nothing was changed or deleted by someone else meanwhile.
+        if (e.category() == db::ErrorCategory::Conflict)
+            throw db::DbError(db::ErrorCategory::Conflict, messages::conflict());
+        throw;
     }
 }
 

@@ -3,50 +3,112 @@
 #include "core/ShiftJis.h"
 #include "data/MessageSink.h"
 #include "db/Connection.h"
+#include "db/BlockWriter.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace tamarack {
 
-QStringList splitCsvLine(const QString &line)
-{
+namespace {
+
+struct SplitLine {
     QStringList fields;
+    bool quoteOpen = false; // the line ended inside a quoted field
+};
+
+// Quotes switch quoting on and off anywhere; "" inside quotes is one quote; line ends
+// are dropped. Text between those marks is copied in whole runs.
+SplitLine splitLine(QStringView line)
+{
+    SplitLine out;
     QString current;
     bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < line.size() && line[i + 1] == u'"') {
-                    current += u'"';
-                    ++i;
-                } else {
-                    quoted = false;
-                }
+    qsizetype run = 0;
+    const qsizetype n = line.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = line[i].unicode();
+        if (c != u'"' && c != u',' && c != u'\r' && c != u'\n')
+            continue;
+        if (c == u',' && quoted)
+            continue;
+        current += line.mid(run, i - run);
+        run = i + 1;
+        if (c == u'"') {
+            if (quoted && i + 1 < n && line[i + 1] == u'"') {
+                current += u'"';
+                run = ++i + 1;
             } else {
-                current += c;
+                quoted = !quoted;
             }
-        } else if (c == u'"') {
-            quoted = true;
         } else if (c == u',') {
-            fields << current;
+            out.fields << current;
             current.clear();
-        } else if (c != u'\r' && c != u'\n') {
-            current += c;
         }
     }
-    fields << current;
-    return fields;
+    current += line.mid(run);
+    out.fields << current;
+    out.quoteOpen = quoted;
+    return out;
+}
+
+bool isSevenDigits(const QString &code)
+{
+    if (code.size() != 7)
+        return false;
+    for (const QChar c : code) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// The next line of `data` from `pos`, without its end; CR LF, LF and CR each end a line.
+QByteArrayView nextLine(const QByteArray &data, qsizetype &pos)
+{
+    const qsizetype start = pos;
+    const qsizetype n = data.size();
+    qsizetype i = start;
+    while (i < n && data[i] != '\r' && data[i] != '\n')
+        ++i;
+    pos = i;
+    if (pos < n && data[pos] == '\r')
+        ++pos;
+    if (pos < n && data[pos] == '\n' && (pos == i || data[i] == '\r'))
+        ++pos;
+    return QByteArrayView(data.constData() + start, i - start);
+}
+
+bool isBlank(QByteArrayView line)
+{
+    for (const char c : line) {
+        if (c != ' ' && c != '\t')
+            return false;
+    }
+    return true;
+}
+
+// The import reports its progress this often: enough for a moving bar and a prompt stop button.
+constexpr qint64 ProgressIntervalMs = 200;
+// Rows sent to the engine in one statement; measured (bench_zip_import).
+constexpr int RowsPerBlock = 200;
+
+} // namespace
+
+QStringList splitCsvLine(const QString &line)
+{
+    return splitLine(line).fields;
 }
 
 std::optional<ZipRow> zipRowFromNationalLine(const QString &line)
 {
-    const QStringList f = splitCsvLine(line);
-    if (f.size() < 9)
+    const SplitLine split = splitLine(line);
+    const QStringList &f = split.fields;
+    if (f.size() < 9 || split.quoteOpen)
         return std::nullopt;
     const QString code = f[2].trimmed();
     ZipRow row;
@@ -62,12 +124,17 @@ std::int64_t countLinesForProgress(const QString &path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return 1;
+    // Every line end counts once: CR LF, a lone CR or a lone LF.
     std::int64_t count = 1;
     char buf[1024];
     qint64 got;
-    while ((got = f.read(buf, sizeof buf)) > 0)
-        for (qint64 i = 0; i < got; ++i)
-            count += buf[i] == '\r';
+    char previous = 0;
+    while ((got = f.read(buf, sizeof buf)) > 0) {
+        for (qint64 i = 0; i < got; ++i) {
+            count += buf[i] == '\r' || (buf[i] == '\n' && previous != '\r');
+            previous = buf[i];
+        }
+    }
     return count;
 }
 
@@ -92,32 +159,63 @@ ZipImportResult importNationalZipCsv(db::Connection &zip, const QString &csvPath
         messages.error(csvPath + QStringLiteral("を読み込めません。"));
         return result;
     }
+    // A pipe reports its end only by an empty read, so read to the end rather than by size.
+    const QByteArray data = file.readAll();
+    file.close();
+    QString refusal;
     try {
         db::Transaction tr(zip);
         db::exec(zip, QStringLiteral("DELETE FROM T_ZIP"));
-        db::Statement insert(zip, QStringLiteral("INSERT INTO T_ZIP (ZIPCODE, TODOUHUKEN, SIKUTYOUSON, TYOUIKI) "
-                                                 "VALUES (:ZIPCODE, :TODOUHUKEN, :SIKUTYOUSON, :TYOUIKI)"));
-        for (;;) {
-            // readLine, not atEnd: a pipe reports its end only by an empty read.
-            const QByteArray raw = file.readLine();
-            if (raw.isEmpty())
+        db::BlockWriter insert(zip,
+                               QStringLiteral("INSERT INTO T_ZIP (ZIPCODE, TODOUHUKEN, SIKUTYOUSON, TYOUIKI) "
+                                              "VALUES (:P0, :P1, :P2, :P3)"),
+                               {QStringLiteral("TYPE OF COLUMN T_ZIP.ZIPCODE"), QStringLiteral("TYPE OF COLUMN T_ZIP.TODOUHUKEN"),
+                                QStringLiteral("TYPE OF COLUMN T_ZIP.SIKUTYOUSON"), QStringLiteral("TYPE OF COLUMN T_ZIP.TYOUIKI")},
+                               {RowsPerBlock, false});
+        QElapsedTimer sinceReport;
+        auto report = [&] {
+            sinceReport.start();
+            return !progress || progress(result.rows);
+        };
+        // Nothing of the file is kept then: the previous codes stay complete.
+        auto abandon = [&] {
+            tr.rollback();
+            result.rows = 0;
+            return result;
+        };
+        qsizetype pos = 0;
+        for (std::int64_t lineNo = 1; pos < data.size(); ++lineNo) {
+            const QByteArrayView raw = nextLine(data, pos);
+            if (isBlank(raw))
+                continue;
+            const SplitLine split = splitLine(decodeCp932(raw));
+            const QStringList &f = split.fields;
+            if (f.size() < 9 || split.quoteOpen) {
+                refusal = QStringLiteral("CSVファイルの%1行目は郵便番号データの形式ではありません。").arg(lineNo);
                 break;
-            const QString line = decodeCp932(raw);
-            const auto row = zipRowFromNationalLine(line);
-            if (!row)
-                continue; // a blank last line
-            insert.bind(QStringLiteral("ZIPCODE"), Value(row->zipCode));
-            insert.bind(QStringLiteral("TODOUHUKEN"), Value(row->prefecture));
-            insert.bind(QStringLiteral("SIKUTYOUSON"), Value(row->city));
-            insert.bind(QStringLiteral("TYOUIKI"), Value(row->townArea));
-            insert.execute();
-            ++result.rows;
-            if (progress && !progress(result.rows)) {
-                tr.rollback();
-                result.cancelled = true;
-                result.rows = 0;
-                return result;
             }
+            const QString code = f[2].trimmed();
+            if (!isSevenDigits(code)) {
+                refusal = QStringLiteral("CSVファイルの%1行目の郵便番号「%2」は7桁の数字ではありません。").arg(lineNo).arg(code);
+                break;
+            }
+            insert.add({Value(code.left(3) + u'-' + code.mid(3)), Value(f[6]), Value(f[7]), Value(f[8])});
+            ++result.rows;
+            if ((result.rows == 1 || sinceReport.elapsed() >= ProgressIntervalMs) && !report()) {
+                result.cancelled = true;
+                return abandon();
+            }
+        }
+        if (refusal.isEmpty() && result.rows == 0)
+            refusal = QStringLiteral("CSVファイルに郵便番号データがありません。");
+        if (!refusal.isEmpty()) {
+            messages.error(refusal);
+            return abandon();
+        }
+        insert.flush();
+        if (!report()) {
+            result.cancelled = true;
+            return abandon();
         }
         tr.commit();
     } catch (const db::DbError &) {

@@ -24,7 +24,7 @@ QStringList splitCsvLine(const QString &line);
 // Fields 2, 6, 7 and 8 of a national line; nullopt when the line has too few fields.
 std::optional<ZipRow> zipRowFromNationalLine(const QString &line);
 
-// The progress maximum: 1 plus the number of CR bytes in the file.
+// The progress maximum: 1 plus the number of line ends (CR LF, CR or LF) in the file.
 std::int64_t countLinesForProgress(const QString &path);
 
 struct ZipImportResult {
@@ -33,10 +33,13 @@ struct ZipImportResult {
     std::int64_t rows = 0;
 };
 
-// Replaces every row of T_ZIP with the national CSV (Shift-JIS) in one transaction on the
-// postal-code connection, through one prepared INSERT. `progress` is called after each
-// row with the count so far and returns false to cancel. Cancel or failure rolls back,
-// leaving the previous codes complete. Messages are the system's own.
+// Replaces every row of T_ZIP with the national CSV (Shift-JIS; CR LF, LF or CR line ends) in
+// one transaction on the postal-code connection, many rows per statement. `progress` is
+// called with the rows so far for the first row, a few times a second and once before the
+// commit; it returns false to cancel. A file without rows, a line that is not in the national
+// layout or a code that is not seven digits is refused with a message naming the line.
+// Cancel, refusal or failure rolls back, leaving the previous codes complete. Messages are the
+// system's own.
 ZipImportResult importNationalZipCsv(db::Connection &zip, const QString &csvPath, MessageSink &messages,
                                      const std::function<bool(std::int64_t)> &progress = {});
 

@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "db/FbApi.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 #include "db/WireText.h"
 
@@ -143,10 +144,38 @@ void Connection::attach(const ConnectParams &params, bool createNew, int pageSiz
     m_params = params;
 }
 
+Statement &Connection::readOnlyStatement(const QString &sql)
+{
+    auto it = m_kept.find(sql);
+    if (it == m_kept.end()) {
+        it = m_kept.emplace(sql, std::make_unique<Statement>(*this, sql)).first;
+        it->second->useReadOnlyTransactionWhenAlone();
+    }
+    return *it->second;
+}
+
+ITransaction *Connection::readOnlyTransaction()
+{
+    if (!m_readOnly)
+        m_readOnly = Transaction::startReadOnly(*this);
+    return m_readOnly;
+}
+
+void Connection::releaseKept()
+{
+    m_kept.clear();
+    fb::endTransaction(m_readOnly, true);
+}
+
 void Connection::close()
 {
     if (!m_attachment)
         return;
+    try {
+        releaseKept();
+    } catch (const DbError &) {
+        // the detach below ends what is left
+    }
     if (m_active)
         m_active->rollback();
     fb::Status status;
@@ -163,6 +192,7 @@ void Connection::close()
 void Connection::dropDatabase()
 {
     IAttachment *att = attachment();
+    releaseKept();
     if (m_active)
         m_active->rollback();
     fb::Status status;

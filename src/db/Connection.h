@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <map>
 #include <memory>
 
 namespace Firebird { class IAttachment; class ITransaction; }
 
 namespace tamarack::db {
 
+class Statement;
 class Transaction;
 
 struct ConnectParams {
@@ -45,16 +47,27 @@ public:
     // for a fast build of the schema; open with openSettingForcedWrites(…, true) afterwards.
     void create(const ConnectParams &params, int pageSize = 8192);
 
+    // A statement that changes no data and runs very often (a generator step: generators are
+    // outside transactions), prepared once and kept until the connection closes. It runs in the
+    // caller's transaction, or without one in a read-only transaction the connection keeps open,
+    // which needs no commit and so no disk flush.
+    Statement &readOnlyStatement(const QString &sql);
+
     // Internal to src/db.
     Firebird::IAttachment *attachment() const;
+    Firebird::ITransaction *readOnlyTransaction();
 
 private:
     friend class Transaction;
     void attach(const ConnectParams &params, bool createNew, int pageSize, int forcedWrites = -1);
 
     ConnectParams m_params;
+    void releaseKept();
+
     Firebird::IAttachment *m_attachment = nullptr;
     Transaction *m_active = nullptr;
+    std::map<QString, std::unique_ptr<Statement>> m_kept;
+    Firebird::ITransaction *m_readOnly = nullptr;
 };
 
 // Points the embedded engine's lock files at a private per-user folder unless

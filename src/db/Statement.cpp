@@ -20,6 +20,18 @@ constexpr unsigned MaxSegment = 32 * 1024;
 
 Value nullValue;
 
+// The index of T among a Value's alternatives, for switching on a layout's kinds.
+template<class T, std::size_t I = 0>
+constexpr int alternativeIndex()
+{
+    if constexpr (std::is_same_v<std::variant_alternative_t<I, Value::Storage>, T>)
+        return int(I);
+    else
+        return alternativeIndex<T, I + 1>();
+}
+template<class T>
+constexpr int kind = alternativeIndex<T>();
+
 QDateTime decodeTimestamp(const ISC_TIMESTAMP &ts)
 {
     unsigned y, m, d, hh, mm, ss, frac;
@@ -78,8 +90,9 @@ struct Statement::Impl {
 
     // Input
     std::vector<Value> params;
-    IMessageMetadata *inMeta = nullptr;  // built for the current parameter types
-    std::vector<int> inSignature;
+    IMessageMetadata *inMeta = nullptr;  // built for the parameter types bound so far
+    std::vector<int> inKinds;            // Value storage index a parameter's layout holds, -1 declared
+    std::vector<unsigned> inWidths;      // bytes a text parameter's layout holds
     std::vector<unsigned> inOffsets, inNullOffsets;
     std::vector<unsigned char> inBuffer;
     std::vector<QByteArray> inText; // text parameters in the connection's bytes
@@ -92,6 +105,7 @@ struct Statement::Impl {
 
     IResultSet *cursor = nullptr;
     ITransaction *ownTransaction = nullptr; // when the connection has no active one
+    bool readOnlyWhenAlone = false;         // then the connection's read-only one instead
 
     explicit Impl(Connection &c) : connection(c) {}
 
@@ -99,6 +113,8 @@ struct Statement::Impl {
     {
         if (Transaction *t = connection.activeTransaction())
             return t->handle();
+        if (readOnlyWhenAlone)
+            return connection.readOnlyTransaction();
         if (!ownTransaction)
             ownTransaction = Transaction::startDetached(connection);
         return ownTransaction;
@@ -127,75 +143,104 @@ struct Statement::Impl {
     }
 
     // Parameter types follow the bound values; the server converts to the column's type.
-    static int signatureOf(const Value &v)
+    // The layout is built once and kept while the values fit it: a null fits any type, text
+    // fits while its bytes fit the width (the declared column's, so a text column never needs
+    // another layout). Kind -1 is the declared type, used for a null before any value came.
+    static int kindOf(const Value &v)
     {
         return int(v.storage().index());
+    }
+
+    bool layoutFits() const
+    {
+        if (!inMeta)
+            return false;
+        for (size_t i = 0; i < params.size(); ++i) {
+            if (params[i].isNull())
+                continue;
+            if (kindOf(params[i]) != inKinds[i])
+                return false;
+            if (std::holds_alternative<QString>(params[i].storage()) && unsigned(inText[i].size()) > inWidths[i])
+                return false;
+        }
+        return true;
+    }
+
+    void buildLayout()
+    {
+        fb::Status status;
+        if (inMeta) {
+            inMeta->release();
+            inMeta = nullptr;
+        }
+        fb::Ref<IMessageMetadata> declared(stmt->getInputMetadata(&status));
+        fb::Ref<IMetadataBuilder> builder(declared->getBuilder(&status));
+        inKinds.resize(params.size(), -1);
+        inWidths.resize(params.size(), 0);
+        for (unsigned i = 0; i < params.size(); ++i) {
+            if (!params[i].isNull())
+                inKinds[i] = kindOf(params[i]);
+            const unsigned declaredType = declared->getType(&status, i) & ~1u;
+            switch (inKinds[i]) {
+            case -1:
+                builder->setType(&status, i, declaredType + 1); // the declared type, made nullable
+                break;
+            case kind<QString>: {
+                // A text column's declared width in the connection's bytes holds any value it accepts.
+                const bool declaredText = declaredType == SQL_VARYING || declaredType == SQL_TEXT;
+                unsigned width = declaredText ? declared->getLength(&status, i) : 0;
+                width = std::max({width, unsigned(inText[i].size()), 1u});
+                inWidths[i] = width;
+                builder->setType(&status, i, SQL_VARYING + 1);
+                builder->setCharSet(&status, i, ConnectionCharsetId);
+                builder->setLength(&status, i, width);
+                break;
+            }
+            case kind<std::int64_t>:
+                builder->setType(&status, i, SQL_INT64 + 1);
+                builder->setLength(&status, i, sizeof(std::int64_t));
+                builder->setScale(&status, i, 0);
+                break;
+            case kind<Decimal4>:
+                builder->setType(&status, i, SQL_INT64 + 1);
+                builder->setLength(&status, i, sizeof(std::int64_t));
+                builder->setScale(&status, i, -4);
+                break;
+            case kind<QDateTime>:
+                builder->setType(&status, i, SQL_TIMESTAMP + 1);
+                builder->setLength(&status, i, sizeof(ISC_TIMESTAMP));
+                break;
+            case kind<QTime>:
+                builder->setType(&status, i, SQL_TYPE_TIME + 1);
+                builder->setLength(&status, i, sizeof(ISC_TIME));
+                break;
+            case kind<QByteArray>:
+                builder->setType(&status, i, SQL_BLOB + 1);
+                builder->setSubType(&status, i, 0);
+                builder->setLength(&status, i, sizeof(ISC_QUAD));
+                break;
+            }
+        }
+        inMeta = builder->getMetadata(&status);
+        inOffsets.resize(params.size());
+        inNullOffsets.resize(params.size());
+        for (unsigned i = 0; i < params.size(); ++i) {
+            inOffsets[i] = inMeta->getOffset(&status, i);
+            inNullOffsets[i] = inMeta->getNullOffset(&status, i);
+        }
+        inBuffer.assign(inMeta->getMessageLength(&status), 0);
     }
 
     void buildInput(ITransaction *tra)
     {
         fb::Status status;
-        std::vector<int> signature;
-        signature.reserve(params.size());
-        for (const Value &v : params)
-            signature.push_back(signatureOf(v));
-        inText.assign(params.size(), QByteArray());
-        for (size_t i = 0; i < params.size(); ++i)
+        inText.resize(params.size());
+        for (size_t i = 0; i < params.size(); ++i) {
             if (const auto *text = std::get_if<QString>(&params[i].storage()))
                 inText[i] = toConnectionBytes(*text);
-
-        // Text and blobs vary in length, so those always rebuild the layout.
-        bool variable = false;
-        for (const Value &v : params)
-            variable |= std::holds_alternative<QString>(v.storage()) || std::holds_alternative<QByteArray>(v.storage());
-        if (!inMeta || variable || signature != inSignature) {
-            if (inMeta) {
-                inMeta->release();
-                inMeta = nullptr;
-            }
-            fb::Ref<IMessageMetadata> declared(stmt->getInputMetadata(&status));
-            fb::Ref<IMetadataBuilder> builder(declared->getBuilder(&status));
-            for (unsigned i = 0; i < params.size(); ++i) {
-                const Value &v = params[i];
-                const auto &s = v.storage();
-                if (std::holds_alternative<QString>(s)) {
-                    builder->setType(&status, i, SQL_VARYING + 1);
-                    builder->setCharSet(&status, i, ConnectionCharsetId);
-                    builder->setLength(&status, i, std::max<unsigned>(1, unsigned(inText[i].size())));
-                } else if (std::holds_alternative<std::int64_t>(s)) {
-                    builder->setType(&status, i, SQL_INT64 + 1);
-                    builder->setLength(&status, i, sizeof(std::int64_t));
-                    builder->setScale(&status, i, 0);
-                } else if (std::holds_alternative<Decimal4>(s)) {
-                    builder->setType(&status, i, SQL_INT64 + 1);
-                    builder->setLength(&status, i, sizeof(std::int64_t));
-                    builder->setScale(&status, i, -4);
-                } else if (std::holds_alternative<QDateTime>(s)) {
-                    builder->setType(&status, i, SQL_TIMESTAMP + 1);
-                    builder->setLength(&status, i, sizeof(ISC_TIMESTAMP));
-                } else if (std::holds_alternative<QTime>(s)) {
-                    builder->setType(&status, i, SQL_TYPE_TIME + 1);
-                    builder->setLength(&status, i, sizeof(ISC_TIME));
-                } else if (std::holds_alternative<QByteArray>(s)) {
-                    builder->setType(&status, i, SQL_BLOB + 1);
-                    builder->setSubType(&status, i, 0);
-                    builder->setLength(&status, i, sizeof(ISC_QUAD));
-                } else {
-                    // Null keeps the declared type, made nullable.
-                    const unsigned t = declared->getType(&status, i);
-                    builder->setType(&status, i, (t & ~1u) + 1);
-                }
-            }
-            inMeta = builder->getMetadata(&status);
-            inSignature = signature;
-            inOffsets.resize(params.size());
-            inNullOffsets.resize(params.size());
-            for (unsigned i = 0; i < params.size(); ++i) {
-                inOffsets[i] = inMeta->getOffset(&status, i);
-                inNullOffsets[i] = inMeta->getNullOffset(&status, i);
-            }
-            inBuffer.assign(inMeta->getMessageLength(&status), 0);
         }
+        if (!layoutFits())
+            buildLayout();
 
         for (unsigned i = 0; i < params.size(); ++i) {
             unsigned char *field = inBuffer.data() + inOffsets[i];
@@ -445,25 +490,20 @@ bool Statement::isSelect() const
     return d->type == isc_info_sql_stmt_select || d->type == isc_info_sql_stmt_select_for_upd;
 }
 
-std::int64_t Statement::execute()
+void Statement::execute()
 {
     d->closeCursorNoThrow();
     fb::Status status;
-    const bool own = !d->connection.inTransaction();
+    const bool own = !d->connection.inTransaction() && !d->readOnlyWhenAlone;
     try {
         ITransaction *tra = d->transaction();
         d->buildInput(tra);
         d->stmt->execute(&status, tra, d->inMeta, d->inBuffer.data(), d->outMeta,
                          d->row.empty() ? nullptr : d->outBuffer.data());
-        std::int64_t affected = 0;
         if (!d->row.empty())
             d->decodeRow(tra);
-        if (d->type == isc_info_sql_stmt_insert || d->type == isc_info_sql_stmt_update
-            || d->type == isc_info_sql_stmt_delete)
-            affected = std::int64_t(d->stmt->getAffectedRecords(&status));
         if (own)
             d->endOwnTransaction(true);
-        return affected;
     } catch (const FbException &e) {
         if (own)
             d->endOwnTransaction(false);
@@ -473,6 +513,23 @@ std::int64_t Statement::execute()
             d->endOwnTransaction(false);
         throw;
     }
+}
+
+std::int64_t Statement::affectedRows() const
+{
+    if (d->type != isc_info_sql_stmt_insert && d->type != isc_info_sql_stmt_update && d->type != isc_info_sql_stmt_delete)
+        return 0;
+    fb::Status status;
+    try {
+        return std::int64_t(d->stmt->getAffectedRecords(&status));
+    } catch (const FbException &e) {
+        throw fb::toDbError(e);
+    }
+}
+
+void Statement::useReadOnlyTransactionWhenAlone()
+{
+    d->readOnlyWhenAlone = true;
 }
 
 void Statement::open()
@@ -600,12 +657,12 @@ const std::vector<Value> &Statement::row() const
     return d->row;
 }
 
-std::int64_t exec(Connection &connection, const QString &sql, const std::vector<std::pair<QString, Value>> &params)
+void exec(Connection &connection, const QString &sql, const std::vector<std::pair<QString, Value>> &params)
 {
     Statement st(connection, sql);
     for (const auto &[name, value] : params)
         st.bind(name, value);
-    return st.execute();
+    st.execute();
 }
 
 Value scalar(Connection &connection, const QString &sql, const std::vector<std::pair<QString, Value>> &params)

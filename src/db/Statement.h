@@ -36,9 +36,16 @@ public:
     void bind(const QString &name, const Value &value); // every occurrence of :NAME
     void clearBindings();
 
-    // Non-cursor statements (DML, DDL, EXECUTE PROCEDURE). Returns the rows affected
-    // by INSERT/UPDATE/DELETE; output parameters are read with value() afterwards.
-    std::int64_t execute();
+    // Non-cursor statements (DML, DDL, EXECUTE PROCEDURE); output parameters are read
+    // with value() afterwards.
+    void execute();
+    // Rows the last INSERT/UPDATE/DELETE affected; asks the engine (a round trip to a server),
+    // so only callers that check it do.
+    std::int64_t affectedRows() const;
+
+    // Internal to src/db: without a caller's transaction, run in the connection's read-only one
+    // (statements that change no data, such as generator steps) instead of committing one's own.
+    void useReadOnlyTransactionWhenAlone();
 
     // Cursor statements.
     void open();
@@ -60,7 +67,7 @@ private:
 };
 
 // Convenience: one statement with named parameters, no result.
-std::int64_t exec(Connection &connection, const QString &sql,
+void exec(Connection &connection, const QString &sql,
                   const std::vector<std::pair<QString, Value>> &params = {});
 
 // First column of the first row, or a null Value.

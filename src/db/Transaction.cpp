@@ -9,12 +9,22 @@ using namespace Firebird;
 
 namespace {
 
-ITransaction *startReadCommitted(IAttachment *att)
+ITransaction *startReadCommitted(IAttachment *att, bool readOnly = false)
 {
     static const unsigned char tpb[] = {
         isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
     };
+    static const unsigned char readOnlyTpb[] = {
+        isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait,
+    };
     fb::Status status;
+    if (readOnly) {
+        try {
+            return att->startTransaction(&status, sizeof readOnlyTpb, readOnlyTpb);
+        } catch (const FbException &e) {
+            throw fb::toDbError(e);
+        }
+    }
     try {
         return att->startTransaction(&status, sizeof tpb, tpb);
     } catch (const FbException &e) {
@@ -45,6 +55,11 @@ Transaction::~Transaction()
 ITransaction *Transaction::startDetached(Connection &connection)
 {
     return startReadCommitted(connection.attachment());
+}
+
+ITransaction *Transaction::startReadOnly(Connection &connection)
+{
+    return startReadCommitted(connection.attachment(), true);
 }
 
 void Transaction::finish()

@@ -24,6 +24,9 @@ public:
 
     // A transaction that is not the connection's active one: short reads and DDL steps.
     static Firebird::ITransaction *startDetached(Connection &connection);
+    // Read only, read committed: the engine counts it committed from its start, so it may stay
+    // open without holding back anything and ends without writing.
+    static Firebird::ITransaction *startReadOnly(Connection &connection);
 
 private:
     void finish();

@@ -140,6 +140,42 @@ private slots:
         QCOMPARE(db::scalar(c, u"SELECT TODOUHUKEN || SIKUTYOUSON FROM T_ZIP WHERE ZIPCODE = '160-0023'"_qs).toText(), u"東京都新宿区"_qs);
     }
 
+    // A file that is not the national list: exit 1, the reason on stderr, the codes untouched.
+    void zipUpdateRefusesWhatIsNotTheNationalList_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QByteArray() << u"CSVファイルに郵便番号データがありません。"_qs;
+        QTest::newRow("/dev/null") << QByteArray("/dev/null") << u"CSVファイルに郵便番号データがありません。"_qs;
+        QTest::newRow("five fields") << QByteArray("13104,\"160  \",\"1600023\",\"x\",\"x\"\r\n")
+                                     << u"CSVファイルの1行目は郵便番号データの形式ではありません。"_qs;
+        QTest::newRow("letters") << QByteArray("\r\n13104,\"160  \",\"ABCDEFG\",\"x\",\"x\",\"x\",\"a\",\"b\",\"\",0,0,0,0,0,0\r\n")
+                                 << u"CSVファイルの2行目の郵便番号「ABCDEFG」は7桁の数字ではありません。"_qs;
+    }
+    void zipUpdateRefusesWhatIsNotTheNationalList()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString zip = m_tmp.path(u"ZIP.FDB"_qs); // filled by initZipFillsFromTheNationalFile
+        auto rows = [&zip] {
+            db::Connection c;
+            c.open(test::embeddedParams(zip));
+            return db::scalar(c, u"SELECT COUNT(*) || '/' || MIN(ZIPCODE) || '/' || MAX(ZIPCODE) FROM T_ZIP"_qs).toText();
+        };
+        const QString before = rows();
+        QString csv = QString::fromLatin1(content);
+        if (csv != u"/dev/null"_qs) {
+            csv = m_tmp.path(u"BAD.CSV"_qs);
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+        }
+        const Run r = cli({u"--db"_qs, zip, u"zip"_qs, u"update"_qs, csv});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(rows(), before);
+    }
+
     void usageErrorsExitWithTwo_data()
     {
         QTest::addColumn<QStringList>("args");

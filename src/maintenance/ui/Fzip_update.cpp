@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -107,12 +108,16 @@ void TF_zip_update::exec()
     if (progress) {
         tick = [&](qint64 done) { return progress(done, total); };
     } else {
-        tick = [&](qint64) {
+        tick = [&](qint64 done) {
             if (!window) {
                 window = std::make_unique<reports::TF_progress>(QStringLiteral("データ更新中..."), this);
                 window->start(int(total));
             }
-            window->advance();
+            // The import reports a few times a second: move the bar to the rows done so far.
+            window->PB_NOW->setValue(int(std::min<qint64>(done, window->PB_NOW->maximum())));
+            window->L_COUNT->setText(QStringLiteral("%1 / %2").arg(done).arg(total));
+            window->repaint();
+            QApplication::processEvents();
             return !window->stopRequested();
         };
     }

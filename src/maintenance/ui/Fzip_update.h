@@ -19,7 +19,7 @@ public:
     QPushButton *A_URL_OPEN = nullptr;
     QPushButton *A_EXEC = nullptr;
 
-    // Called after each row with the rows so far; false cancels. The default drives the progress window.
+    // Called a few times a second with the rows so far; false cancels. The default drives the progress window.
     std::function<bool(qint64 done, qint64 total)> progress;
 
     void exec();

@@ -113,6 +113,119 @@ private slots:
                                                 u"トランザクションエラーが発生しました。"_qs}));
     }
 
+    // CR LF, LF and CR each end a line; every line is one row, whatever the file's line ends.
+    void acceptsEveryLineEnd_data()
+    {
+        QTest::addColumn<QByteArray>("end");
+        QTest::newRow("CR LF") << QByteArray("\r\n");
+        QTest::newRow("LF") << QByteArray("\n");
+        QTest::newRow("CR") << QByteArray("\r");
+    }
+    void acceptsEveryLineEnd()
+    {
+        QFETCH(QByteArray, end);
+        const QString path = m_tmp.dir() + u"/ENDS.CSV"_qs;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        for (const QString &line : nationalLines)
+            f.write(*encodeCp932(line) + end);
+        f.write(end); // a blank last line
+        f.close();
+        QCOMPARE(countLinesForProgress(path), qint64(nationalLines.size() + 2));
+        test::RecordingMessages messages;
+        const ZipImportResult r = importNationalZipCsv(m_zip, path, messages);
+        QVERIFY2(r.ok, qPrintable(messages.texts().join(u'\n')));
+        QCOMPARE(r.rows, qint64(nationalLines.size()));
+        const QStringList rows = zipRows(m_zip);
+        QCOMPARE(rows.size(), nationalLines.size());
+        QVERIFY(rows.contains(u"160-0023|東京都|新宿区|西新宿（次のビルを除く）"_qs));
+    }
+
+    // A file that is not the national list never replaces the codes: the message says why (and
+    // where), and T_ZIP keeps every row it had.
+    void refusesWhatIsNotTheNationalList_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = *encodeCp932(nationalLines[0]) + "\r\n" + *encodeCp932(nationalLines[1]) + "\r\n";
+        const QString noRows = u"CSVファイルに郵便番号データがありません。"_qs;
+        QTest::newRow("empty file") << QByteArray() << noRows;
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\n  \n\r") << noRows;
+        QTest::newRow("five fields") << good + "01101,\"060  \",\"0600001\",\"x\",\"x\"\r\n" + good
+                                     << u"CSVファイルの3行目は郵便番号データの形式ではありません。"_qs;
+        QTest::newRow("quote not closed") << QByteArray("01101,\"060  \",\"0600001\",\"x\",\"x\",\"x\",\"a\",\"b\",\"c,0,0\r\n")
+                                          << u"CSVファイルの1行目は郵便番号データの形式ではありません。"_qs;
+        QTest::newRow("letters for a code")
+            << good + *encodeCp932(QString(nationalLines[0]).replace(u"0600000"_qs, u"ABCDEFG"_qs))
+            << u"CSVファイルの3行目の郵便番号「ABCDEFG」は7桁の数字ではありません。"_qs;
+        QTest::newRow("six digits") << "\n\n" + *encodeCp932(QString(nationalLines[0]).replace(u"0600000"_qs, u"060000"_qs))
+                                    << u"CSVファイルの3行目の郵便番号「060000」は7桁の数字ではありません。"_qs;
+        QByteArray noise;
+        quint32 x = 2463534242u; // xorshift: the same "random" bytes every run
+        for (int i = 0; i < 4096; ++i) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            noise += char(x & 0xff);
+        }
+        QTest::newRow("random bytes") << noise << QString();
+    }
+    void refusesWhatIsNotTheNationalList()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QStringList before = zipRows(m_zip);
+        QVERIFY(!before.isEmpty());
+        const QString path = m_tmp.dir() + u"/BAD.CSV"_qs;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        test::RecordingMessages messages;
+        const ZipImportResult r = importNationalZipCsv(m_zip, path, messages);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.rows, qint64(0));
+        QCOMPARE(messages.texts(u"error"_qs).size(), 1);
+        if (!message.isEmpty())
+            QCOMPARE(messages.texts(u"error"_qs).first(), message);
+        QVERIFY(messages.texts(u"information"_qs).isEmpty());
+        QCOMPARE(zipRows(m_zip), before);
+        QVERIFY(!m_zip.inTransaction());
+    }
+
+    void nullDeviceIsRefused()
+    {
+        const QStringList before = zipRows(m_zip);
+        test::RecordingMessages messages;
+        QVERIFY(!importNationalZipCsv(m_zip, u"/dev/null"_qs, messages).ok);
+        QCOMPARE(messages.texts(u"error"_qs), QStringList{u"CSVファイルに郵便番号データがありません。"_qs});
+        QCOMPARE(zipRows(m_zip), before);
+    }
+
+    // Many blocks and a short last one; progress comes a few times, not once per row.
+    void largeFileGoesInWhole()
+    {
+        QStringList many;
+        for (int i = 0; i < 1234; ++i)
+            many << QString(nationalLines[i % nationalLines.size()])
+                        .replace(QRegularExpression(u",\"[0-9]{7}\","_qs), u",\"%1\","_qs.arg(1000000 + i));
+        const QString csv = writeCsv(m_tmp.dir(), many, true);
+        test::RecordingMessages messages;
+        int calls = 0;
+        qint64 last = 0;
+        const ZipImportResult r = importNationalZipCsv(m_zip, csv, messages, [&](qint64 done) {
+            ++calls;
+            last = done;
+            return true;
+        });
+        QVERIFY2(r.ok, qPrintable(messages.texts().join(u'\n')));
+        QCOMPARE(r.rows, qint64(many.size()));
+        QCOMPARE(last, qint64(many.size()));
+        QVERIFY(calls < 50);
+        QCOMPARE(db::scalar(m_zip, u"SELECT COUNT(*) FROM T_ZIP"_qs).toInt(), qint64(many.size()));
+        QCOMPARE(db::scalar(m_zip, u"SELECT COUNT(*) FROM T_ZIP WHERE ZIPCODE = '100-1233'"_qs).toInt(), qint64(1));
+    }
+
     void sharedSampleFileImports()
     {
         const QString sample = qEnvironmentVariable("TAMARACK_SHARED_DATA") + u"/postal/KEN_ALL_SAMPLE.CSV"_qs;

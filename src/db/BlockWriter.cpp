@@ -1,0 +1,123 @@
+#include "db/BlockWriter.h"
+
+#include "db/DbError.h"
+#include "db/Statement.h"
+
+#include <QRegularExpression>
+
+namespace tamarack::db {
+
+namespace {
+
+// The engine refuses statement texts over 64 KB; keep a margin for the block's frame.
+constexpr qsizetype MaxBlockText = 60 * 1024;
+// Each value is a parameter of the block; far below the message's limits.
+constexpr int MaxBlockParameters = 2000;
+
+QString rowInBlock(const QString &rowSql, int row)
+{
+    static const QRegularExpression value(QStringLiteral(":P([0-9]+)\\b"));
+    QString out = rowSql;
+    return out.replace(value, QStringLiteral(":R%1P\\1").arg(row));
+}
+
+} // namespace
+
+BlockWriter::BlockWriter(Connection &connection, QString rowSql, QStringList types)
+    : BlockWriter(connection, std::move(rowSql), std::move(types), Options())
+{
+}
+
+BlockWriter::BlockWriter(Connection &connection, QString rowSql, QStringList types, Options options)
+    : m_connection(connection)
+    , m_rowSql(std::move(rowSql))
+    , m_types(std::move(types))
+    , m_options(options)
+{
+    // The largest block that stays within the engine's limits, up to the size asked for.
+    const qsizetype perRow = blockSql(2).size() - blockSql(1).size();
+    const qsizetype frame = blockSql(1).size() - perRow;
+    const int byText = int((MaxBlockText - frame) / std::max<qsizetype>(perRow, 1));
+    const int byParameters = MaxBlockParameters / std::max<int>(int(m_types.size()), 1);
+    m_rowsPerBlock = std::max(1, std::min({options.rowsPerBlock, byText, byParameters}));
+    m_pending.reserve(size_t(m_rowsPerBlock));
+}
+
+BlockWriter::~BlockWriter() = default;
+
+QString BlockWriter::blockSql(int rows) const
+{
+    QString sql = QStringLiteral("EXECUTE BLOCK (");
+    for (int r = 0; r < rows; ++r) {
+        for (int k = 0; k < m_types.size(); ++k) {
+            if (r || k)
+                sql += QLatin1String(", ");
+            sql += QStringLiteral("R%1P%2 %3 = ?").arg(r).arg(k).arg(m_types[k]);
+        }
+    }
+    sql += u')';
+    if (m_options.requireMatch)
+        sql += QLatin1String(" RETURNS (MISSING INTEGER)");
+    sql += QLatin1String(" AS BEGIN\n");
+    if (m_options.requireMatch)
+        sql += QLatin1String("MISSING = 0;\n");
+    for (int r = 0; r < rows; ++r) {
+        sql += rowInBlock(m_rowSql, r) + QLatin1String(";\n");
+        if (m_options.requireMatch)
+            sql += QLatin1String("IF (ROW_COUNT = 0) THEN MISSING = MISSING + 1;\n");
+    }
+    if (m_options.requireMatch)
+        sql += QLatin1String("SUSPEND;\n");
+    sql += QLatin1String("END");
+    return sql;
+}
+
+Statement &BlockWriter::blockOf(int rows)
+{
+    auto it = m_blocks.find(rows);
+    if (it == m_blocks.end())
+        it = m_blocks.emplace(rows, std::make_unique<Statement>(m_connection, blockSql(rows))).first;
+    return *it->second;
+}
+
+void BlockWriter::add(std::vector<Value> row)
+{
+    if (row.size() != size_t(m_types.size()))
+        throw DbError(ErrorCategory::Other, QStringLiteral("block row has %1 values, expected %2")
+                                                .arg(row.size())
+                                                .arg(m_types.size()));
+    m_pending.push_back(std::move(row));
+    if (int(m_pending.size()) == m_rowsPerBlock)
+        flush();
+}
+
+void BlockWriter::flush()
+{
+    if (m_pending.empty())
+        return;
+    send(int(m_pending.size()));
+}
+
+void BlockWriter::send(int rows)
+{
+    Statement &st = blockOf(rows);
+    const int width = int(m_types.size());
+    for (int r = 0; r < rows; ++r) {
+        const std::vector<Value> &values = m_pending[size_t(r)];
+        for (int k = 0; k < width; ++k)
+            st.bind(r * width + k, values[size_t(k)]);
+    }
+    m_pending.clear();
+    if (m_options.requireMatch) {
+        st.open();
+        const std::int64_t missing = st.fetch() ? st.value(0).toInt() : rows;
+        st.closeCursor();
+        if (missing > 0)
+            throw DbError(ErrorCategory::Conflict, QStringLiteral("%1 of %2 rows matched nothing").arg(missing).arg(rows));
+    } else {
+        st.execute();
+    }
+    m_sent += rows;
+}
+
+} // namespace tamarack::db
