@@ -11,7 +11,11 @@ RoundingMode roundingModeFromText(const QString &mode)
     return RoundingMode::HalfAway;
 }
 
-std::int64_t roundWhole(Decimal4 value, RoundingMode mode)
+namespace {
+
+// A four-place value and an exact product round to whole yen by the same rules.
+template<class Amount>
+std::int64_t roundWholeBy(const Amount &value, RoundingMode mode)
 {
     switch (mode) {
     case RoundingMode::Ceiling:
@@ -22,6 +26,13 @@ std::int64_t roundWhole(Decimal4 value, RoundingMode mode)
         break;
     }
     return value.roundHalfAway();
+}
+
+} // namespace
+
+std::int64_t roundWhole(Decimal4 value, RoundingMode mode)
+{
+    return roundWholeBy(value, mode);
 }
 
 std::int64_t roundWhole(Decimal4 value, const QString &mode)
@@ -31,15 +42,7 @@ std::int64_t roundWhole(Decimal4 value, const QString &mode)
 
 std::int64_t roundWhole(const ExactProduct &value, RoundingMode mode)
 {
-    switch (mode) {
-    case RoundingMode::Ceiling:
-        return value.ceil();
-    case RoundingMode::Truncate:
-        return value.truncate();
-    case RoundingMode::HalfAway:
-        break;
-    }
-    return value.roundHalfAway();
+    return roundWholeBy(value, mode);
 }
 
 std::int64_t roundWhole(const ExactProduct &value, const QString &mode)
