@@ -6,10 +6,13 @@
 #include <QThread>
 
 #include <cstdio>
+#include <mutex>
 #include <optional>
 
 #ifndef _WIN32
+#include <csignal>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #endif
 
@@ -122,11 +125,32 @@ void checkCompleted(const QStringList &lines, bool askedForInput, const QLatin1S
     throw DbError(ErrorCategory::Other, failures.join(u'\n'));
 }
 
-// When a cut-off backup runs out, the embedded engine's restore asks for the next volume:
-// on the controlling terminal when there is one, otherwise on standard input and output,
-// which it then closes. The descriptors it closes would be reused by the next socket or file
-// and closed again at the next such question. So for the restore it gets /dev/null on them
-// (an end of input: the restore fails) and the real ones come back afterwards.
+// When a cut-off backup runs out, the embedded engine's restore asks for the next volume and
+// waits for an answer: on the controlling terminal when the process has one (it opens /dev/tty
+// itself), otherwise on standard input and output, which it then closes. Nothing of ours
+// reads the terminal, so it is given up before the first restore (signals from it still reach
+// the process group), and for the restore the engine gets /dev/null on the standard streams:
+// an end of input, so the restore fails instead of waiting. The real streams come back
+// afterwards, so that the descriptors the engine closes are never reused by a socket or file.
+void giveUpControllingTerminal()
+{
+#ifndef _WIN32
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const int tty = ::open("/dev/tty", O_RDWR | O_CLOEXEC);
+        if (tty < 0)
+            return; // none
+        // A session leader giving it up hangs up its foreground group, this process included.
+        struct sigaction ignore {}, previous {};
+        ignore.sa_handler = SIG_IGN;
+        ::sigaction(SIGHUP, &ignore, &previous);
+        ::ioctl(tty, TIOCNOTTY);
+        ::sigaction(SIGHUP, &previous, nullptr);
+        ::close(tty);
+    });
+#endif
+}
+
 class StandardStreamsKeptFromEngine {
 public:
     StandardStreamsKeptFromEngine()
@@ -317,8 +341,10 @@ void restoreDatabase(const ConnectParams &database, const QString &backupFile, R
                      const ServiceOutput &output)
 {
     std::optional<StandardStreamsKeptFromEngine> kept;
-    if (!isRemoteDatabase(database.database))
+    if (!isRemoteDatabase(database.database)) {
+        giveUpControllingTerminal();
         kept.emplace();
+    }
     try {
         ServiceManager svc(database);
         fb::Status &status = svc.status();

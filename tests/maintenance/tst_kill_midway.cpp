@@ -113,6 +113,29 @@ SET TERM ; ^
         QVERIFY(!QFileInfo::exists(m_db + u".restoring"_s));
     }
 
+    // Restoring a cut-off backup from a terminal: the engine's question for the next volume
+    // gets no terminal and no input to wait for, and the restore fails at once.
+    void cutBackupFromATerminalDoesNotWait()
+    {
+        const QString whole = m_tmp.path(u"T.GBK"_s);
+        QVERIFY(maintenance::backupBusinessDatabase(test::embeddedParams(m_db), whole));
+        QFile in(whole);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QString cut = m_tmp.path(u"T-CUT.GBK"_s);
+        QFile out(cut);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(in.read(in.size() / 2));
+        out.close();
+        QProcess p; // `script` gives the command a terminal of its own; our end of its input stays open
+        p.start(u"script"_s, {u"-qec"_s, u"'%1' --db '%2' restore '%3'"_s.arg(QStringLiteral(TAMARACK_CLI), m_db, cut),
+                              u"/dev/null"_s});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 1);
+        db::Connection c;
+        c.open(test::embeddedParams(m_db));
+        QCOMPARE(workRecords(c), 100000);
+    }
+
     void killDuringInitLeavesNoDatabase()
     {
         const QString db = m_tmp.path(u"NEW.FDB"_s);
