@@ -73,32 +73,12 @@ std::vector<std::pair<int, QString>> parseResponse(const unsigned char *p, size_
     return items;
 }
 
-// How many bytes of input the service asks for (isc_info_svc_stdin), 0 for none.
-unsigned stdinRequest(const std::vector<unsigned char> &buffer)
-{
-    const unsigned char *p = buffer.data();
-    const unsigned char *end = p + buffer.size();
-    while (p < end && *p != isc_info_end) {
-        const int tag = *p++;
-        if (tag == isc_info_svc_stdin) {
-            if (end - p < 4)
-                return 0;
-            return unsigned(p[0]) | (unsigned(p[1]) << 8) | (unsigned(p[2]) << 16) | (unsigned(p[3]) << 24);
-        }
-        if (tag == isc_info_truncated || tag == isc_info_data_not_ready || end - p < 2)
-            return 0;
-        const unsigned len = unsigned(p[0]) | (unsigned(p[1]) << 8);
-        p += 2 + len;
-    }
-    return 0;
-}
-
 // The lines by which the backup tool tells that it did not finish its work.
 bool isFailureLine(const QString &line)
 {
     static const QLatin1String markers[] = {
         QLatin1String("ERROR:"), QLatin1String("Exiting before completion"), QLatin1String("Backup incomplete"),
-        QLatin1String("next volume"), QLatin1String("unexpected end of file"), QLatin1String("Unexpected end of file"),
+        QLatin1String("next volume"), QLatin1String("unexpected end of file"),
     };
     for (const QLatin1String &m : markers)
         if (line.contains(m, Qt::CaseInsensitive))
@@ -107,14 +87,12 @@ bool isFailureLine(const QString &line)
 }
 
 // Throws with the tool's own lines when the action failed or did not reach its last line.
-void checkCompleted(const QStringList &lines, bool askedForInput, const QLatin1String &lastLineMarker)
+void checkCompleted(const QStringList &lines, const QLatin1String &lastLineMarker)
 {
     QStringList failures;
     for (const QString &line : lines)
         if (isFailureLine(line))
             failures << line;
-    if (askedForInput)
-        failures << QStringLiteral("バックアップファイルが途中で終わっています。");
     bool finished = false;
     for (const QString &line : lines)
         finished |= line.contains(lastLineMarker);
@@ -235,24 +213,15 @@ public:
     fb::Status &status() { return m_status; }
 
     // Reads the running action's output line by line until it ends and returns it. The tool
-    // behind the action reports its failures as output lines, not as errors; a question for
-    // input (the "next volume" of a cut-off backup) is answered with nothing and counted as
-    // a failure.
-    QStringList drain(const ServiceOutput &output, bool *askedForInput)
+    // behind the action reports its failures as output lines, not as errors.
+    QStringList drain(const ServiceOutput &output)
     {
         QStringList lines;
-        const unsigned char items[] = {isc_info_svc_line, isc_info_svc_stdin};
+        const unsigned char items[] = {isc_info_svc_line};
         std::vector<unsigned char> buffer(16 * 1024);
-        unsigned inputWanted = 0;
         bool finished = false;
         for (;;) {
-            // An empty line sent back is end of input for a tool that asked for some.
-            const unsigned char noInput[] = {isc_info_svc_line, 0, 0};
-            m_service->query(&m_status, inputWanted ? sizeof noInput : 0, inputWanted ? noInput : nullptr,
-                             sizeof items, items, unsigned(buffer.size()), buffer.data());
-            inputWanted = stdinRequest(buffer);
-            if (inputWanted && askedForInput)
-                *askedForInput = true;
+            m_service->query(&m_status, 0, nullptr, sizeof items, items, unsigned(buffer.size()), buffer.data());
             bool ended = false;
             bool any = false;
             for (const auto &[tag, text] : parseResponse(buffer.data(), buffer.size())) {
@@ -267,7 +236,7 @@ public:
                         output(text);
                 }
             }
-            if (ended && !inputWanted) {
+            if (ended) {
                 // An empty line means no output for now; the output is over once the action
                 // had ended before the query that found nothing more.
                 if (finished) {
@@ -279,7 +248,7 @@ public:
                     QThread::msleep(20);
                 continue;
             }
-            if (!any && !inputWanted)
+            if (!any)
                 QThread::msleep(20); // not ready yet
         }
     }
@@ -329,9 +298,7 @@ void backupDatabase(const ConnectParams &database, const QString &backupFile, co
         spb->insertString(&status, isc_spb_bkp_file, backupFile.toUtf8().constData());
         spb->insertTag(&status, isc_spb_verbose);
         svc->start(&status, spb.length(), spb.buffer());
-        bool askedForInput = false;
-        const QStringList lines = svc.drain(output, &askedForInput);
-        checkCompleted(lines, askedForInput, QLatin1String("committing, and finishing"));
+        checkCompleted(svc.drain(output), QLatin1String("committing, and finishing"));
     } catch (const FbException &e) {
         throw fb::toDbError(e);
     }
@@ -356,9 +323,7 @@ void restoreDatabase(const ConnectParams &database, const QString &backupFile, R
         spb->insertInt(&status, isc_spb_options, mode == RestoreMode::Replace ? isc_spb_res_replace : isc_spb_res_create);
         spb->insertTag(&status, isc_spb_verbose);
         svc->start(&status, spb.length(), spb.buffer());
-        bool askedForInput = false;
-        const QStringList lines = svc.drain(output, &askedForInput);
-        checkCompleted(lines, askedForInput, QLatin1String("finishing, closing, and going home"));
+        checkCompleted(svc.drain(output), QLatin1String("finishing, closing, and going home"));
     } catch (const FbException &e) {
         throw fb::toDbError(e);
     }

@@ -1,5 +1,6 @@
 #include "maintenance/Backup.h"
 
+#include "core/FileReplace.h"
 #include "data/MessageSink.h"
 #include "data/settings/Config.h"
 #include "db/Connection.h"
@@ -9,9 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 namespace tamarack::maintenance {
 
@@ -53,9 +51,7 @@ bool backupBusinessDatabase(const db::ConnectParams &business, const QString &fi
         return true;
     // Names, addresses, birthdays and wages: for its owner's eyes only.
     QFile::setPermissions(writing, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(writing.toStdU16String()), std::filesystem::path(file.toStdU16String()), ec);
-    if (ec) {
+    if (!replaceFile(writing, file)) {
         QFile::remove(writing);
         if (error)
             *error = QStringLiteral("%1 を作成できません。").arg(file);

@@ -1,5 +1,6 @@
 #include "maintenance/Restore.h"
 
+#include "core/FileReplace.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Services.h"
@@ -85,15 +86,6 @@ bool keepSafetyCopy(const QString &target, QString *safety)
     std::error_code ec;
     std::filesystem::create_hard_link(fsPath(target), fsPath(*safety), ec);
     return !ec || QFile::copy(target, *safety);
-}
-
-// One step that puts the new file in the old one's place: at every instant the database path
-// holds either the old file or the new one.
-bool replaceFile(const QString &from, const QString &to)
-{
-    std::error_code ec;
-    std::filesystem::rename(fsPath(from), fsPath(to), ec);
-    return !ec;
 }
 
 RestoreResult restoreEmbedded(db::Connection &business, const db::ConnectParams &params, const QString &backupFile,

@@ -1,5 +1,7 @@
 #include "PageOutput.h"
 
+#include "core/FileReplace.h"
+
 #include "PageRenderer.h"
 #include "ReportDocument.h"
 #include "ReportError.h"
@@ -143,8 +145,7 @@ void PdfStream::finish()
         m_finished = true;
         throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(m_path));
     }
-    QFile::remove(m_path);
-    if (!QFile::rename(m_temp, m_path)) {
+    if (!replaceFile(m_temp, m_path)) {
         QFile::remove(m_temp);
         m_finished = true;
         throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(m_path));

@@ -1,5 +1,7 @@
 #include "XlsxPackage.h"
 
+#include "core/FileReplace.h"
+
 #include "PageOutput.h"
 #include "ReportError.h"
 
@@ -98,8 +100,7 @@ void writePackage(const QString &path, const QVector<std::pair<QString, QByteArr
             throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
         }
     }
-    QFile::remove(path);
-    if (!QFile::rename(temp, path)) {
+    if (!replaceFile(temp, path)) {
         QFile::remove(temp);
         throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
     }
