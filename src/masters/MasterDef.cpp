@@ -4,20 +4,21 @@ namespace tamarack::masters {
 
 namespace {
 
-MasterDef make(SimpleMaster m, const QString &subject, const QString &nameLabel, const QString &rights)
+MasterDef make(SimpleMaster m, const QString &subject, const QString &noun, const QString &rights)
 {
     const bool remarks = m == SimpleMaster::JBikou;
     return MasterDef{
-        m,
-        QStringLiteral("T_") + subject,
-        subject + QStringLiteral("_ID"),
-        remarks ? QString() : subject + QStringLiteral("_CD"),
-        remarks ? subject : subject + QStringLiteral("_NAME"),
-        QStringLiteral("STR_GET_%1_ID").arg(subject),
-        nameLabel,
-        QStringLiteral("CDS_%1_LIST").arg(subject),
-        rights,
-        {},
+        .master = m,
+        .noun = noun,
+        .windowName = QStringLiteral("F_") + subject.toLower(),
+        .table = QStringLiteral("T_") + subject,
+        .keyField = subject + QStringLiteral("_ID"),
+        .codeField = remarks ? QString() : subject + QStringLiteral("_CD"),
+        .nameField = remarks ? subject : subject + QStringLiteral("_NAME"),
+        .keyProcedure = QStringLiteral("STR_GET_%1_ID").arg(subject),
+        .nameLabel = remarks ? noun : noun + QStringLiteral("名"),
+        .listName = QStringLiteral("CDS_%1_LIST").arg(subject),
+        .rightsAction = rights,
     };
 }
 
@@ -26,14 +27,14 @@ MasterDef make(SimpleMaster m, const QString &subject, const QString &nameLabel,
 const MasterDef &masterDef(SimpleMaster master)
 {
     static const QVector<MasterDef> defs = [] {
-        MasterDef buzai = make(SimpleMaster::Buzai, QStringLiteral("BUZAI"), QStringLiteral("資機材名"), QStringLiteral("A_M_BUZAI"));
+        MasterDef buzai = make(SimpleMaster::Buzai, QStringLiteral("BUZAI"), QStringLiteral("資機材"), QStringLiteral("A_M_BUZAI"));
         buzai.displayFormats = {{QStringLiteral("TANKA"), QStringLiteral(",0.##")},
                                 {QStringLiteral("G_TANKA"), QStringLiteral(",0.##")}};
         return QVector<MasterDef>{
             buzai,
-            make(SimpleMaster::Shikaku, QStringLiteral("SHIKAKU"), QStringLiteral("資格名"), QStringLiteral("A_M_SHIKAKU")),
-            make(SimpleMaster::Teate, QStringLiteral("TEATE"), QStringLiteral("手当名"), QStringLiteral("A_M_TEATE")),
-            make(SimpleMaster::Kojo, QStringLiteral("KOJO"), QStringLiteral("控除名"), QStringLiteral("A_M_KOJO")),
+            make(SimpleMaster::Shikaku, QStringLiteral("SHIKAKU"), QStringLiteral("資格"), QStringLiteral("A_M_SHIKAKU")),
+            make(SimpleMaster::Teate, QStringLiteral("TEATE"), QStringLiteral("手当"), QStringLiteral("A_M_TEATE")),
+            make(SimpleMaster::Kojo, QStringLiteral("KOJO"), QStringLiteral("控除"), QStringLiteral("A_M_KOJO")),
             make(SimpleMaster::JBikou, QStringLiteral("J_BIKOU"), QStringLiteral("備考"), QString()),
         };
     }();

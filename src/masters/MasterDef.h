@@ -11,6 +11,8 @@ enum class SimpleMaster { Buzai, Shikaku, Teate, Kojo, JBikou };
 // Names of one simple master. Table and column names reach SQL text only from here.
 struct MasterDef {
     SimpleMaster master;
+    QString noun;         // "資機材": captions ("資機材登録", "資機材リスト"), headings and hints
+    QString windowName;   // "F_buzai": the browse window; "_sub" the editor, "_list" the picker
     QString table;        // "T_BUZAI"
     QString keyField;     // "BUZAI_ID"
     QString codeField;    // "BUZAI_CD"; empty for the remark templates

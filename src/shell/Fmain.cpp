@@ -75,7 +75,12 @@ TF_main::~TF_main()
 
 QAction *TF_main::action(const QString &name) const
 {
-    return m_actions.value(name);
+    // Every caller names an action of mainActionDefs(): a misspelt name is a programming
+    // error that must stop here, not a null pointer met later.
+    QAction *a = m_actions.value(name);
+    if (!a)
+        qFatal("main window has no action named %s", qPrintable(name));
+    return a;
 }
 
 void TF_main::createActions()

@@ -2,7 +2,8 @@
 
 #include "core/DateText.h"
 #include "data/dataset/DataSet.h"
-#include "ui/CalendarDialog.h"
+#include "ui/DataGrid.h"
+#include "ui/DateField.h"
 #include "ui/FieldBinder.h"
 #include "ui/Guarded.h"
 #include "ui/InputConventions.h"
@@ -36,19 +37,6 @@ QSet<QString> &openEditors()
     return names;
 }
 
-void upperCaseAsTyped(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int at = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(at);
-            emit edit->textEdited(upper);
-        }
-    });
-}
-
 } // namespace
 
 EditorDialog::EditorDialog(const QString &windowName, const QString &caption, QWidget *parent)
@@ -66,10 +54,8 @@ EditorDialog::EditorDialog(const QString &windowName, const QString &caption, QW
     connect(A_CANCEL, &QAction::triggered, this, &EditorDialog::cancelEdit);
     connect(A_LIST, &QAction::triggered, this, [this] { guarded([this] { listKey(focusWidget()); }); });
 
-    m_form = new QGridLayout;
-    m_form->setHorizontalSpacing(4);
-    m_form->setVerticalSpacing(4);
-    m_form->setColumnStretch(1, 1);
+    m_form = new QVBoxLayout;
+    m_form->setSpacing(6);
 
     m_commitButton = new QPushButton(QStringLiteral("登録 ［F11］"), this);
     m_commitButton->setObjectName(QStringLiteral("B_COMMIT"));
@@ -105,113 +91,17 @@ bool EditorDialog::isOpen(const QString &windowName)
     return openEditors().contains(windowName);
 }
 
-void EditorDialog::buildForm(data::DataSet &row, const QVector<EditorField> &fields)
-{
-    m_row = &row;
-    m_fields = fields;
-    m_binder = new FieldBinder(row, this);
-    int line = 0;
-    for (const EditorField &f : fields) {
-        QWidget *c = makeControl(f);
-        if (m_firstField.isEmpty())
-            m_firstField = f.field;
-        if (f.kind == EditKind::Check) {
-            m_form->addWidget(c, line++, 1);
-            continue;
-        }
-        m_form->addWidget(labelPanel(f.label, this), line, 0);
-        if (f.width > 0) {
-            auto *holder = new QHBoxLayout;
-            holder->addWidget(c);
-            if (f.kind == EditKind::Code || f.kind == EditKind::Postal) {
-                auto *button = new QToolButton(this);
-                button->setObjectName(QStringLiteral("BB_") + f.field);
-                button->setText(QStringLiteral("…"));
-                button->setFocusPolicy(Qt::NoFocus);
-                button->setToolTip(f.hint);
-                connect(button, &QToolButton::clicked, this, [this, c] {
-                    c->setFocus();
-                    guarded([this, c] { listKey(c); });
-                });
-                holder->addWidget(button);
-            }
-            holder->addStretch();
-            m_form->addLayout(holder, line++, 1);
-        } else {
-            m_form->addWidget(c, line++, 1);
-        }
-    }
-    const QSize designed = sizeHint().expandedTo(QSize(420, 0));
-    restoreWindowGeometry(this, m_windowName, designed);
-}
-
-QWidget *EditorDialog::makeControl(const EditorField &f)
-{
-    QWidget *w = nullptr;
-    switch (f.kind) {
-    case EditKind::Memo: {
-        auto *memo = new QPlainTextEdit(this);
-        memo->setTabChangesFocus(true);
-        memo->setFixedHeight(fontMetrics().height() * 4 + 12);
-        m_binder->bind(memo, f.field);
-        w = memo;
-        break;
-    }
-    case EditKind::FixedList:
-    case EditKind::FreeList: {
-        auto *combo = new QComboBox(this);
-        combo->setEditable(f.kind == EditKind::FreeList);
-        combo->addItems(f.items);
-        m_binder->bind(combo, f.field);
-        w = combo;
-        break;
-    }
-    case EditKind::Check: {
-        auto *box = new QCheckBox(f.label, this);
-        m_binder->bind(box, f.field, f.checkedValue);
-        w = box;
-        break;
-    }
-    default: {
-        auto *edit = new QLineEdit(this);
-        if (f.kind == EditKind::Number) {
-            edit->setAlignment(Qt::AlignRight);
-            // A number as typed or as shown ("-1,234.5"): anything else is refused at the key.
-            edit->setValidator(new QRegularExpressionValidator(
-                QRegularExpression(QStringLiteral("-?[0-9,]*(\\.[0-9]{0,4})?")), edit));
-        }
-        if (f.kind == EditKind::Code)
-            upperCaseAsTyped(edit);
-        if (f.kind == EditKind::Date) {
-            // Dates typed loosely are normalised when the field is left.
-            connect(edit, &QLineEdit::editingFinished, edit, [edit] {
-                const QString normal = GetDateStr(edit->text());
-                if (normal != edit->text())
-                    edit->setText(normal);
-            });
-        }
-        m_binder->bind(edit, f.field);
-        explainRefusedInput(edit, f.label, f.kind == EditKind::Number);
-        w = edit;
-        break;
-    }
-    }
-    w->setObjectName(f.objectName.isEmpty() ? QStringLiteral("DBE_") + f.field : f.objectName);
-    if (!f.hint.isEmpty())
-        w->setToolTip(f.hint);
-    if (f.width > 0)
-        w->setFixedWidth(f.width);
-    ImeMode ime = f.ime;
-    if (ime == ImeMode::Indifferent
-        && (f.kind == EditKind::Number || f.kind == EditKind::Code || f.kind == EditKind::Date || f.kind == EditKind::Postal))
-        ime = ImeMode::Closed;
-    setImeMode(w, ime);
-    return w;
-}
-
 QWidget *EditorDialog::control(const QString &field) const
 {
     return m_binder ? m_binder->controlOf(field) : nullptr;
+}
+
+DataGrid *EditorDialog::grid(const QString &name) const
+{
+    for (DataGrid *g : m_grids)
+        if (g->objectName() == name)
+            return g;
+    return nullptr;
 }
 
 void EditorDialog::focusField(const QString &field)
@@ -254,9 +144,19 @@ void EditorDialog::commit()
     done(QDialog::Accepted);
 }
 
+bool EditorDialog::anyEdits() const
+{
+    QVector<data::DataSet *> all = m_dependents;
+    all.prepend(m_row);
+    for (const data::DataSet *ds : std::as_const(all))
+        if (ds && ds->isOpen() && (ds->isEditing() || ds->hasPendingChanges()))
+            return true;
+    return false;
+}
+
 bool EditorDialog::cancelCheck()
 {
-    if (!m_row || !m_row->isOpen() || (!m_row->isEditing() && !m_row->hasPendingChanges()))
+    if (!anyEdits())
         return true;
     return messages().confirmNoByDefault(QStringLiteral("中止してよろしいですか？\r\n\r\n※現在編集中の内容は破棄されます。"));
 }
@@ -265,10 +165,13 @@ void EditorDialog::cancelEdit()
 {
     if (!cancelCheck())
         return;
-    if (m_row && m_row->isOpen()) {
-        m_row->cancel();
-        m_row->cancelUpdates();
-    }
+    QVector<data::DataSet *> all = m_dependents;
+    all.prepend(m_row);
+    for (data::DataSet *ds : std::as_const(all))
+        if (ds && ds->isOpen()) {
+            ds->cancel();
+            ds->cancelUpdates();
+        }
     m_editing = false;
     done(QDialog::Rejected);
 }
@@ -307,14 +210,8 @@ void EditorDialog::listKey(QWidget *focused)
         if (f.kind == EditKind::Code) {
             numberCode(field);
         } else if (f.kind == EditKind::Date) {
-            auto *edit = qobject_cast<QLineEdit *>(focused);
-            const QDate initial = m_row->field(field).asDateTime().date();
-            if (const auto d = TF_calendar::pick(f.label, initial, this)) {
-                m_row->edit();
-                m_row->field(field).setValue(Value(*d));
-                if (edit)
-                    edit->setCursorPosition(int(edit->text().size()));
-            }
+            if (auto *date = qobject_cast<DateField *>(focused ? focused->parentWidget() : nullptr))
+                date->pick();
         } else if (f.kind == EditKind::Postal) {
             runAddressSearch(*m_row, qobject_cast<QLineEdit *>(focused), this);
         }

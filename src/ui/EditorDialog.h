@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ImeMode.h"
+#include "ui/EditorForm.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -9,39 +9,18 @@
 class QAction;
 class QGridLayout;
 class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
 
 namespace tamarack::data { class DataSet; }
 
 namespace tamarack::ui {
 
+class DataGrid;
 class FieldBinder;
 
-enum class EditKind {
-    Text,
-    Number,    // right-aligned, input method off
-    Code,      // upper case as typed, with a numbering button (F4)
-    Memo,      // several lines; Enter starts a new line
-    FixedList, // drop-down of fixed words
-    FreeList,  // drop-down that also takes free text
-    Check,     // ticked stores checkedValue, cleared null
-    Date,      // "yyyy/mm/dd", F4 opens the calendar
-    Postal,    // postal code, F4 or its button opens the address search
-};
-
-// One labelled control of an editor, bound to a field of the row.
-struct EditorField {
-    QString field;
-    QString label;
-    EditKind kind = EditKind::Text;
-    ImeMode ime = ImeMode::Indifferent;
-    QString hint;
-    QString objectName;   // "DBE_NAME"; "DBE_" + field when empty
-    QStringList items;    // lists
-    QString checkedValue; // check boxes
-    int width = 0;        // control width in pixels; 0 fills the row
-};
-
-// The modal editor of one row. The caller sets the key (empty for a new row), the code the
+// The modal editor of one row, laid out from a declaration (EditorForm: sections in columns
+// and tabs, grids over further datasets). The caller sets the key (empty for a new row), the code the
 // row has on opening (duplicate checks leave it out) and the insert flag, runs it and reads
 // saved(). "登録 ［F11］" stores the controls, validates and saves (commitRow); "中止 ［F12］"
 // asks before discarding edits; closing otherwise while editing asks "内容を保存しますか？".
@@ -69,6 +48,11 @@ public:
 
     QWidget *control(const QString &field) const;
     FieldBinder *binder() const { return m_binder; }
+    DataGrid *grid(const QString &name) const;
+    // Further datasets saved with the row: a cancel asks when any of them holds edits and
+    // discards them all.
+    void setDependentDataSets(const QVector<data::DataSet *> &dataSets) { m_dependents = dataSets; }
+    QTabWidget *tabs() const { return m_tabs; }
 
     QAction *A_COMMIT;
     QAction *A_CANCEL;
@@ -80,8 +64,9 @@ public:
     void done(int result) override;
 
 protected:
-    // Builds the labelled controls and binds them to the row; call once from the constructor.
-    void buildForm(data::DataSet &row, const QVector<EditorField> &fields);
+    // Builds the declared form and binds its fields to the row; call once from the constructor.
+    void buildForm(data::DataSet &row, const EditorForm &form);
+    void buildForm(data::DataSet &row, const QVector<EditorField> &fields) { buildForm(row, EditorForm{{{{}, fields}}, {}}); }
     data::DataSet &row() const { return *m_row; }
     void focusField(const QString &field);
 
@@ -92,7 +77,11 @@ protected:
 
 private:
     bool cancelCheck();
+    bool anyEdits() const;
     QWidget *makeControl(const EditorField &f);
+    QWidget *fieldLine(const EditorField &f, QWidget *control);
+    QWidget *sectionWidget(const EditorSection &section);
+    QWidget *gridWidget(const EditorGrid &g);
 
     QString m_windowName;
     QString m_key;
@@ -103,7 +92,10 @@ private:
     data::DataSet *m_row = nullptr;
     FieldBinder *m_binder = nullptr;
     QVector<EditorField> m_fields;
-    QGridLayout *m_form;
+    QVector<data::DataSet *> m_dependents;
+    QVector<DataGrid *> m_grids;
+    QVBoxLayout *m_form;
+    QTabWidget *m_tabs = nullptr;
     QPushButton *m_commitButton;
     QString m_firstField;
 };

@@ -4,6 +4,7 @@
 #include "data/dataset/DataSet.h"
 #include "ui/Session.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -77,23 +78,69 @@ void FieldBinder::bind(QComboBox *combo, const QString &field)
     if (combo->isEditable())
         connect(combo, &QComboBox::editTextChanged, this, [this, field] { startEditing(field); });
     else {
-        connect(combo, &QComboBox::activated, this, [this, combo] {
-            for (const Binding &b : std::as_const(m_bindings))
-                if (b.control == combo)
-                    store(b);
-        });
+        connect(combo, &QComboBox::activated, this, [this, combo] { storeControl(combo); });
     }
 }
 
-void FieldBinder::bind(QCheckBox *box, const QString &field, const QString &checkedValue)
+void FieldBinder::bind(QCheckBox *box, const QString &field, const QString &checkedValue,
+                       const QString &uncheckedValue)
 {
-    add(box, field, [box, checkedValue] { return box->isChecked() ? checkedValue : QString(); },
+    add(box, field, [box, checkedValue, uncheckedValue] { return box->isChecked() ? checkedValue : uncheckedValue; },
         [box, checkedValue](const QString &t) { box->setChecked(t == checkedValue); }, false);
-    connect(box, &QCheckBox::toggled, this, [this, box] {
-        for (const Binding &b : std::as_const(m_bindings))
-            if (b.control == box)
-                store(b);
-    });
+    connect(box, &QCheckBox::toggled, this, [this, box] { storeControl(box); });
+}
+
+void FieldBinder::bind(QButtonGroup *group, const QString &field, const QStringList &words)
+{
+    QWidget *first = group->buttons().value(0);
+    add(first, field,
+        [group, words] {
+            const int i = group->checkedId();
+            return i >= 0 && i < words.size() ? words[i] : QString();
+        },
+        [group, words](const QString &t) {
+            const int i = words.indexOf(t);
+            // A word the group does not offer leaves every button clear.
+            group->setExclusive(false);
+            for (QAbstractButton *b : group->buttons())
+                b->setChecked(group->id(b) == i);
+            group->setExclusive(true);
+        },
+        false);
+    for (QAbstractButton *b : group->buttons())
+        if (b != first)
+            m_bindings.last().also.append(b);
+    connect(group, &QButtonGroup::idClicked, this, [this, first] { storeControl(first); });
+}
+
+void FieldBinder::bind(const QVector<QCheckBox *> &boxes, const QString &field)
+{
+    add(boxes.first(), field,
+        [boxes] {
+            QString flags;
+            for (QCheckBox *b : boxes)
+                flags += b->isChecked() ? u'1' : u'0';
+            return flags;
+        },
+        [boxes](const QString &t) {
+            for (int i = 0; i < boxes.size(); ++i)
+                boxes[i]->setChecked(i < t.size() && t[i] == u'1');
+        },
+        false);
+    for (QCheckBox *b : boxes) {
+        if (b != boxes.first())
+            m_bindings.last().also.append(b);
+        connect(b, &QCheckBox::toggled, this, [this, first = boxes.first()] { storeControl(first); });
+    }
+}
+
+void FieldBinder::storeControl(QWidget *control)
+{
+    for (const Binding &b : std::as_const(m_bindings))
+        if (b.control == control) {
+            store(b);
+            return;
+        }
 }
 
 void FieldBinder::bind(QDateEdit *edit, const QString &field)
@@ -131,18 +178,26 @@ void FieldBinder::loadOne(const Binding &b)
 {
     if (!b.control || !m_ds)
         return;
-    const bool blocked = b.control->blockSignals(true);
+    QVector<QPointer<QWidget>> all = b.also;
+    all.prepend(b.control);
+    QVector<bool> blocked;
+    for (const auto &c : all)
+        blocked.append(c && c->blockSignals(true));
     if (m_ds->isOpen() && !m_ds->isEmpty())
         b.show(m_ds->field(b.field).editText());
     else
         b.show(QString());
-    b.control->blockSignals(blocked);
+    for (int i = 0; i < all.size(); ++i)
+        if (all[i])
+            all[i]->blockSignals(blocked[i]);
 }
 
 bool FieldBinder::store(const Binding &b)
 {
     if (!b.control || !m_ds || !m_ds->isOpen() || m_ds->isReadOnly())
         return true;
+    if (const auto *edit = qobject_cast<QLineEdit *>(b.control.data()); edit && edit->isReadOnly())
+        return true; // a derived value is shown, never written back
     const QString text = b.read();
     const bool hasRow = !m_ds->isEmpty();
     if (hasRow && m_ds->field(b.field).editText() == text)
@@ -187,7 +242,7 @@ QWidget *FieldBinder::controlOf(const QString &field) const
 QString FieldBinder::fieldOf(const QWidget *control) const
 {
     for (const Binding &b : m_bindings)
-        if (b.control == control)
+        if (b.control == control || b.also.contains(const_cast<QWidget *>(control)))
             return b.field;
     return {};
 }

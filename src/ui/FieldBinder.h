@@ -6,6 +6,7 @@
 #include <QVector>
 #include <functional>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -33,14 +34,25 @@ public:
     // A fixed list shows and stores its item text (an empty item stores null); an editable
     // list takes free text.
     void bind(QComboBox *combo, const QString &field);
-    // Ticked stores checkedValue, cleared stores null.
-    void bind(QCheckBox *box, const QString &field, const QString &checkedValue);
+    // Ticked stores checkedValue, cleared uncheckedValue (empty: null). Only the checked
+    // value ticks the box: "True" for "True"/"False", "1" for "1"/null.
+    void bind(QCheckBox *box, const QString &field, const QString &checkedValue,
+              const QString &uncheckedValue = QString());
+    // A radio group: the button at the index of the stored word is checked (none for any
+    // other word); a click stores the button's word at once.
+    void bind(QButtonGroup *group, const QString &field, const QStringList &words);
+    // Check boxes over one text of "1"/"0" per position ("101"); a position the text does
+    // not reach reads as not ticked.
+    void bind(const QVector<QCheckBox *> &boxes, const QString &field);
     void bind(QDateEdit *edit, const QString &field);
 
     // Every control from the current row.
     void load();
     // Writes every control whose text differs from its field; false when one was refused.
     bool storeAll();
+
+    // Writes one control's text now (a date picked from the calendar).
+    void storeControl(QWidget *control);
 
     QWidget *controlOf(const QString &field) const;
     QString fieldOf(const QWidget *control) const;
@@ -54,6 +66,7 @@ private:
         QString field;
         std::function<QString()> read;
         std::function<void(const QString &)> show;
+        QVector<QPointer<QWidget>> also; // the other buttons of a radio group or flags
     };
     void add(QWidget *control, const QString &field, std::function<QString()> read,
              std::function<void(const QString &)> show, bool storeOnFocusOut);

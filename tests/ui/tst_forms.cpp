@@ -16,7 +16,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabWidget>
 
 using namespace tamarack;
 using ui::EditKind;
@@ -34,20 +37,45 @@ public:
         row_.append();
         row_.post();
         row_.mergeChangeLog();
-        buildForm(row_, {
-                            {u"CD"_qs, u"コードNo"_qs, EditKind::Code, ImeMode::Closed, {}, u"DBE_CD"_qs, {}, {}, 80},
-                            {u"NAME"_qs, u"名称"_qs, EditKind::Text, ImeMode::Open, {}, u"DBE_NAME"_qs},
-                            {u"KIND"_qs, u"区分"_qs, EditKind::FixedList, ImeMode::Indifferent, {}, u"CB_KIND"_qs,
-                             {u"日別"_qs, u"月別"_qs}},
-                            {u"FLG"_qs, u"非課税"_qs, EditKind::Check, ImeMode::Indifferent, {}, u"CB_FLG"_qs, {}, u"非課税"_qs},
-                            {u"START_DATE"_qs, u"開始日"_qs, EditKind::Date, ImeMode::Indifferent, {}, u"DBE_DATE"_qs, {}, {}, 100},
-                            {u"MEMO"_qs, u"備考"_qs, EditKind::Memo, ImeMode::Open, {}, u"DBM_MEMO"_qs},
-                        });
+        lines_.open();
+        buildForm(row_,
+                  ui::EditorForm{
+                      .sections =
+                          {{.fields = {{.field = u"CD"_qs, .label = u"コードNo"_qs, .kind = EditKind::Code, .ime = ImeMode::Closed,
+                                        .objectName = u"DBE_CD"_qs, .width = 80},
+                                       {.field = u"NAME"_qs, .label = u"名称"_qs, .ime = ImeMode::Open, .objectName = u"DBE_NAME"_qs},
+                                       {.field = u"KIND"_qs, .label = u"区分"_qs, .kind = EditKind::FixedList,
+                                        .objectName = u"CB_KIND"_qs, .items = {u"日別"_qs, u"月別"_qs}},
+                                       {.field = u"FLG"_qs, .label = u"非課税"_qs, .kind = EditKind::Check, .objectName = u"CB_FLG"_qs,
+                                        .checkedValue = u"非課税"_qs},
+                                       {.field = u"START_DATE"_qs, .label = u"開始日"_qs, .kind = EditKind::Date,
+                                        .objectName = u"DBE_DATE"_qs, .width = 120},
+                                       {.field = u"MEMO"_qs, .label = u"備考"_qs, .kind = EditKind::Memo, .ime = ImeMode::Open,
+                                        .objectName = u"DBM_MEMO"_qs}}},
+                           {.title = u" 印刷するページ "_qs,
+                            .fields = {{.field = u"PAGES"_qs, .kind = EditKind::Radio, .objectName = u"RB_PAGE"_qs,
+                                        .items = {u"合計"_qs, u"合計・明細"_qs, u"明細"_qs},
+                                        .captions = {u"合計のみ(&L)"_qs, u"合計 + 明細(&M)"_qs, u"明細のみ(&N)"_qs}}},
+                            .tab = u"設定"_qs},
+                           {.title = u" 勤務場所の印刷項目 "_qs,
+                            .fields = {{.field = u"OPTION"_qs, .kind = EditKind::Flags, .objectName = u"CB_OPTION"_qs,
+                                        .captions = {u"契約先(&J)"_qs, u"業務(&L)"_qs, u"警備内容(&M)"_qs}},
+                                       {.field = u"PW_FLG"_qs, .label = u"起動パスワードを使用する(&L)"_qs, .kind = EditKind::Check,
+                                        .objectName = u"CB_PW"_qs, .checkedValue = u"True"_qs, .uncheckedValue = u"False"_qs},
+                                       {.field = u"AGE"_qs, .label = u"年齢"_qs, .kind = EditKind::Number,
+                                        .objectName = u"DBE_AGE"_qs, .suffix = u"歳"_qs, .width = 50, .readOnly = true}},
+                            .tab = u"設定"_qs,
+                            .column = 1}},
+                      .grids = {{.name = u"DBG_LINES"_qs, .title = u"明細"_qs, .dataSet = &lines_,
+                                 .columns = {{.field = u"ITEM"_qs, .title = u"品名"_qs, .width = 120}}, .tab = u"明細"_qs}}});
     }
+    data::DataSet lines_{u"CDS_LINES"_qs, {data::FieldDef::text(u"ITEM"_qs, 20)}};
     data::DataSet row_{u"CDS_SAMPLE"_qs,
                        {data::FieldDef::text(u"CD"_qs, 5), data::FieldDef::text(u"NAME"_qs, 20),
                         data::FieldDef::text(u"KIND"_qs, 10), data::FieldDef::text(u"FLG"_qs, 10),
-                        data::FieldDef::timestamp(u"START_DATE"_qs), data::FieldDef::text(u"MEMO"_qs, 200)}};
+                        data::FieldDef::timestamp(u"START_DATE"_qs), data::FieldDef::text(u"MEMO"_qs, 200),
+                        data::FieldDef::text(u"PAGES"_qs, 10), data::FieldDef::text(u"OPTION"_qs, 3),
+                        data::FieldDef::text(u"PW_FLG"_qs, 5), data::FieldDef::integer(u"AGE"_qs)}};
     int commits = 0;
 
 protected:
@@ -116,6 +144,68 @@ private slots:
         e.row_.field(u"KIND").setValue(Value(u"業務別"_qs));
         QCOMPARE(get<QComboBox>(&e, u"CB_KIND"_qs)->currentText(), u"業務別"_qs);
         QCOMPARE(get<QLineEdit>(&e, u"DBE_CD"_qs)->maxLength(), 5);
+    }
+
+    void radioGroupsFlagsTwoWordChecksAndDerivedValues()
+    {
+        test::UiSession s;
+        SampleEditor e;
+        QCOMPARE(e.tabs()->count(), 2);
+        QCOMPARE(e.tabs()->tabText(0), u"設定"_qs);
+        QVERIFY(e.grid(u"DBG_LINES"_qs));
+
+        // A click stores the button's word; a stored word checks its button, any other none.
+        get<QRadioButton>(&e, u"RB_PAGE_2"_qs)->click();
+        QCOMPARE(e.row_.field(u"PAGES").asText(), u"合計・明細"_qs);
+        e.row_.field(u"PAGES").setValue(Value(u"明細"_qs));
+        QVERIFY(get<QRadioButton>(&e, u"RB_PAGE_3"_qs)->isChecked());
+        e.row_.field(u"PAGES").setValue(Value(u"両方"_qs));
+        for (const char *name : {"RB_PAGE_1", "RB_PAGE_2", "RB_PAGE_3"})
+            QVERIFY(!get<QRadioButton>(&e, QString::fromLatin1(name))->isChecked());
+
+        // Flags: one character per box; a short text reads its missing places as clear.
+        e.row_.field(u"OPTION").setValue(Value(u"1"_qs));
+        QVERIFY(get<QCheckBox>(&e, u"CB_OPTION_1"_qs)->isChecked());
+        QVERIFY(!get<QCheckBox>(&e, u"CB_OPTION_3"_qs)->isChecked());
+        get<QCheckBox>(&e, u"CB_OPTION_3"_qs)->click();
+        QCOMPARE(e.row_.field(u"OPTION").asText(), u"101"_qs);
+
+        // A check box with a word for each state.
+        get<QCheckBox>(&e, u"CB_PW"_qs)->click();
+        QCOMPARE(e.row_.field(u"PW_FLG").asText(), u"True"_qs);
+        get<QCheckBox>(&e, u"CB_PW"_qs)->click();
+        QCOMPARE(e.row_.field(u"PW_FLG").asText(), u"False"_qs);
+
+        // A derived value is shown with its unit and never written back.
+        e.row_.field(u"AGE").setValue(Value(41));
+        auto *age = get<QLineEdit>(&e, u"DBE_AGE"_qs);
+        QCOMPARE(age->text(), u"41"_qs);
+        QVERIFY(age->isReadOnly());
+        QVERIFY(e.findChildren<QLabel *>().end()
+                != std::find_if(e.findChildren<QLabel *>().begin(), e.findChildren<QLabel *>().end(),
+                                [](QLabel *l) { return l->text() == u"歳"; }));
+        age->setText(u"99"_qs);
+        QVERIFY(e.binder()->storeAll());
+        QCOMPARE(e.row_.field(u"AGE").asText(), u"41"_qs);
+    }
+
+    void cancelDiscardsTheEditsOfEveryDataSet()
+    {
+        test::UiSession s;
+        SampleEditor e;
+        e.setDependentDataSets({&e.lines_});
+        s.scripts << [&](QDialog &) {
+            e.lines_.append();
+            e.lines_.field(u"ITEM").setValue(Value(u"警備員"_qs));
+            e.lines_.post();
+            s.messages.answers = {ui::Answer::Yes};
+            e.A_CANCEL->trigger();
+            return e.result();
+        };
+        e.run();
+        // The row itself was untouched: the question came from the grid's pending line.
+        QCOMPARE(s.messages.texts(u"confirm"_qs).size(), 1);
+        QCOMPARE(e.lines_.recordCount(), 0);
     }
 
     void enterUpDownFocusColourAndInputMethod()

@@ -4,7 +4,7 @@
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "maintenance/PeriodDeletion.h"
-#include "ui/CalendarDialog.h"
+#include "ui/DateField.h"
 #include "ui/ImeMode.h"
 #include "ui/InputConventions.h"
 #include "ui/Session.h"
@@ -36,22 +36,11 @@ TF_delete::TF_delete(QWidget *parent)
     auto *period = new QGroupBox(QStringLiteral("削除する期間"));
     auto *row = new QHBoxLayout(period);
     auto dateField = [&](const QString &name, const QString &caption) {
-        auto *e = new QLineEdit;
-        e->setObjectName(name);
-        e->setMaxLength(10);
-        e->setFixedWidth(110);
-        e->setToolTip(QStringLiteral("日付を入力します。"));
-        ui::setImeMode(e, ui::ImeMode::Closed);
-        e->installEventFilter(this);
-        e->setProperty("calendarCaption", caption);
-        auto *button = new QToolButton;
-        button->setText(QStringLiteral("▼"));
-        button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, [this, e, caption] { pickDate(e, caption); });
-        connect(e, &QLineEdit::editingFinished, e, [e] { e->setText(GetDateStr(e->text())); });
-        row->addWidget(e);
-        row->addWidget(button);
-        return e;
+        auto *field = new ui::DateField(caption);
+        field->edit()->setObjectName(name);
+        field->setFixedWidth(130);
+        row->addWidget(field);
+        return field->edit();
     };
     const int lastYear = ui::Session::current().today().year() - 1;
     E_S_DATE = dateField(QStringLiteral("E_S_DATE"), QStringLiteral("開始日"));
@@ -84,26 +73,6 @@ TF_delete::TF_delete(QWidget *parent)
     connect(A_COMMIT, &QPushButton::clicked, this, &TF_delete::commit);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     ui::installInputConventions(this);
-}
-
-bool TF_delete::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *field = qobject_cast<QLineEdit *>(watched);
-    if (field && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F4) {
-        pickDate(field, field->property("calendarCaption").toString());
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TF_delete::pickDate(QLineEdit *field, const QString &caption)
-{
-    const auto chosen = ui::TF_calendar::pick(caption, parseDateText(field->text()), this);
-    if (!chosen)
-        return;
-    field->setText(chosen->toString(DateFormat));
-    field->setFocus();
-    field->end(false);
 }
 
 void TF_delete::commit()

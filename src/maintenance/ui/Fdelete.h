@@ -21,12 +21,6 @@ public:
     QPushButton *A_COMMIT = nullptr;
 
     void commit();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    void pickDate(QLineEdit *field, const QString &caption);
 };
 
 } // namespace tamarack::maintenance

@@ -8,35 +8,29 @@
 
 namespace tamarack::masters {
 
+using namespace Qt::StringLiterals;
 using ui::EditKind;
-using ui::ImeMode;
 
 TF_buzai_sub::TF_buzai_sub(QWidget *parent)
-    : SimpleMasterEditor(SimpleMaster::Buzai, QStringLiteral("F_buzai_sub"), QStringLiteral("資機材登録"),
-                         {
-                             {QStringLiteral("BUZAI_CD"), QStringLiteral("コードNo"), EditKind::Code, ImeMode::Closed,
-                              QStringLiteral("この資機材のコード番号を入力します。　[F4]キーで自動採番します。"),
-                              QStringLiteral("DBE_CD"), {}, {}, 80},
-                             {QStringLiteral("BUZAI_NAME"), QStringLiteral("資機材名"), EditKind::Text, ImeMode::Open, {},
-                              QStringLiteral("DBE_NAME")},
-                             {QStringLiteral("KAZEI_KUBUN"), QStringLiteral("非課税"), EditKind::Check, ImeMode::Indifferent, {},
-                              QStringLiteral("CB_KAZEI"), {}, QStringLiteral("非課税")},
-                             {QStringLiteral("TANI"), QStringLiteral("単位"), EditKind::FreeList, ImeMode::Open, {},
-                              QStringLiteral("CB_TANI"), {}, {}, 120},
-                             {QStringLiteral("TANKA"), QStringLiteral("単価"), EditKind::Number, ImeMode::Closed, {},
-                              QStringLiteral("DBE_TANKA"), {}, {}, 120},
-                             {QStringLiteral("G_TANKA"), QStringLiteral("原価単価"), EditKind::Number, ImeMode::Closed, {},
-                              QStringLiteral("DBE_G_TANKA"), {}, {}, 120},
-                             {QStringLiteral("BIKOU"), QStringLiteral("備考"), EditKind::Text, ImeMode::Open, {},
-                              QStringLiteral("DBEdit1")},
-                         },
-                         parent)
+    : SimpleMasterEditor(
+          SimpleMaster::Buzai,
+          codeAndName(SimpleMaster::Buzai) + QVector<ui::EditorField>{
+              {.field = u"KAZEI_KUBUN"_s, .label = u"非課税"_s, .kind = EditKind::Check, .objectName = u"CB_KAZEI"_s,
+               .checkedValue = u"非課税"_s},
+              {.field = u"TANI"_s, .label = u"単位"_s, .kind = EditKind::FreeList, .ime = ui::ImeMode::Open,
+               .objectName = u"CB_TANI"_s, .width = 120},
+              {.field = u"TANKA"_s, .label = u"単価"_s, .kind = EditKind::Number, .objectName = u"DBE_TANKA"_s, .width = 120},
+              {.field = u"G_TANKA"_s, .label = u"原価単価"_s, .kind = EditKind::Number, .objectName = u"DBE_G_TANKA"_s,
+               .width = 120},
+              {.field = u"BIKOU"_s, .label = u"備考"_s, .ime = ui::ImeMode::Open, .objectName = u"DBEdit1"_s},
+          },
+          parent)
 {
 }
 
 void TF_buzai_sub::openData()
 {
-    if (auto *units = qobject_cast<QComboBox *>(control(QStringLiteral("TANI")))) {
+    if (auto *units = qobject_cast<QComboBox *>(control(u"TANI"_s))) {
         const QSignalBlocker block(units);
         units->clear();
         units->addItems(usedUnits(ui::Session::current().dm.SQLC_DB));
@@ -45,15 +39,7 @@ void TF_buzai_sub::openData()
 }
 
 TF_buzai_list::TF_buzai_list(QWidget *parent)
-    : SimpleMasterPicker(SimpleMaster::Buzai,
-                         {QStringLiteral("F_buzai_list"), QStringLiteral("資機材リスト"), QStringLiteral("資機材"),
-                          QStringLiteral("BUZAI_ID"), QStringLiteral("BUZAI_ID"),
-                          {{QStringLiteral("BUZAI_CD"), QStringLiteral("コードNo"), 70},
-                           {QStringLiteral("BUZAI_NAME"), QStringLiteral("資機材名"), 220},
-                           {QStringLiteral("TANKA"), QStringLiteral("単価"), 80}},
-                          QStringLiteral("BUZAI_NAME"),
-                          {QStringLiteral("コードNo"), QStringLiteral("名称")}},
-                         PickerRules{}, parent)
+    : SimpleMasterPicker(SimpleMaster::Buzai, {.more = {{.field = u"TANKA"_s, .title = u"単価"_s, .width = 80}}}, {}, parent)
 {
 }
 
@@ -64,16 +50,11 @@ std::unique_ptr<SimpleMasterEditor> TF_buzai_list::createEditor()
 
 TF_buzai::TF_buzai(QWidget *parent)
     : SimpleMasterBrowse(SimpleMaster::Buzai,
-                         {QStringLiteral("F_buzai"), QStringLiteral("資機材"), QStringLiteral("【資機材】"),
-                          QStringLiteral("資機材(&A)"), QStringLiteral("資機材"), QStringLiteral("BUZAI_ID"),
-                          {{QStringLiteral("BUZAI_CD"), QStringLiteral("コードNo"), 70},
-                           {QStringLiteral("BUZAI_NAME"), QStringLiteral("資機材名"), 220},
-                           {QStringLiteral("KAZEI_KUBUN"), QStringLiteral("税区分"), 70},
-                           {QStringLiteral("TANI"), QStringLiteral("単位"), 60},
-                           {QStringLiteral("TANKA"), QStringLiteral("単価"), 90},
-                           {QStringLiteral("G_TANKA"), QStringLiteral("原価単価"), 90},
-                           {QStringLiteral("BIKOU"), QStringLiteral("備考"), 260}},
-                          QStringLiteral("BIKOU")},
+                         {.more = {{.field = u"KAZEI_KUBUN"_s, .title = u"税区分"_s, .width = 70},
+                                   {.field = u"TANI"_s, .title = u"単位"_s, .width = 60},
+                                   {.field = u"TANKA"_s, .title = u"単価"_s, .width = 90},
+                                   {.field = u"G_TANKA"_s, .title = u"原価単価"_s, .width = 90},
+                                   {.field = u"BIKOU"_s, .title = u"備考"_s, .width = 260}}},
                          parent)
 {
 }

@@ -2,23 +2,18 @@
 
 namespace tamarack::masters {
 
+using namespace Qt::StringLiterals;
+
 TF_j_bikou_sub::TF_j_bikou_sub(QWidget *parent)
-    : SimpleMasterEditor(SimpleMaster::JBikou, QStringLiteral("F_j_bikou_sub"), QStringLiteral("備考登録"),
-                         {{QStringLiteral("J_BIKOU"), QStringLiteral("備考"), ui::EditKind::Text, ui::ImeMode::Open, {},
-                           QStringLiteral("DBE_J_BIKOU"), {}, {}, 360}},
+    : SimpleMasterEditor(SimpleMaster::JBikou,
+                         {{.field = u"J_BIKOU"_s, .label = u"備考"_s, .ime = ui::ImeMode::Open, .objectName = u"DBE_J_BIKOU"_s,
+                           .width = 360}},
                          parent)
 {
 }
 
 TF_j_bikou_list::TF_j_bikou_list(QWidget *parent)
-    : SimpleMasterPicker(SimpleMaster::JBikou,
-                         {QStringLiteral("F_j_bikou_list"), QStringLiteral("備考リスト"), QStringLiteral("備考"),
-                          QStringLiteral("J_BIKOU_ID"), QStringLiteral("J_BIKOU"),
-                          {{QStringLiteral("J_BIKOU"), QStringLiteral("備考"), 360}},
-                          QStringLiteral("J_BIKOU"),
-                          {},
-                          false},
-                         PickerRules{false, true}, parent)
+    : SimpleMasterPicker(SimpleMaster::JBikou, {.nameWidth = 360}, {.editChecksOpenEditor = true}, parent)
 {
 }
 

@@ -2,21 +2,15 @@
 
 namespace tamarack::masters {
 
+using namespace Qt::StringLiterals;
+
 TF_shikaku_sub::TF_shikaku_sub(QWidget *parent)
-    : SimpleMasterEditor(SimpleMaster::Shikaku, QStringLiteral("F_shikaku_sub"), QStringLiteral("資格登録"),
-                         codeAndName(SimpleMaster::Shikaku, QStringLiteral("資格")) << remark(), parent)
+    : SimpleMasterEditor(SimpleMaster::Shikaku, codeAndName(SimpleMaster::Shikaku) << remark(), parent)
 {
 }
 
 TF_shikaku_list::TF_shikaku_list(QWidget *parent)
-    : SimpleMasterPicker(SimpleMaster::Shikaku,
-                         {QStringLiteral("F_shikaku_list"), QStringLiteral("資格リスト"), QStringLiteral("資格"),
-                          QStringLiteral("SHIKAKU_ID"), QStringLiteral("SHIKAKU_ID"),
-                          {{QStringLiteral("SHIKAKU_CD"), QStringLiteral("コードNo"), 70},
-                           {QStringLiteral("SHIKAKU_NAME"), QStringLiteral("資格名"), 260}},
-                          QStringLiteral("SHIKAKU_NAME"),
-                          {QStringLiteral("コードNo"), QStringLiteral("名称")}},
-                         PickerRules{}, parent)
+    : SimpleMasterPicker(SimpleMaster::Shikaku, {.nameWidth = 260}, {}, parent)
 {
 }
 
@@ -26,13 +20,7 @@ std::unique_ptr<SimpleMasterEditor> TF_shikaku_list::createEditor()
 }
 
 TF_shikaku::TF_shikaku(QWidget *parent)
-    : SimpleMasterBrowse(SimpleMaster::Shikaku,
-                         {QStringLiteral("F_shikaku"), QStringLiteral("資格"), QStringLiteral("【資格】"),
-                          QStringLiteral("資格(&A)"), QStringLiteral("資格"), QStringLiteral("SHIKAKU_ID"),
-                          {{QStringLiteral("SHIKAKU_CD"), QStringLiteral("コードNo"), 70},
-                           {QStringLiteral("SHIKAKU_NAME"), QStringLiteral("資格名"), 260},
-                           {QStringLiteral("BIKOU"), QStringLiteral("備考"), 300}},
-                          QStringLiteral("BIKOU")},
+    : SimpleMasterBrowse(SimpleMaster::Shikaku, {.nameWidth = 260, .more = {{.field = u"BIKOU"_s, .title = u"備考"_s, .width = 300}}},
                          parent)
 {
 }

@@ -4,41 +4,35 @@
 
 namespace tamarack::masters {
 
+using namespace Qt::StringLiterals;
 using ui::EditKind;
-using ui::ImeMode;
 
 namespace {
 
 QVector<ui::EditorField> teateFields()
 {
-    QVector<ui::EditorField> fields = SimpleMasterEditor::codeAndName(SimpleMaster::Teate, QStringLiteral("手当"));
-    fields << ui::EditorField{QStringLiteral("KAZEI_KUBUN"), QStringLiteral("課税区分"), EditKind::FixedList, ImeMode::Indifferent, {},
-                              QStringLiteral("CB_KAZEI_KUBUN"), {QStringLiteral("課税"), QStringLiteral("非課税")}, {}, 120}
-           << ui::EditorField{QStringLiteral("KIKAN_KUBUN"), QStringLiteral("計上区分"), EditKind::FixedList, ImeMode::Indifferent, {},
-                              QStringLiteral("CB_KIKAN_KUBUN"), {QStringLiteral("日別"), QStringLiteral("月別")}, {}, 120}
-           << ui::EditorField{QStringLiteral("CHINGIN_KUBUN"), QStringLiteral("割増賃金区分"), EditKind::FixedList, ImeMode::Indifferent, {},
-                              QStringLiteral("CB_CHINGIN_KUBUN"), {QStringLiteral("対象"), QStringLiteral("対象外")}, {}, 120}
+    return SimpleMasterEditor::codeAndName(SimpleMaster::Teate)
+           << ui::EditorField{.field = u"KAZEI_KUBUN"_s, .label = u"課税区分"_s, .kind = EditKind::FixedList,
+                              .objectName = u"CB_KAZEI_KUBUN"_s, .items = {u"課税"_s, u"非課税"_s}, .width = 120}
+           << ui::EditorField{.field = u"KIKAN_KUBUN"_s, .label = u"計上区分"_s, .kind = EditKind::FixedList,
+                              .objectName = u"CB_KIKAN_KUBUN"_s, .items = {u"日別"_s, u"月別"_s}, .width = 120}
+           << ui::EditorField{.field = u"CHINGIN_KUBUN"_s, .label = u"割増賃金区分"_s, .kind = EditKind::FixedList,
+                              .objectName = u"CB_CHINGIN_KUBUN"_s, .items = {u"対象"_s, u"対象外"_s}, .width = 120}
            << SimpleMasterEditor::remark();
-    return fields;
 }
 
 } // namespace
 
 TF_teate_sub::TF_teate_sub(QWidget *parent)
-    : SimpleMasterEditor(SimpleMaster::Teate, QStringLiteral("F_teate_sub"), QStringLiteral("手当登録"), teateFields(), parent)
+    : SimpleMasterEditor(SimpleMaster::Teate, teateFields(), parent)
 {
 }
 
 TF_teate_list::TF_teate_list(QWidget *parent)
     : SimpleMasterPicker(SimpleMaster::Teate,
-                         {QStringLiteral("F_teate_list"), QStringLiteral("手当リスト"), QStringLiteral("手当"),
-                          QStringLiteral("TEATE_ID"), QStringLiteral("TEATE_ID"),
-                          {{QStringLiteral("TEATE_CD"), QStringLiteral("コードNo"), 70},
-                           {QStringLiteral("TEATE_NAME"), QStringLiteral("手当名"), 200},
-                           {QStringLiteral("KIKAN_KUBUN"), QStringLiteral("区分"), 60}},
-                          QStringLiteral("TEATE_NAME"),
-                          {QStringLiteral("コードNo"), QStringLiteral("手当名")}},
-                         PickerRules{true, true}, parent)
+                         {.nameWidth = 200, .more = {{.field = u"KIKAN_KUBUN"_s, .title = u"区分"_s, .width = 60}},
+                          .nameFilter = u"手当名"_s},
+                         {.editChecksRights = true, .editChecksOpenEditor = true}, parent)
 {
 }
 
@@ -49,15 +43,11 @@ std::unique_ptr<SimpleMasterEditor> TF_teate_list::createEditor()
 
 TF_teate::TF_teate(QWidget *parent)
     : SimpleMasterBrowse(SimpleMaster::Teate,
-                         {QStringLiteral("F_teate"), QStringLiteral("手当"), QStringLiteral("【手当】"),
-                          QStringLiteral("手当(&A)"), QStringLiteral("手当"), QStringLiteral("TEATE_ID"),
-                          {{QStringLiteral("TEATE_CD"), QStringLiteral("コードNo"), 70},
-                           {QStringLiteral("TEATE_NAME"), QStringLiteral("手当名"), 200},
-                           {QStringLiteral("KAZEI_KUBUN"), QStringLiteral("課税区分"), 80},
-                           {QStringLiteral("KIKAN_KUBUN"), QStringLiteral("計上区分"), 80},
-                           {QStringLiteral("CHINGIN_KUBUN"), QStringLiteral("賃金区分"), 80},
-                           {QStringLiteral("BIKOU"), QStringLiteral("備考"), 260}},
-                          QStringLiteral("BIKOU")},
+                         {.nameWidth = 200,
+                          .more = {{.field = u"KAZEI_KUBUN"_s, .title = u"課税区分"_s, .width = 80},
+                                   {.field = u"KIKAN_KUBUN"_s, .title = u"計上区分"_s, .width = 80},
+                                   {.field = u"CHINGIN_KUBUN"_s, .title = u"賃金区分"_s, .width = 80},
+                                   {.field = u"BIKOU"_s, .title = u"備考"_s, .width = 260}}},
                          parent)
 {
     // The exceptions stand out: untaxed and outside the premium base.

@@ -18,8 +18,8 @@ db::Connection &business()
 }
 } // namespace
 
-SimpleMasterBrowse::SimpleMasterBrowse(SimpleMaster master, const ui::BrowseDef &def, QWidget *parent)
-    : ui::BrowseWindow(def, parent),
+SimpleMasterBrowse::SimpleMasterBrowse(SimpleMaster master, const MasterColumns &columns, QWidget *parent)
+    : ui::BrowseWindow(browseDefOf(masterDef(master), columns), parent),
       m_def(masterDef(master)),
       m_list(QStringLiteral("CDS_Q_") + masterDef(master).table.mid(2))
 {

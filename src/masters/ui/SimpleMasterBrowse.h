@@ -2,7 +2,7 @@
 
 #include "data/dataset/DataSet.h"
 #include "masters/MasterDef.h"
-#include "ui/BrowseWindow.h"
+#include "masters/ui/MasterWindowDefs.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ class SimpleMasterEditor;
 class SimpleMasterBrowse : public ui::BrowseWindow {
     Q_OBJECT
 public:
-    SimpleMasterBrowse(SimpleMaster master, const ui::BrowseDef &def, QWidget *parent = nullptr);
+    SimpleMasterBrowse(SimpleMaster master, const MasterColumns &columns, QWidget *parent = nullptr);
 
     const MasterDef &def() const { return m_def; }
     data::DataSet &CDS_Q() { return m_list; }

@@ -20,9 +20,8 @@ db::Connection &business()
 }
 } // namespace
 
-SimpleMasterEditor::SimpleMasterEditor(SimpleMaster master, const QString &windowName, const QString &caption,
-                                       const QVector<ui::EditorField> &fields, QWidget *parent)
-    : ui::EditorDialog(windowName, caption, parent),
+SimpleMasterEditor::SimpleMasterEditor(SimpleMaster master, const QVector<ui::EditorField> &fields, QWidget *parent)
+    : ui::EditorDialog(masterDef(master).windowName + QStringLiteral("_sub"), masterDef(master).noun + QStringLiteral("登録"), parent),
       m_def(masterDef(master)),
       m_row(QStringLiteral("CDS_") + masterDef(master).table.mid(2))
 {
@@ -36,19 +35,21 @@ SimpleMasterEditor::SimpleMasterEditor(SimpleMaster master, const QString &windo
     buildForm(m_row, fields);
 }
 
-QVector<ui::EditorField> SimpleMasterEditor::codeAndName(SimpleMaster master, const QString &noun)
+QVector<ui::EditorField> SimpleMasterEditor::codeAndName(SimpleMaster master)
 {
     const MasterDef &d = masterDef(master);
     return {
-        {d.codeField, QStringLiteral("コードNo"), ui::EditKind::Code, ui::ImeMode::Closed,
-         QStringLiteral("この%1のコード番号を入力します。　[F4]キーで自動採番します。").arg(noun), QStringLiteral("DBE_CD"), {}, {}, 80},
-        {d.nameField, d.nameLabel, ui::EditKind::Text, ui::ImeMode::Open, {}, QStringLiteral("DBE_NAME")},
+        {.field = d.codeField, .label = QStringLiteral("コードNo"), .kind = ui::EditKind::Code, .ime = ui::ImeMode::Closed,
+         .hint = QStringLiteral("この%1のコード番号を入力します。　[F4]キーで自動採番します。").arg(d.noun),
+         .objectName = QStringLiteral("DBE_CD"), .width = 80},
+        {.field = d.nameField, .label = d.nameLabel, .ime = ui::ImeMode::Open, .objectName = QStringLiteral("DBE_NAME")},
     };
 }
 
 ui::EditorField SimpleMasterEditor::remark()
 {
-    return {QStringLiteral("BIKOU"), QStringLiteral("備考"), ui::EditKind::Text, ui::ImeMode::Open, {}, QStringLiteral("DBEdit1")};
+    return {.field = QStringLiteral("BIKOU"), .label = QStringLiteral("備考"), .ime = ui::ImeMode::Open,
+            .objectName = QStringLiteral("DBEdit1")};
 }
 
 QString SimpleMasterEditor::rowKey()

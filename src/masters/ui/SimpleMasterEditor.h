@@ -13,12 +13,12 @@ namespace tamarack::masters {
 class SimpleMasterEditor : public ui::EditorDialog {
     Q_OBJECT
 public:
-    SimpleMasterEditor(SimpleMaster master, const QString &windowName, const QString &caption,
-                       const QVector<ui::EditorField> &fields, QWidget *parent = nullptr);
+    // "<noun>登録" over the master's row.
+    SimpleMasterEditor(SimpleMaster master, const QVector<ui::EditorField> &fields, QWidget *parent = nullptr);
 
     // Code, name and remark: the editors of qualifications and deductions, and the start of
     // the allowances' ("この資格のコード番号を入力します。…").
-    static QVector<ui::EditorField> codeAndName(SimpleMaster master, const QString &noun);
+    static QVector<ui::EditorField> codeAndName(SimpleMaster master);
     static ui::EditorField remark();
 
     const MasterDef &def() const { return m_def; }

@@ -14,10 +14,10 @@
 
 namespace tamarack::masters {
 
-SimpleMasterPicker::SimpleMasterPicker(SimpleMaster master, const ui::PickerDef &def, PickerRules rules, QWidget *parent)
-    : ui::PickerDialog(def, parent), m_def(masterDef(master)), m_rules(rules)
+SimpleMasterPicker::SimpleMasterPicker(SimpleMaster master, const MasterColumns &columns, PickerRules rules, QWidget *parent)
+    : ui::PickerDialog(pickerDefOf(masterDef(master), columns), parent), m_def(masterDef(master)), m_rules(rules)
 {
-    m_editorName = def.windowName.chopped(int(QStringLiteral("_list").size())) + QStringLiteral("_sub");
+    m_editorName = m_def.windowName + QStringLiteral("_sub");
     data::DataSet &list = dmList().list(master);
     if (list.fieldCount() == 0)
         list.setFieldDefs(tableFields(ui::Session::current().dm.SQLC_DB, m_def, true));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "masters/MasterDef.h"
-#include "ui/PickerDialog.h"
+#include "masters/ui/MasterWindowDefs.h"
 
 #include <memory>
 
@@ -22,7 +22,7 @@ struct PickerRules {
 class SimpleMasterPicker : public ui::PickerDialog {
     Q_OBJECT
 public:
-    SimpleMasterPicker(SimpleMaster master, const ui::PickerDef &def, PickerRules rules, QWidget *parent = nullptr);
+    SimpleMasterPicker(SimpleMaster master, const MasterColumns &columns, PickerRules rules, QWidget *parent = nullptr);
 
     const MasterDef &def() const { return m_def; }
     // Allowances: the kind the list is limited to ("日別・業務別", "月別"); empty for all.

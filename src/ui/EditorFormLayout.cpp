@@ -1,0 +1,315 @@
+// How an editor's declaration becomes controls: sections in columns and tabs, one line per
+// field (label, control, its button, its unit), grids over further datasets.
+#include "ui/EditorDialog.h"
+
+#include "core/DateText.h"
+#include "data/dataset/DataSet.h"
+#include "ui/DataGrid.h"
+#include "ui/DateField.h"
+#include "ui/FieldBinder.h"
+#include "ui/Guarded.h"
+#include "ui/InputConventions.h"
+#include "ui/LabelPanel.h"
+#include "ui/WindowState.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace tamarack::ui {
+
+namespace {
+
+void upperCaseAsTyped(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int at = edit->cursorPosition();
+            edit->setText(upper);
+            edit->setCursorPosition(at);
+            emit edit->textEdited(upper);
+        }
+    });
+}
+
+bool standsAlone(const EditorField &f)
+{
+    return f.kind == EditKind::Check || (f.label.isEmpty() && (f.kind == EditKind::Radio || f.kind == EditKind::Flags));
+}
+
+// Tab names in the order of their first use; the untabbed part ("") first.
+QStringList tabsOf(const EditorForm &form)
+{
+    QStringList tabs;
+    auto note = [&tabs](const QString &tab) {
+        if (!tabs.contains(tab))
+            tabs.append(tab);
+    };
+    for (const EditorSection &s : form.sections)
+        note(s.tab);
+    for (const EditorGrid &g : form.grids)
+        note(g.tab);
+    if (tabs.removeAll(QString()) > 0)
+        tabs.prepend(QString());
+    return tabs;
+}
+
+} // namespace
+
+void EditorDialog::buildForm(data::DataSet &row, const EditorForm &form)
+{
+    m_row = &row;
+    m_binder = new FieldBinder(row, this);
+    for (const QString &tab : tabsOf(form)) {
+        auto *page = new QWidget(this);
+        auto *columns = new QHBoxLayout(page);
+        columns->setContentsMargins(0, 0, 0, 0);
+        QVector<QVBoxLayout *> column;
+        auto columnAt = [&](int i) {
+            while (column.size() <= i) {
+                column.append(new QVBoxLayout);
+                columns->addLayout(column.last(), 1);
+            }
+            return column[i];
+        };
+        for (const EditorSection &s : form.sections) {
+            if (s.tab != tab)
+                continue;
+            columnAt(s.column)->addWidget(sectionWidget(s));
+        }
+        for (const EditorGrid &g : form.grids)
+            if (g.tab == tab)
+                columnAt(g.column)->addWidget(gridWidget(g), 1);
+        for (QVBoxLayout *c : std::as_const(column))
+            c->addStretch();
+        if (tab.isEmpty()) {
+            m_form->addWidget(page);
+            continue;
+        }
+        if (!m_tabs) {
+            m_tabs = new QTabWidget(this);
+            m_tabs->setObjectName(QStringLiteral("PageControl"));
+            m_form->addWidget(m_tabs, 1);
+        }
+        m_tabs->addTab(page, tab);
+    }
+    for (const EditorField &f : std::as_const(m_fields))
+        if (!f.readOnly) {
+            m_firstField = f.field;
+            break;
+        }
+    const QSize designed = sizeHint().expandedTo(QSize(420, 0));
+    restoreWindowGeometry(this, m_windowName, designed);
+}
+
+QWidget *EditorDialog::sectionWidget(const EditorSection &section)
+{
+    QWidget *box = section.title.isEmpty() ? new QWidget(this) : new QGroupBox(section.title, this);
+    auto *grid = new QGridLayout(box);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 1);
+    if (section.title.isEmpty())
+        grid->setContentsMargins(0, 0, 0, 0);
+    bool anyLabel = false;
+    for (const EditorField &f : section.fields)
+        anyLabel = anyLabel || (!f.label.isEmpty() && !standsAlone(f));
+
+    int line = -1;
+    QHBoxLayout *current = nullptr;
+    for (const EditorField &f : section.fields) {
+        m_fields.append(f);
+        QWidget *c = makeControl(f);
+        if (f.sameLine && current) {
+            if (!f.label.isEmpty() && !standsAlone(f))
+                current->insertWidget(current->count() - 1, new QLabel(f.label, box));
+            current->insertWidget(current->count() - 1, fieldLine(f, c));
+            continue;
+        }
+        ++line;
+        current = new QHBoxLayout;
+        current->setSpacing(4);
+        current->addWidget(fieldLine(f, c));
+        current->addStretch();
+        if (standsAlone(f))
+            grid->addLayout(current, line, anyLabel ? 1 : 0, 1, anyLabel ? 1 : 2);
+        else {
+            grid->addWidget(labelPanel(f.label, box), line, 0);
+            grid->addLayout(current, line, 1);
+        }
+        // A field without a width fills its line.
+        if (f.width == 0 && !standsAlone(f))
+            current->setStretch(0, 1);
+    }
+    return box;
+}
+
+// The control with what belongs beside it: the numbering or search button, the unit.
+QWidget *EditorDialog::fieldLine(const EditorField &f, QWidget *c)
+{
+    if (f.suffix.isEmpty() && f.kind != EditKind::Code && f.kind != EditKind::Postal)
+        return c;
+    auto *holder = new QWidget(this);
+    auto *line = new QHBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    line->addWidget(c, f.width == 0 ? 1 : 0);
+    if (f.kind == EditKind::Code || f.kind == EditKind::Postal) {
+        auto *button = new QToolButton(holder);
+        button->setObjectName(QStringLiteral("BB_") + f.field);
+        button->setText(QStringLiteral("…"));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(f.hint);
+        connect(button, &QToolButton::clicked, this, [this, c] {
+            c->setFocus();
+            guarded([this, c] { listKey(c); });
+        });
+        line->addWidget(button);
+    }
+    if (!f.suffix.isEmpty())
+        line->addWidget(new QLabel(f.suffix, holder));
+    return holder;
+}
+
+QWidget *EditorDialog::gridWidget(const EditorGrid &g)
+{
+    auto *grid = new DataGrid(this);
+    grid->setObjectName(g.name);
+    grid->setDataSet(g.dataSet, g.columns);
+    grid->setEditTriggers(g.editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    m_grids.append(grid);
+    if (g.title.isEmpty())
+        return grid;
+    auto *box = new QGroupBox(g.title, this);
+    auto *inside = new QVBoxLayout(box);
+    inside->addWidget(grid);
+    return box;
+}
+
+QWidget *EditorDialog::makeControl(const EditorField &f)
+{
+    QWidget *w = nullptr;
+    QWidget *named = nullptr; // the control that carries the object name and the focus
+    switch (f.kind) {
+    case EditKind::Memo: {
+        auto *memo = new QPlainTextEdit(this);
+        memo->setTabChangesFocus(true);
+        memo->setFixedHeight(fontMetrics().height() * 4 + 12);
+        memo->setReadOnly(f.readOnly);
+        m_binder->bind(memo, f.field);
+        w = memo;
+        break;
+    }
+    case EditKind::FixedList:
+    case EditKind::FreeList: {
+        auto *combo = new QComboBox(this);
+        combo->setEditable(f.kind == EditKind::FreeList);
+        combo->addItems(f.items);
+        m_binder->bind(combo, f.field);
+        w = combo;
+        break;
+    }
+    case EditKind::Check: {
+        auto *box = new QCheckBox(f.label, this);
+        m_binder->bind(box, f.field, f.checkedValue, f.uncheckedValue);
+        w = box;
+        break;
+    }
+    case EditKind::Radio:
+    case EditKind::Flags: {
+        auto *holder = new QWidget(this);
+        const bool vertical = f.label.isEmpty();
+        QBoxLayout *line = vertical ? static_cast<QBoxLayout *>(new QVBoxLayout(holder)) : new QHBoxLayout(holder);
+        line->setContentsMargins(0, 0, 0, 0);
+        const QStringList captions = f.captions.isEmpty() ? f.items : f.captions;
+        auto *group = new QButtonGroup(holder);
+        QVector<QCheckBox *> boxes;
+        for (int i = 0; i < captions.size(); ++i) {
+            QAbstractButton *b = nullptr;
+            if (f.kind == EditKind::Radio)
+                b = new QRadioButton(captions[i], holder);
+            else
+                boxes.append(static_cast<QCheckBox *>(b = new QCheckBox(captions[i], holder)));
+            b->setObjectName(QStringLiteral("%1_%2").arg(f.objectName.isEmpty() ? QStringLiteral("RB_") + f.field : f.objectName).arg(i + 1));
+            if (!f.hint.isEmpty())
+                b->setToolTip(f.hint);
+            group->addButton(b, i);
+            line->addWidget(b);
+        }
+        if (f.kind == EditKind::Radio)
+            m_binder->bind(group, f.field, f.items);
+        else {
+            group->setExclusive(false);
+            m_binder->bind(boxes, f.field);
+        }
+        line->addStretch();
+        w = holder;
+        named = group->buttons().value(0);
+        break;
+    }
+    case EditKind::Date: {
+        auto *date = new DateField(f.label, this);
+        m_binder->bind(date->edit(), f.field);
+        connect(date, &DateField::picked, m_binder, [this, date] { m_binder->storeControl(date->edit()); });
+        explainRefusedInput(date->edit(), f.label, false);
+        date->edit()->setReadOnly(f.readOnly);
+        date->button()->setEnabled(!f.readOnly);
+        w = date;
+        named = date->edit();
+        break;
+    }
+    default: {
+        auto *edit = new QLineEdit(this);
+        if (f.kind == EditKind::Number) {
+            edit->setAlignment(Qt::AlignRight);
+            // A number as typed or as shown ("-1,234.5"): anything else is refused at the key.
+            edit->setValidator(new QRegularExpressionValidator(
+                QRegularExpression(QStringLiteral("-?[0-9,]*(\\.[0-9]{0,4})?")), edit));
+        }
+        if (f.kind == EditKind::Code)
+            upperCaseAsTyped(edit);
+        if (f.readOnly) {
+            // A derived value: shown in the button-face colour, skipped by Tab.
+            edit->setReadOnly(true);
+            edit->setFocusPolicy(Qt::NoFocus);
+            QPalette p = edit->palette();
+            p.setColor(QPalette::Base, p.color(QPalette::Button));
+            edit->setPalette(p);
+        }
+        m_binder->bind(edit, f.field);
+        if (!f.readOnly)
+            explainRefusedInput(edit, f.label, f.kind == EditKind::Number);
+        w = edit;
+        break;
+    }
+    }
+    if (!named)
+        named = w;
+    if (f.kind != EditKind::Radio && f.kind != EditKind::Flags)
+        named->setObjectName(f.objectName.isEmpty() ? QStringLiteral("DBE_") + f.field : f.objectName);
+    if (!f.hint.isEmpty())
+        named->setToolTip(f.hint);
+    if (f.width > 0)
+        w->setFixedWidth(f.width);
+    ImeMode ime = f.ime;
+    if (ime == ImeMode::Indifferent
+        && (f.kind == EditKind::Number || f.kind == EditKind::Code || f.kind == EditKind::Date || f.kind == EditKind::Postal))
+        ime = ImeMode::Closed;
+    setImeMode(named, ime);
+    return w;
+}
+
+} // namespace tamarack::ui
