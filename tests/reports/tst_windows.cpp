@@ -9,9 +9,9 @@
 #include "reports/MasterListRows.h"
 #include "reports/ui/Flabel.h"
 #include "reports/ui/Fpreview_vb.h"
-#include "reports/ui/Fprint_progress.h"
+#include "ui/Fprint_progress.h"
 #include "reports/ui/Fprintout.h"
-#include "reports/ui/Fprogress.h"
+#include "ui/Fprogress.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDatabase.h"
 
@@ -314,8 +314,8 @@ private slots:
 
     void progressWindowsStopOnRequest()
     {
-        auto *w = new TF_progress(u"給与集計中"_qs);
-        QPointer<TF_progress> alive(w);
+        auto *w = new ui::TF_progress(u"給与集計中"_qs);
+        QPointer<ui::TF_progress> alive(w);
         w->start(3);
         w->advance();
         QCOMPARE(w->PB_NOW->value(), 1);
@@ -330,7 +330,7 @@ private slots:
         w->close();
         QTRY_VERIFY(alive.isNull()); // closing frees it
 
-        TF_print_progress p;
+        ui::TF_print_progress p;
         p.show();
         QVERIFY(p.onProgress(1, 4));
         QCOMPARE(p.PB_NOW->maximum(), 4);

@@ -369,7 +369,7 @@ private slots:
             {
                 progressWindowsOpen = 0;
                 for (QWidget *w : QApplication::topLevelWidgets())
-                    if (w->isVisible() && w->inherits("tamarack::reports::TF_progress"))
+                    if (w->isVisible() && w->inherits("tamarack::ui::TF_progress"))
                         ++progressWindowsOpen;
                 RecordingUiMessages::information(text);
             }

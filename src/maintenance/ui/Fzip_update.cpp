@@ -3,7 +3,7 @@
 #include "data/DMdb_m.h"
 #include "data/ZipImport.h"
 #include "data/settings/Config.h"
-#include "reports/ui/Fprogress.h"
+#include "ui/Fprogress.h"
 #include "ui/InputConventions.h"
 #include "ui/Session.h"
 
@@ -103,14 +103,14 @@ void TF_zip_update::exec()
     if (mainWindow)
         mainWindow->setEnabled(false);
     // The progress window appears once the file is open and the old codes are being replaced.
-    std::unique_ptr<reports::TF_progress> window;
+    std::unique_ptr<ui::TF_progress> window;
     std::function<bool(qint64)> tick;
     if (progress) {
         tick = [&](qint64 done) { return progress(done, total); };
     } else {
         tick = [&](qint64 done) {
             if (!window) {
-                window = std::make_unique<reports::TF_progress>(QStringLiteral("データ更新中..."), this);
+                window = std::make_unique<ui::TF_progress>(QStringLiteral("データ更新中..."), this);
                 window->start(int(total));
             }
             // The import reports a few times a second: move the bar to the rows done so far.
@@ -124,14 +124,14 @@ void TF_zip_update::exec()
     // Any box of the import (the completion, a refusal) shows once the progress window is gone.
     class AfterProgress : public MessageSink {
     public:
-        AfterProgress(std::unique_ptr<reports::TF_progress> &window, MessageSink &messages) : m_window(window), m_messages(messages) {}
+        AfterProgress(std::unique_ptr<ui::TF_progress> &window, MessageSink &messages) : m_window(window), m_messages(messages) {}
         void warning(const QString &text) override { m_window.reset(); m_messages.warning(text); }
         void error(const QString &text) override { m_window.reset(); m_messages.error(text); }
         void information(const QString &text) override { m_window.reset(); m_messages.information(text); }
         bool confirm(const QString &text) override { m_window.reset(); return m_messages.confirm(text); }
 
     private:
-        std::unique_ptr<reports::TF_progress> &m_window;
+        std::unique_ptr<ui::TF_progress> &m_window;
         MessageSink &m_messages;
     } messages(window, s.messages());
     importNationalZipCsv(s.dm.SQLC_ZIP, path, messages, tick);

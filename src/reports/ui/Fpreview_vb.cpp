@@ -1,6 +1,6 @@
 #include "Fpreview_vb.h"
 
-#include "Fprint_progress.h"
+#include "ui/Fprint_progress.h"
 #include "Fprintout.h"
 #include "PageView.h"
 
@@ -264,7 +264,7 @@ bool TF_preview_vb::PrinterSetup(bool showDialog)
 
 bool TF_preview_vb::PrintPages(int from, int to, int copies)
 {
-    TF_print_progress progress(this);
+    ui::TF_print_progress progress(this);
     progress.show();
     m_printer.setCopyCount(1); // copies are painted, so every printer collates them
     try {

@@ -1,4 +1,4 @@
-#include "Fprint_progress.h"
+#include "ui/Fprint_progress.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tamarack::reports {
+namespace tamarack::ui {
 
 TF_print_progress::TF_print_progress(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint), PB_NOW(new QProgressBar(this))
@@ -37,4 +37,4 @@ bool TF_print_progress::onProgress(int count, int total)
     return true;
 }
 
-} // namespace tamarack::reports
+} // namespace tamarack::ui

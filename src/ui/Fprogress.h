@@ -5,7 +5,7 @@
 class QLabel;
 class QProgressBar;
 
-namespace tamarack::reports {
+namespace tamarack::ui {
 
 // The work-progress window of batch operations ("給与集計中", "プレビュー作成中"): shown
 // non-modally and on top; the caller moves it after every item and stops when asked.
@@ -34,4 +34,4 @@ private:
     int m_count = 0;
 };
 
-} // namespace tamarack::reports
+} // namespace tamarack::ui

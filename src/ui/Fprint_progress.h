@@ -4,7 +4,7 @@
 
 class QProgressBar;
 
-namespace tamarack::reports {
+namespace tamarack::ui {
 
 // Shown while pages go to the printer; "キャンセル" stops after the page in hand.
 class TF_print_progress : public QDialog {
@@ -22,4 +22,4 @@ private:
     bool m_stop = false;
 };
 
-} // namespace tamarack::reports
+} // namespace tamarack::ui

@@ -1,4 +1,4 @@
-#include "Fprogress.h"
+#include "ui/Fprogress.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tamarack::reports {
+namespace tamarack::ui {
 
 TF_progress::TF_progress(const QString &caption, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
@@ -49,4 +49,4 @@ void TF_progress::advance()
     QApplication::processEvents();
 }
 
-} // namespace tamarack::reports
+} // namespace tamarack::ui
