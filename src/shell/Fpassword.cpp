@@ -1,6 +1,6 @@
 #include "shell/Fpassword.h"
 
-#include "shell/StartupPassword.h"
+#include "core/StartupPassword.h"
 #include "ui/ImeMode.h"
 #include "ui/InputConventions.h"
 #include "ui/Session.h"
@@ -46,7 +46,7 @@ TF_password::TF_password(const QString &storedPassword, const QString &adminPass
 
 void TF_password::done(int result)
 {
-    if (result == QDialog::Accepted && !checkStartupPassword(m_stored, E_password->text(), m_admin)) {
+    if (result == QDialog::Accepted && !core::checkStartupPassword(m_stored, E_password->text(), m_admin)) {
         ui::messages().error(QStringLiteral("パスワードが違います！"));
         E_password->setFocus();
         E_password->selectAll();

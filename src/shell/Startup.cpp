@@ -9,6 +9,7 @@
 
 #include "maintenance/ui/Fbackup.h"
 #include "masters/ui/Fbuzai.h"
+#include "masters/ui/Fkaisya_sub.h"
 #include "masters/ui/Fkojo.h"
 #include "masters/ui/Fshikaku.h"
 #include "masters/ui/Fteate.h"
@@ -83,6 +84,12 @@ void wireMainWindow(TF_main &main)
         TF_kankyo dialog(m.shell().config, &m);
         if (ui::execModal(dialog) == QDialog::Accepted)
             m.applyHints();
+    };
+    main.onKaisya = [](TF_main &m) {
+        masters::TF_kaisya_sub editor(&m);
+        editor.run();
+        if (editor.saved())
+            m.applySiteName(); // the word for a site may have changed
     };
     main.onBackup = [](TF_main &m) {
         maintenance::TF_backup dialog(&m);

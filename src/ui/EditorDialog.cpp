@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStyle>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -75,6 +76,10 @@ EditorDialog::EditorDialog(const QString &windowName, const QString &caption, QW
     buttons->addWidget(m_commitButton);
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
+    m_tools = new QToolBar(this);
+    m_tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_tools->hide(); // until an editor adds its own actions
+    layout->addWidget(m_tools);
     layout->addLayout(m_form);
     layout->addStretch();
     layout->addLayout(buttons);
@@ -91,17 +96,40 @@ bool EditorDialog::isOpen(const QString &windowName)
     return openEditors().contains(windowName);
 }
 
+void EditorDialog::buildForm(data::DataSet &row, const EditorForm &form)
+{
+    m_row = &row;
+    m_panel = new FormPanel(row, form, this);
+    connect(m_panel, &FormPanel::listRequested, this, [this](QWidget *c) { guarded([this, c] { listKey(c); }); });
+    m_form->addWidget(m_panel);
+    const QSize designed = sizeHint().expandedTo(QSize(420, 0));
+    restoreWindowGeometry(this, m_windowName, designed);
+}
+
+void EditorDialog::addToolAction(QAction *action)
+{
+    m_tools->addAction(action);
+    m_tools->show();
+}
+
 QWidget *EditorDialog::control(const QString &field) const
 {
-    return m_binder ? m_binder->controlOf(field) : nullptr;
+    return m_panel ? m_panel->control(field) : nullptr;
+}
+
+FieldBinder *EditorDialog::binder() const
+{
+    return m_panel ? m_panel->binder() : nullptr;
 }
 
 DataGrid *EditorDialog::grid(const QString &name) const
 {
-    for (DataGrid *g : m_grids)
-        if (g->objectName() == name)
-            return g;
-    return nullptr;
+    return m_panel ? m_panel->grid(name) : nullptr;
+}
+
+QTabWidget *EditorDialog::tabs() const
+{
+    return m_panel ? m_panel->tabs() : nullptr;
 }
 
 void EditorDialog::focusField(const QString &field)
@@ -125,9 +153,10 @@ int EditorDialog::run()
     if (!opened)
         return QDialog::Rejected;
     openEditors().insert(m_windowName);
-    if (m_binder)
-        m_binder->load();
-    focusField(m_firstField);
+    if (m_panel) {
+        m_panel->binder()->load();
+        focusField(m_panel->firstField());
+    }
     return execModal(*this);
 }
 
@@ -135,7 +164,7 @@ void EditorDialog::commit()
 {
     // Leaving the field being typed in stores it, as pressing the button does.
     m_commitButton->setFocus();
-    if (m_binder && !m_binder->storeAll())
+    if (m_panel && !m_panel->binder()->storeAll())
         return;
     if (!commitRow())
         return;
@@ -203,20 +232,16 @@ void EditorDialog::done(int result)
 
 void EditorDialog::listKey(QWidget *focused)
 {
-    const QString field = m_binder ? m_binder->fieldOf(focused) : QString();
-    for (const EditorField &f : std::as_const(m_fields)) {
-        if (f.field != field)
-            continue;
-        if (f.kind == EditKind::Code) {
-            numberCode(field);
-        } else if (f.kind == EditKind::Date) {
-            if (auto *date = qobject_cast<DateField *>(focused ? focused->parentWidget() : nullptr))
-                date->pick();
-        } else if (f.kind == EditKind::Postal) {
-            runAddressSearch(*m_row, qobject_cast<QLineEdit *>(focused), this);
-        }
+    const EditorField *f = m_panel ? m_panel->fieldDef(m_panel->binder()->fieldOf(focused)) : nullptr;
+    if (!f)
         return;
-    }
+    if (f->kind == EditKind::Code)
+        numberCode(f->field);
+    else if (f->kind == EditKind::Date) {
+        if (auto *date = qobject_cast<DateField *>(focused ? focused->parentWidget() : nullptr))
+            date->pick();
+    } else if (f->kind == EditKind::Postal)
+        runAddressSearch(*m_row, qobject_cast<QLineEdit *>(focused), this);
 }
 
 } // namespace tamarack::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/EditorForm.h"
+#include "ui/FormPanel.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -10,6 +10,7 @@ class QAction;
 class QGridLayout;
 class QPushButton;
 class QTabWidget;
+class QToolBar;
 class QVBoxLayout;
 
 namespace tamarack::data { class DataSet; }
@@ -47,12 +48,13 @@ public:
     static bool isOpen(const QString &windowName);
 
     QWidget *control(const QString &field) const;
-    FieldBinder *binder() const { return m_binder; }
+    FieldBinder *binder() const;
     DataGrid *grid(const QString &name) const;
+    QTabWidget *tabs() const;
+    FormPanel *form() const { return m_panel; }
     // Further datasets saved with the row: a cancel asks when any of them holds edits and
     // discards them all.
     void setDependentDataSets(const QVector<data::DataSet *> &dataSets) { m_dependents = dataSets; }
-    QTabWidget *tabs() const { return m_tabs; }
 
     QAction *A_COMMIT;
     QAction *A_CANCEL;
@@ -68,6 +70,8 @@ protected:
     void buildForm(data::DataSet &row, const EditorForm &form);
     void buildForm(data::DataSet &row, const QVector<EditorField> &fields) { buildForm(row, EditorForm{{{{}, fields}}, {}}); }
     data::DataSet &row() const { return *m_row; }
+    // A button of the editor's tool bar above the form ("請求書初期設定").
+    void addToolAction(QAction *action);
     void focusField(const QString &field);
 
     virtual void openData() = 0;   // load or append the row
@@ -78,10 +82,6 @@ protected:
 private:
     bool cancelCheck();
     bool anyEdits() const;
-    QWidget *makeControl(const EditorField &f);
-    QWidget *fieldLine(const EditorField &f, QWidget *control);
-    QWidget *sectionWidget(const EditorSection &section);
-    QWidget *gridWidget(const EditorGrid &g);
 
     QString m_windowName;
     QString m_key;
@@ -90,14 +90,11 @@ private:
     bool m_saved = false;
     bool m_editing = false;
     data::DataSet *m_row = nullptr;
-    FieldBinder *m_binder = nullptr;
-    QVector<EditorField> m_fields;
+    FormPanel *m_panel = nullptr;
     QVector<data::DataSet *> m_dependents;
-    QVector<DataGrid *> m_grids;
     QVBoxLayout *m_form;
-    QTabWidget *m_tabs = nullptr;
     QPushButton *m_commitButton;
-    QString m_firstField;
+    QToolBar *m_tools;
 };
 
 } // namespace tamarack::ui

@@ -5,7 +5,7 @@
 #include "shell/Fdata_change.h"
 #include "shell/Fpassword.h"
 #include "shell/SingleInstance.h"
-#include "shell/StartupPassword.h"
+#include "core/StartupPassword.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -150,8 +150,8 @@ private slots:
         QTest::newRow("right") << u"gate7"_qs << QStringList{u"gate7"_qs} << true << 0;
         QTest::newRow("wrong then right") << u"gate7"_qs << QStringList{u"gate8"_qs, u"gate7"_qs} << true << 1;
         QTest::newRow("wrong then cancel") << u"gate7"_qs << QStringList{u"x"_qs, u"<cancel>"_qs} << false << 1;
-        QTest::newRow("hashed") << hashStartupPassword(u"gate7"_qs) << QStringList{u"gate7"_qs} << true << 0;
-        QTest::newRow("hashed, wrong") << hashStartupPassword(u"gate7"_qs) << QStringList{u"gate8"_qs, u"<cancel>"_qs}
+        QTest::newRow("hashed") << core::hashStartupPassword(u"gate7"_qs) << QStringList{u"gate7"_qs} << true << 0;
+        QTest::newRow("hashed, wrong") << core::hashStartupPassword(u"gate7"_qs) << QStringList{u"gate8"_qs, u"<cancel>"_qs}
                                        << false << 1;
         QTest::newRow("administrator") << u"gate7"_qs << QStringList{u"admin-secret"_qs} << true << 0;
         QTest::newRow("empty accepts empty") << QString() << QStringList{QString()} << true << 0;

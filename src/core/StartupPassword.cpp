@@ -1,10 +1,10 @@
-#include "shell/StartupPassword.h"
+#include "core/StartupPassword.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
-namespace tamarack::shell {
+namespace tamarack::core {
 
 namespace {
 
@@ -62,4 +62,4 @@ bool checkStartupPassword(const QString &stored, const QString &typed, const QSt
     return typed == stored;
 }
 
-} // namespace tamarack::shell
+} // namespace tamarack::core

@@ -1,16 +1,12 @@
-// How an editor's declaration becomes controls: sections in columns and tabs, one line per
-// field (label, control, its button, its unit), grids over further datasets.
-#include "ui/EditorDialog.h"
+#include "ui/FormPanel.h"
 
 #include "core/DateText.h"
 #include "data/dataset/DataSet.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
 #include "ui/FieldBinder.h"
-#include "ui/Guarded.h"
 #include "ui/InputConventions.h"
 #include "ui/LabelPanel.h"
-#include "ui/WindowState.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,6 +18,8 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QAction>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
@@ -69,10 +67,12 @@ QStringList tabsOf(const EditorForm &form)
 
 } // namespace
 
-void EditorDialog::buildForm(data::DataSet &row, const EditorForm &form)
+FormPanel::FormPanel(data::DataSet &row, const EditorForm &form, QWidget *parent)
+    : QWidget(parent), m_binder(new FieldBinder(row, this))
 {
-    m_row = &row;
-    m_binder = new FieldBinder(row, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(6);
     for (const QString &tab : tabsOf(form)) {
         auto *page = new QWidget(this);
         auto *columns = new QHBoxLayout(page);
@@ -85,37 +85,70 @@ void EditorDialog::buildForm(data::DataSet &row, const EditorForm &form)
             }
             return column[i];
         };
-        for (const EditorSection &s : form.sections) {
-            if (s.tab != tab)
-                continue;
-            columnAt(s.column)->addWidget(sectionWidget(s));
-        }
+        for (const EditorSection &s : form.sections)
+            if (s.tab == tab)
+                columnAt(s.column)->addWidget(sectionWidget(s));
         for (const EditorGrid &g : form.grids)
             if (g.tab == tab)
                 columnAt(g.column)->addWidget(gridWidget(g), 1);
         for (QVBoxLayout *c : std::as_const(column))
             c->addStretch();
         if (tab.isEmpty()) {
-            m_form->addWidget(page);
+            outer->addWidget(page);
             continue;
         }
         if (!m_tabs) {
             m_tabs = new QTabWidget(this);
             m_tabs->setObjectName(QStringLiteral("PageControl"));
-            m_form->addWidget(m_tabs, 1);
+            outer->addWidget(m_tabs, 1);
         }
         m_tabs->addTab(page, tab);
     }
-    for (const EditorField &f : std::as_const(m_fields))
-        if (!f.readOnly) {
-            m_firstField = f.field;
-            break;
-        }
-    const QSize designed = sizeHint().expandedTo(QSize(420, 0));
-    restoreWindowGeometry(this, m_windowName, designed);
 }
 
-QWidget *EditorDialog::sectionWidget(const EditorSection &section)
+QWidget *FormPanel::control(const QString &field) const
+{
+    return m_binder->controlOf(field);
+}
+
+DataGrid *FormPanel::grid(const QString &name) const
+{
+    for (DataGrid *g : m_grids)
+        if (g->objectName() == name)
+            return g;
+    return nullptr;
+}
+
+const EditorField *FormPanel::fieldDef(const QString &field) const
+{
+    for (const EditorField &f : m_fields)
+        if (f.field == field)
+            return &f;
+    return nullptr;
+}
+
+QPushButton *FormPanel::addButtonBeside(const QString &field, QAction *action, const QString &caption)
+{
+    QHBoxLayout *line = m_lines.value(field);
+    if (!line)
+        return nullptr;
+    auto *button = new QPushButton(caption, this);
+    button->setAutoDefault(false);
+    button->setToolTip(action->toolTip());
+    connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    line->insertWidget(line->count() - 1, button);
+    return button;
+}
+
+QString FormPanel::firstField() const
+{
+    for (const EditorField &f : m_fields)
+        if (!f.readOnly)
+            return f.field;
+    return {};
+}
+
+QWidget *FormPanel::sectionWidget(const EditorSection &section)
 {
     QWidget *box = section.title.isEmpty() ? new QWidget(this) : new QGroupBox(section.title, this);
     auto *grid = new QGridLayout(box);
@@ -134,6 +167,7 @@ QWidget *EditorDialog::sectionWidget(const EditorSection &section)
         m_fields.append(f);
         QWidget *c = makeControl(f);
         if (f.sameLine && current) {
+            m_lines.insert(f.field, current);
             if (!f.label.isEmpty() && !standsAlone(f))
                 current->insertWidget(current->count() - 1, new QLabel(f.label, box));
             current->insertWidget(current->count() - 1, fieldLine(f, c));
@@ -144,6 +178,7 @@ QWidget *EditorDialog::sectionWidget(const EditorSection &section)
         current->setSpacing(4);
         current->addWidget(fieldLine(f, c));
         current->addStretch();
+        m_lines.insert(f.field, current);
         if (standsAlone(f))
             grid->addLayout(current, line, anyLabel ? 1 : 0, 1, anyLabel ? 1 : 2);
         else {
@@ -158,7 +193,7 @@ QWidget *EditorDialog::sectionWidget(const EditorSection &section)
 }
 
 // The control with what belongs beside it: the numbering or search button, the unit.
-QWidget *EditorDialog::fieldLine(const EditorField &f, QWidget *c)
+QWidget *FormPanel::fieldLine(const EditorField &f, QWidget *c)
 {
     if (f.suffix.isEmpty() && f.kind != EditKind::Code && f.kind != EditKind::Postal)
         return c;
@@ -175,7 +210,7 @@ QWidget *EditorDialog::fieldLine(const EditorField &f, QWidget *c)
         button->setToolTip(f.hint);
         connect(button, &QToolButton::clicked, this, [this, c] {
             c->setFocus();
-            guarded([this, c] { listKey(c); });
+            emit listRequested(c);
         });
         line->addWidget(button);
     }
@@ -184,7 +219,7 @@ QWidget *EditorDialog::fieldLine(const EditorField &f, QWidget *c)
     return holder;
 }
 
-QWidget *EditorDialog::gridWidget(const EditorGrid &g)
+QWidget *FormPanel::gridWidget(const EditorGrid &g)
 {
     auto *grid = new DataGrid(this);
     grid->setObjectName(g.name);
@@ -199,7 +234,7 @@ QWidget *EditorDialog::gridWidget(const EditorGrid &g)
     return box;
 }
 
-QWidget *EditorDialog::makeControl(const EditorField &f)
+QWidget *FormPanel::makeControl(const EditorField &f)
 {
     QWidget *w = nullptr;
     QWidget *named = nullptr; // the control that carries the object name and the focus

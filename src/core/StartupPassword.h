@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tamarack::shell {
+namespace tamarack::core {
 
 // The start-up password is kept as a salted, stretched hash that fits the company row's
 // 20-character column: "$" + 6 characters of salt + 13 of hash (base64url).
@@ -13,4 +13,4 @@ bool isHashedPassword(const QString &stored);
 // older database holds) or the database administrator password.
 bool checkStartupPassword(const QString &stored, const QString &typed, const QString &adminPassword);
 
-} // namespace tamarack::shell
+} // namespace tamarack::core

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ui/EditorForm.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QAction;
+class QHBoxLayout;
+class QPushButton;
+class QTabWidget;
+class QVBoxLayout;
+
+namespace tamarack::data { class DataSet; }
+
+namespace tamarack::ui {
+
+class DataGrid;
+class FieldBinder;
+
+// The controls of a declared form (EditorForm) bound to a row: sections as group boxes in
+// columns and tab pages, one line per field (label, control, its button, its unit), grids
+// over further datasets. Editors and their settings dialogs are built from it.
+class FormPanel : public QWidget {
+    Q_OBJECT
+public:
+    FormPanel(data::DataSet &row, const EditorForm &form, QWidget *parent = nullptr);
+
+    FieldBinder *binder() const { return m_binder; }
+    QWidget *control(const QString &field) const;
+    DataGrid *grid(const QString &name) const;
+    QTabWidget *tabs() const { return m_tabs; }
+    const EditorField *fieldDef(const QString &field) const;
+    QString firstField() const; // the first field that takes input
+    // A push button for `action` at the end of the field's line ("適用(&M)").
+    QPushButton *addButtonBeside(const QString &field, QAction *action, const QString &caption);
+
+signals:
+    // The button beside a code or postal-code field was clicked (its control has the focus).
+    void listRequested(QWidget *control);
+
+private:
+    QWidget *makeControl(const EditorField &f);
+    QWidget *fieldLine(const EditorField &f, QWidget *control);
+    QWidget *sectionWidget(const EditorSection &section);
+    QWidget *gridWidget(const EditorGrid &g);
+
+    FieldBinder *m_binder;
+    QVector<EditorField> m_fields;
+    QVector<DataGrid *> m_grids;
+    QTabWidget *m_tabs = nullptr;
+    QHash<QString, QHBoxLayout *> m_lines; // field -> its line
+};
+
+} // namespace tamarack::ui
