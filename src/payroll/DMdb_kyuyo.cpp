@@ -1,5 +1,6 @@
 #include "DMdb_kyuyo.h"
 
+#include "InsertWriters.h"
 #include "PayWords.h"
 #include "data/DMdb_lookup.h"
 #include "data/Keys.h"
@@ -293,6 +294,17 @@ void DM_db_kyuyo::applyUpdates()
     data::applyUpdates(m_db, CDS_KYUYO_TEATE_HI, QStringLiteral("T_KYUYO_TEATE_HI"));
     data::applyUpdates(m_db, CDS_KYUYO_MEISAI, QStringLiteral("T_KYUYO_MEISAI"));
     data::applyUpdates(m_db, CDS_KYUYO, QStringLiteral("T_KYUYO"));
+}
+
+void DM_db_kyuyo::insertNew(InsertWriters &writers)
+{
+    postAll();
+    writers.add(CDS_KYUYO_KOJO_TSUKI, QStringLiteral("T_KYUYO_KOJO_TSUKI"));
+    writers.add(CDS_KYUYO_TEATE_TSUKI, QStringLiteral("T_KYUYO_TEATE_TSUKI"));
+    writers.add(CDS_KYUYO_TEATE_HI, QStringLiteral("T_KYUYO_TEATE_HI"));
+    writers.add(CDS_KYUYO_MEISAI, QStringLiteral("T_KYUYO_MEISAI"));
+    writers.add(CDS_KYUYO, QStringLiteral("T_KYUYO"));
+    writers.flush();
 }
 
 void DM_db_kyuyo::mergeChangeLogs()

@@ -69,6 +69,8 @@ public:
     bool KYUYO_COMMIT(QString *error = nullptr);
     // The same writes inside the caller's transaction (batch work); throws db::DbError.
     void applyUpdates();
+    // A new statement written whole through the batch's writers (same transaction rule).
+    void insertNew(class InsertWriters &writers);
     // After the caller's commit, or to drop every change after a failure.
     void mergeChangeLogs();
     void cancelUpdates();

@@ -1,9 +1,12 @@
 #include "PayrollBatch.h"
 
 #include "DMdb_kyuyo.h"
+#include "InsertWriters.h"
 #include "data/Provider.h"
+#include "data/dataset/DataSetTypes.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -88,9 +91,34 @@ BatchResult runPayrollBatch(db::Connection &connection, DM_db_kyuyo &dm, const B
                                          "((S_DATE >= :S_DATE AND S_DATE <= :E_DATE) OR "
                                          "(E_DATE >= :S_DATE AND E_DATE <= :E_DATE) OR "
                                          "(S_DATE < :S_DATE AND E_DATE > :E_DATE)) ORDER BY KYUYO_ID"));
+    auto writers = std::make_unique<InsertWriters>(connection);
+    // Guards are written in groups under one transaction, each guard inside a savepoint of
+    // its own: a guard that fails is rolled back to its savepoint alone, and one commit per
+    // group spares the disk a flush per statement.
+    constexpr int GuardsPerCommit = 50;
+    std::unique_ptr<db::Transaction> group;
+    std::vector<std::size_t> uncommitted; // items written in the open group
+    auto commitGroup = [&] {
+        if (!group)
+            return;
+        try {
+            group->commit();
+            result.committed += int(uncommitted.size());
+        } catch (const db::DbError &e) {
+            for (std::size_t i : uncommitted) {
+                result.items[i].outcome = BatchOutcome::Failed;
+                result.items[i].reason = e.text();
+            }
+        }
+        group.reset();
+        uncommitted.clear();
+    };
+
     int done = 0;
     for (const Guard &g : guards) {
         BatchItem item{g.id, g.cd, g.name};
+        if (!group)
+            group = std::make_unique<db::Transaction>(connection);
         QString existingId;
         bool existingIssued = false;
         already.bind(QStringLiteral("SYAIN_ID"), Value(g.id));
@@ -110,41 +138,51 @@ BatchResult runPayrollBatch(db::Connection &connection, DM_db_kyuyo &dm, const B
             item.outcome = BatchOutcome::SkippedExisting;
         } else {
             item.outcome = existingId.isEmpty() ? BatchOutcome::Created : BatchOutcome::Reaggregated;
-            // One transaction per guard: the statement with its keys, lines and totals, or nothing.
-            const auto failure = data::runInOneTransaction(connection, [&] {
-                try {
-                    if (existingId.isEmpty())
-                        dm.KYUYO_OPEN({}, OpenMode::New, g.id, b.from, b.to, b.year, b.month);
-                    else
-                        dm.KYUYO_OPEN(existingId, OpenMode::Edit);
-                    dm.JISSEKI_SYUKEI(b.workRecords, b.monthlyAllowances, b.deductions);
+            QString failure;
+            db::exec(connection, QStringLiteral("SAVEPOINT GUARD_STATEMENT"));
+            try {
+                if (existingId.isEmpty())
+                    dm.KYUYO_OPEN({}, OpenMode::New, g.id, b.from, b.to, b.year, b.month);
+                else
+                    dm.KYUYO_OPEN(existingId, OpenMode::Edit);
+                dm.JISSEKI_SYUKEI(b.workRecords, b.monthlyAllowances, b.deductions);
+                if (existingId.isEmpty())
+                    dm.insertNew(*writers);
+                else
                     dm.applyUpdates();
-                } catch (const data::DataSetError &e) {
-                    throw db::DbError(db::ErrorCategory::Other, e.message());
-                } catch (const std::overflow_error &e) {
-                    throw db::DbError(db::ErrorCategory::Other, QStringLiteral("金額が大きすぎて計算できません。"));
-                } catch (const std::domain_error &e) {
-                    throw db::DbError(db::ErrorCategory::Other, QString::fromUtf8(e.what()));
-                }
-            });
-            if (failure) {
-                item.outcome = BatchOutcome::Failed;
-                item.reason = failure->category() == db::ErrorCategory::Conflict ? batchConflictMessage(g.name)
-                                                                                 : failure->text();
-                dm.cancelUpdates();
-            } else {
+            } catch (const db::DbError &e) {
+                failure = e.category() == db::ErrorCategory::Conflict ? batchConflictMessage(g.name) : e.text();
+            } catch (const data::DataSetError &e) {
+                failure = e.message();
+            } catch (const std::overflow_error &) {
+                failure = QStringLiteral("金額が大きすぎて計算できません。");
+            } catch (const std::domain_error &e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            if (failure.isEmpty()) {
+                db::exec(connection, QStringLiteral("RELEASE SAVEPOINT GUARD_STATEMENT"));
                 dm.mergeChangeLogs();
                 item.kyuyoNo = dm.CDS_KYUYO.field(KY::KYUYO_NO).asText();
-                ++result.committed;
+                uncommitted.push_back(result.items.size());
+            } else {
+                db::exec(connection, QStringLiteral("ROLLBACK TO SAVEPOINT GUARD_STATEMENT"));
+                dm.cancelUpdates();
+                writers = std::make_unique<InsertWriters>(connection); // drops the rows it had not sent
+                item.outcome = BatchOutcome::Failed;
+                item.reason = failure;
             }
         }
         result.items.push_back(item);
         ++done;
-        if (progress && !progress(done, int(guards.size()))) {
+        const bool stop = progress && !progress(done, int(guards.size()));
+        if (int(uncommitted.size()) >= GuardsPerCommit || stop || done == int(guards.size()))
+            commitGroup();
+        if (stop) {
             result.stopped = done < int(guards.size());
             break;
         }
     }
+    commitGroup();
     return result;
 }
 

@@ -52,8 +52,8 @@ struct BatchResult {
 };
 
 // Creates (or aggregates again) the statements of every guard the conditions select,
-// each in a transaction of its own: a guard that fails leaves nothing behind and the
-// others go on. `progress` is told after each guard and stops the batch by returning
+// each guard inside a savepoint of its own, committed in groups: a guard that fails
+// leaves nothing behind and the others go on. `progress` is told after each guard and stops the batch by returning
 // false. Throws db::DbError when the guards cannot be selected at all.
 BatchResult runPayrollBatch(db::Connection &connection, DM_db_kyuyo &dm, const BatchConditions &conditions,
                             const std::function<bool(int done, int total)> &progress = {});
