@@ -1,0 +1,245 @@
+#include "CliOptions.h"
+#include "CommandRegistry.h"
+#include "Commands.h"
+#include "StderrMessages.h"
+
+#include "core/DateText.h"
+#include "data/DMdb_lookup.h"
+#include "data/dataset/DataSetTypes.h"
+#include "data/settings/Config.h"
+#include "db/DbError.h"
+#include "payroll/DMdb_kyuyo.h"
+#include "payroll/PayPeriod.h"
+#include "payroll/PayrollBatch.h"
+#include "payroll/PayrollCsv.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace tamarack::cli {
+
+namespace {
+
+QString formatDate(QDate d)
+{
+    return d.toString(DateFormat);
+}
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+int usage(const CommandContext &ctx, const QString &text)
+{
+    ctx.messages.error(text);
+    return Usage;
+}
+
+// Checks the words of a sub-command: valued options take the next word, flags stand alone.
+std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        if (valued.contains(args[i]) && i + 1 < args.size())
+            ++i;
+        else if (!flags.contains(args[i]))
+            return args[i];
+    }
+    return std::nullopt;
+}
+
+struct YearMonth {
+    int year = 0;
+    int month = 0;
+};
+
+std::optional<YearMonth> yearMonth(const CommandContext &ctx)
+{
+    const QStringList &args = ctx.options.args;
+    bool yOk = false, mOk = false;
+    const int y = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
+    const int m = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
+    if (!yOk || !mOk || y < 1900 || y > 2100 || m < 1 || m > 12)
+        return std::nullopt;
+    return YearMonth{y, m};
+}
+
+QString outcomeWord(payroll::BatchOutcome o)
+{
+    switch (o) {
+    case payroll::BatchOutcome::Created: return QStringLiteral("作成");
+    case payroll::BatchOutcome::Reaggregated: return QStringLiteral("再集計");
+    case payroll::BatchOutcome::SkippedExisting: return QStringLiteral("スキップ（集計済み）");
+    case payroll::BatchOutcome::SkippedIssued: return QStringLiteral("スキップ（発行済み）");
+    case payroll::BatchOutcome::Failed: return QStringLiteral("失敗");
+    }
+    return {};
+}
+
+struct Session {
+    db::Connection connection;
+    std::unique_ptr<data::DM_db_lookup> lookup;
+};
+
+bool openSession(const CommandContext &ctx, Session &s)
+{
+    s.connection.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
+    s.lookup = std::make_unique<data::DM_db_lookup>(s.connection);
+    QString error;
+    if (!s.lookup->openAll(&error)) {
+        ctx.messages.error(error);
+        return false;
+    }
+    return true;
+}
+
+// payroll batch --year Y --month M [--pay-kind K] [--from D1 --to D2 --pay-date D3] [--work-records]
+//               [--monthly-allowances] [--deductions] [--reaggregate-unissued] [--include-without-records]
+int runBatch(const CommandContext &ctx)
+{
+    const QStringList &args = ctx.options.args;
+    const QStringList flags{QStringLiteral("--work-records"), QStringLiteral("--monthly-allowances"),
+                            QStringLiteral("--deductions"), QStringLiteral("--reaggregate-unissued"),
+                            QStringLiteral("--include-without-records")};
+    if (const auto bad = unknownArgument(args, {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--pay-kind"),
+                                                QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--pay-date")},
+                                         flags))
+        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
+    const auto ym = yearMonth(ctx);
+    if (!ym)
+        return usage(ctx, QStringLiteral("--year と --month（1～12）を指定してください。"));
+    payroll::BatchConditions b;
+    b.year = ym->year;
+    b.month = ym->month;
+    b.payKind = optionValue(args, QStringLiteral("--pay-kind")).value_or(QStringLiteral("月払い"));
+    if (b.payKind != u"月払い" && b.payKind != u"週払い" && b.payKind != u"日払い")
+        return usage(ctx, QStringLiteral("--pay-kind は 月払い、週払い、日払い のいずれかです: ") + b.payKind);
+    const bool anyPart = args.contains(flags[0]) || args.contains(flags[1]) || args.contains(flags[2]);
+    b.workRecords = !anyPart || args.contains(flags[0]); // none named: all three, as the dialog starts
+    b.monthlyAllowances = !anyPart || args.contains(flags[1]);
+    b.deductions = !anyPart || args.contains(flags[2]);
+    b.reaggregateUnissued = args.contains(flags[3]);
+    b.includeWithoutRecords = args.contains(flags[4]);
+
+    try {
+        Session s;
+        if (!openSession(ctx, s))
+            return Failed;
+        const payroll::PayDates defaults = payroll::defaultPayDates(
+            b.payKind, b.year, b.month, payroll::PayCalendar::fromCompany(s.lookup->CDS_T_KAISYA()), QDate::currentDate());
+        auto date = [&](const char16_t *option, QDate fallback) -> std::optional<QDate> {
+            const auto text = optionValue(args, QString::fromUtf16(option));
+            if (!text)
+                return fallback;
+            const QDate d = parseDateText(*text);
+            if (!d.isValid())
+                return std::nullopt;
+            return d;
+        };
+        const auto from = date(u"--from", defaults.from);
+        const auto to = date(u"--to", defaults.to);
+        const auto payDate = date(u"--pay-date", defaults.payDate);
+        if (!from || !to || !payDate || !from->isValid() || !to->isValid() || !payDate->isValid())
+            return usage(ctx, QStringLiteral("日付として認識できません。"));
+        if (*to < *from)
+            return usage(ctx, QStringLiteral("期間として正しくありません。"));
+        b.from = *from;
+        b.to = *to;
+        b.payDate = *payDate;
+
+        payroll::DM_db_kyuyo dm(s.connection, *s.lookup, ctx.messages, ctx.config.kankyo.SORT_ORDER);
+        const payroll::BatchResult r = payroll::runPayrollBatch(s.connection, dm, b);
+        out() << QStringLiteral("給与一括集計: %1年%2月分 %3 計算期間 %4～%5 給与支給日 %6")
+                     .arg(b.year).arg(b.month).arg(b.payKind, formatDate(b.from), formatDate(b.to), formatDate(b.payDate))
+              << Qt::endl;
+        if (r.items.empty()) {
+            ctx.messages.information(QStringLiteral("集計対象となる隊員はいませんでした。"));
+            return Success;
+        }
+        for (const payroll::BatchItem &item : r.items) {
+            const QString line = QStringLiteral("%1\t%2\t%3\t%4").arg(outcomeWord(item.outcome), item.syainCd, item.syainName, item.kyuyoNo);
+            if (item.outcome == payroll::BatchOutcome::Failed)
+                ctx.messages.error(line + QStringLiteral("\t") + QString(item.reason).replace(u"\r\n"_qs, u" "_qs));
+            else
+                out() << line << Qt::endl;
+        }
+        out() << r.committed << QStringLiteral(" 件 集計しました。") << Qt::endl;
+        if (r.failures() > 0) {
+            ctx.messages.error(QStringLiteral("%1 件の隊員は集計できませんでした。").arg(r.failures()));
+            return Failed;
+        }
+        return Success;
+    } catch (const db::DbError &e) {
+        ctx.messages.error(e.text());
+        return Failed;
+    } catch (const data::DataSetError &e) {
+        ctx.messages.error(e.message());
+        return Failed;
+    }
+}
+
+// payroll csv --year Y --month M --out FILE.csv [--header]
+int runCsv(const CommandContext &ctx)
+{
+    const QStringList &args = ctx.options.args;
+    if (const auto bad = unknownArgument(args, {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--out")},
+                                         {QStringLiteral("--header")}))
+        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
+    const auto ym = yearMonth(ctx);
+    const auto path = optionValue(args, QStringLiteral("--out"));
+    if (!ym || !path || path->isEmpty())
+        return usage(ctx, QStringLiteral("--year、--month（1～12）、--out を指定してください。"));
+    try {
+        Session s;
+        if (!openSession(ctx, s))
+            return Failed;
+        const QStringList ids = payroll::statementsOfMonth(s.connection, ym->year, ym->month, ctx.config.kankyo.SORT_ORDER);
+        if (ids.isEmpty()) {
+            ctx.messages.error(QStringLiteral("データを作成する隊員を選択してください。"));
+            return Failed;
+        }
+        const std::vector<payroll::CsvItem> items = payroll::loadChosenCsvItems(s.connection);
+        if (items.empty()) {
+            ctx.messages.error(QStringLiteral("データを作成する項目を選択してください。"));
+            return Failed;
+        }
+        if (QFileInfo::exists(*path) &&
+            !ctx.messages.confirm(*path + QStringLiteral("　は既に存在します。\r\n\r\n上書きしますか？")))
+            return Failed;
+        QString error;
+        if (!payroll::writePayrollCsv(s.connection, ids, items, args.contains(QStringLiteral("--header")), *path, &error)) {
+            ctx.messages.error(error);
+            ctx.messages.error(QStringLiteral("データ作成に失敗しました。"));
+            return Failed;
+        }
+        out() << QStringLiteral("%1 件の給与データを作成しました: ").arg(ids.size()) << *path << Qt::endl;
+        return Success;
+    } catch (const db::DbError &e) {
+        ctx.messages.error(e.text());
+        return Failed;
+    }
+}
+
+int runPayroll(const CommandContext &ctx)
+{
+    const QString sub = ctx.options.args.value(0);
+    if (sub == u"batch")
+        return runBatch(ctx);
+    if (sub == u"csv")
+        return runCsv(ctx);
+    return usage(ctx, QStringLiteral("payroll の後に batch または csv を指定してください。"));
+}
+
+const CommandRegistration payrollCommand(
+    QStringLiteral("payroll"), runPayroll,
+    QStringLiteral("  payroll batch --year Y --month M [--pay-kind 月払い|週払い|日払い] [--from yyyy/mm/dd --to yyyy/mm/dd\n"
+                   "                --pay-date yyyy/mm/dd] [--work-records] [--monthly-allowances] [--deductions]\n"
+                   "                [--reaggregate-unissued] [--include-without-records]\n"
+                   "                           給与を一括集計する\n"
+                   "  payroll csv --year Y --month M --out FILE.csv [--header]\n"
+                   "                           給与データ（CSV）を作成する"));
+
+} // namespace
+
+} // namespace tamarack::cli

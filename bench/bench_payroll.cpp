@@ -1,0 +1,172 @@
+// Payroll batch: 500 guards with 15,000 work records in a month (30 each, a third with a
+// day allowance, every guard with a monthly allowance and a deduction), embedded engine.
+// Prints the batch's time, the time of the aggregation alone (the rest is writing and
+// committing each statement), a re-run that aggregates every statement again, and the
+// peak memory.
+#include "BenchDatabase.h"
+
+#include "data/DMdb_lookup.h"
+#include "data/MessageSink.h"
+#include "db/BlockWriter.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+#include "payroll/DMdb_kyuyo.h"
+#include "payroll/PayrollBatch.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+using namespace tamarack;
+
+namespace {
+
+constexpr int Guards = 500;
+constexpr int RecordsPerGuard = 30;
+
+class Quiet : public MessageSink {
+public:
+    void warning(const QString &) override {}
+    void error(const QString &) override {}
+    void information(const QString &) override {}
+    bool confirm(const QString &) override { return true; }
+};
+
+double statusMb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+QString k(int n)
+{
+    return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0'));
+}
+
+void fill(db::Connection &c)
+{
+    db::Transaction t(c);
+    db::exec(c, QStringLiteral("UPDATE T_KAISYA SET K_SHIMEBI = '末日', SHIKYUBI = '25', SHIKYU_TSUKI = '翌月', "
+                               "K_HASU_TANKA = '四捨五入', K_HASU_KIN_TOTAL = '四捨五入'"));
+    db::exec(c, QStringLiteral("INSERT INTO T_CUSTMOR (CUST_ID, CUST_CD, CUST_NAME) VALUES ('0000000001', '001', '得意先')"));
+    db::exec(c, QStringLiteral("INSERT INTO T_GENBA (GENBA_ID, GENBA_CD, GENBA_NAME, CUST_ID) VALUES ('0000000001', '001', '現場', '0000000001')"));
+    db::exec(c, QStringLiteral("INSERT INTO T_G_K_KUBUN (G_K_KUBUN_ID, GENBA_ID, G_K_KUBUN_CD, G_K_KUBUN_NAME, K_KIHON_RITSU, "
+                               "K_ZANGYO_RITSU, K_SHINYA_RITSU, K_KYUJITSU_RITSU, NISSU_KUBUN, NISSU, NISSU_TANI) "
+                               "VALUES ('0000000001', '0000000001', '01', '日勤', 1, 1.25, 0.25, 1.35, '日勤', 1, '日')"));
+    db::exec(c, QStringLiteral("INSERT INTO T_TEATE (TEATE_ID, TEATE_CD, TEATE_NAME, KIKAN_KUBUN, CHINGIN_KUBUN) VALUES ('0000000001', '01', '現場手当', '日別・業務別', '対象')"));
+    db::exec(c, QStringLiteral("INSERT INTO T_TEATE (TEATE_ID, TEATE_CD, TEATE_NAME, KIKAN_KUBUN, CHINGIN_KUBUN) VALUES ('0000000002', '02', '役職手当', '月別', '対象')"));
+    db::exec(c, QStringLiteral("INSERT INTO T_KOJO (KOJO_ID, KOJO_CD, KOJO_NAME) VALUES ('0000000001', '01', '寮費')"));
+
+    db::BlockWriter guards(c, QStringLiteral("INSERT INTO T_SYAIN (SYAIN_ID, SYAIN_CD, SYAIN_NAME, KIHON_HOU, JIKYU, "
+                                             "SYOTEI_JIKAN_HI, SYOTEI_JIKAN_TSUKI, SHIKYU_KUBUN) VALUES (:P0, :P1, :P2, '時給', :P3, 8, 160, '月払い')"),
+                           {u"TYPE OF COLUMN T_SYAIN.SYAIN_ID"_qs, u"TYPE OF COLUMN T_SYAIN.SYAIN_CD"_qs,
+                            u"TYPE OF COLUMN T_SYAIN.SYAIN_NAME"_qs, u"TYPE OF COLUMN T_SYAIN.JIKYU"_qs});
+    db::BlockWriter standing(c, QStringLiteral("INSERT INTO T_SYAIN_TEATE (S_TEATE_ID, SYAIN_ID, TEATE_ID, KIN) VALUES (:P0, :P0, '0000000002', 16000)"),
+                             {u"TYPE OF COLUMN T_SYAIN.SYAIN_ID"_qs});
+    db::BlockWriter kojo(c, QStringLiteral("INSERT INTO T_SYAIN_KOJO (S_KOJO_ID, SYAIN_ID, KOJO_ID, KIN) VALUES (:P0, :P0, '0000000001', 5000)"),
+                         {u"TYPE OF COLUMN T_SYAIN.SYAIN_ID"_qs});
+    db::BlockWriter records(c, QStringLiteral("INSERT INTO T_JISSEKI (JISSEKI_ID, JISSEKI_DATE, SYAIN_ID, CUST_ID, GENBA_ID, G_K_KUBUN_ID, "
+                                              "K_JOBAN, K_GEBAN, K_TANI, K_TANKA_JIKAN, K_KYUJITSU_KUBUN, K_KIHON_JIKAN, K_ZANGYO_JIKAN, "
+                                              "K_SHINYA_JIKAN, K_TEATE_IN_KIN) VALUES (:P0, :P1, :P2, '0000000001', '0000000001', '0000000001', "
+                                              ":P3, :P4, '隊員の時給', :P5, :P6, 8, :P7, :P8, :P9)"),
+                            {u"TYPE OF COLUMN T_JISSEKI.JISSEKI_ID"_qs, u"TYPE OF COLUMN T_JISSEKI.JISSEKI_DATE"_qs,
+                             u"TYPE OF COLUMN T_JISSEKI.SYAIN_ID"_qs, u"TYPE OF COLUMN T_JISSEKI.K_JOBAN"_qs,
+                             u"TYPE OF COLUMN T_JISSEKI.K_GEBAN"_qs, u"TYPE OF COLUMN T_JISSEKI.K_TANKA_JIKAN"_qs,
+                             u"TYPE OF COLUMN T_JISSEKI.K_KYUJITSU_KUBUN"_qs, u"TYPE OF COLUMN T_JISSEKI.K_ZANGYO_JIKAN"_qs,
+                             u"TYPE OF COLUMN T_JISSEKI.K_SHINYA_JIKAN"_qs, u"TYPE OF COLUMN T_JISSEKI.K_TEATE_IN_KIN"_qs});
+    db::BlockWriter teate(c, QStringLiteral("INSERT INTO T_J_TEATE (J_TEATE_ID, JISSEKI_ID, JISSEKI_DATE, SYAIN_ID, TEATE_ID, KINGAKU) "
+                                            "VALUES (:P0, :P0, :P1, :P2, '0000000001', 1000)"),
+                          {u"TYPE OF COLUMN T_JISSEKI.JISSEKI_ID"_qs, u"TYPE OF COLUMN T_JISSEKI.JISSEKI_DATE"_qs,
+                           u"TYPE OF COLUMN T_JISSEKI.SYAIN_ID"_qs});
+    int record = 0;
+    for (int g = 1; g <= Guards; ++g) {
+        guards.add({Value(k(g)), Value(QString::number(1000 + g)), Value(QStringLiteral("隊員%1").arg(g)), Value(1000 + g % 7 * 50)});
+        standing.add({Value(k(g))});
+        kojo.add({Value(k(g))});
+        for (int r = 0; r < RecordsPerGuard; ++r) {
+            const QDate day(2013, 7, 1 + r);
+            const QDateTime start(day, QTime(r % 2 ? 20 : 8, 0), Qt::UTC);
+            const bool withAllowance = r % 3 == 0;
+            ++record;
+            records.add({Value(k(record)), Value(day), Value(k(g)), Value(start), Value(start.addSecs(11 * 3600)),
+                         Value(1000 + g % 7 * 50), Value(day.dayOfWeek() == 7 ? u"休日"_qs : u"平日"_qs),
+                         Value(*Decimal4::parse(u"2.25"_qs)), r % 2 ? Value(*Decimal4::parse(u"7"_qs)) : Value(),
+                         withAllowance ? Value(*Decimal4::parse(u"1000"_qs)) : Value()});
+            if (withAllowance)
+                teate.add({Value(k(record)), Value(day), Value(k(g))});
+        }
+    }
+    for (db::BlockWriter *w : {&guards, &standing, &kojo, &records, &teate})
+        w->flush();
+    t.commit();
+}
+
+qint64 timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.elapsed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    db::usePrivateLockFolder();
+    bench::BenchDatabase d;
+    fill(d.connection);
+    Quiet quiet;
+    data::DM_db_lookup lookup(d.connection);
+    lookup.openAll();
+    payroll::DM_db_kyuyo dm(d.connection, lookup, quiet);
+    payroll::BatchConditions b;
+    b.year = 2013;
+    b.month = 7;
+    b.payKind = QStringLiteral("月払い");
+    b.from = QDate(2013, 7, 1);
+    b.to = QDate(2013, 7, 31);
+    b.payDate = QDate(2013, 8, 25);
+    const int records = Guards * RecordsPerGuard;
+    QTextStream out(stdout);
+    const double baseMb = statusMb("VmHWM");
+
+    // Aggregation and calculation only: every statement built in memory, nothing kept.
+    const qint64 aggregateMs = timed([&] {
+        db::Transaction t(d.connection);
+        db::Statement q(d.connection, QStringLiteral("SELECT SYAIN_ID FROM T_SYAIN ORDER BY 1"));
+        q.open();
+        std::vector<QString> ids;
+        while (q.fetch())
+            ids.push_back(q.value(0).toText());
+        q.closeCursor();
+        for (const QString &id : ids) {
+            dm.KYUYO_OPEN({}, payroll::OpenMode::New, id, b.from, b.to, b.year, b.month);
+            dm.JISSEKI_SYUKEI(true, true, true);
+            dm.cancelUpdates();
+        }
+        t.rollback();
+    });
+    bench::report(QStringLiteral("aggregation in memory (no writes), work records"), records, aggregateMs, u"records"_qs);
+
+    payroll::BatchResult result;
+    const qint64 batchMs = timed([&] { result = payroll::runPayrollBatch(d.connection, dm, b); });
+    bench::report(QStringLiteral("payroll batch, %1 statements created, work records").arg(result.committed), records,
+                  batchMs, u"records"_qs);
+    out << "payroll batch: " << batchMs << " ms for " << result.committed << " statements (goal 5000 ms); writing and "
+        << "committing take about " << (batchMs - aggregateMs) << " ms of it" << Qt::endl;
+
+    b.reaggregateUnissued = true;
+    const qint64 againMs = timed([&] { result = payroll::runPayrollBatch(d.connection, dm, b); });
+    bench::report(QStringLiteral("payroll batch again, %1 statements aggregated again, work records").arg(result.committed),
+                  records, againMs, u"records"_qs);
+    out << "peak memory: " << QString::number(statusMb("VmHWM"), 'f', 1) << " MB (" << QString::number(statusMb("VmHWM") - baseMb, 'f', 1)
+        << " MB beyond the filled database)" << Qt::endl;
+    return result.failures() == 0 ? 0 : 1;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "KyuyoColumns.h"
+#include "PayCalc.h"
+#include "core/Decimal4.h"
+#include "data/dataset/DataSet.h"
+
+#include <QDate>
+#include <QString>
+#include <memory>
+
+namespace tamarack { class MessageSink; }
+namespace tamarack::db { class Connection; class Statement; }
+namespace tamarack::data { class DM_db_lookup; }
+
+namespace tamarack::payroll {
+
+enum class OpenMode { New, Edit }; // "新規", "編集"
+
+// One pay statement at a time: the header, its lines, day and monthly allowances and
+// deductions, the aggregation from the guard's work records and standing allowances
+// and deductions, the line and total calculations, and the save.
+//
+// The line calculation is the change handler of the lines' input and amount fields;
+// calculated fields are written only when their value changes. Database errors of
+// opening and aggregation surface as db::DbError; the writing operations report
+// failure through their result and *error.
+class DM_db_kyuyo {
+public:
+    // `sortOrder` is the display-order setting ("登録順": standing rows in order of registration).
+    DM_db_kyuyo(db::Connection &business, data::DM_db_lookup &lookup, MessageSink &messages,
+                QString sortOrder = {});
+    ~DM_db_kyuyo();
+    DM_db_kyuyo(const DM_db_kyuyo &) = delete;
+    DM_db_kyuyo &operator=(const DM_db_kyuyo &) = delete;
+
+    data::DataSet CDS_KYUYO{QStringLiteral("CDS_KYUYO"), kyuyoFieldDefs()};
+    data::DataSet CDS_KYUYO_MEISAI{QStringLiteral("CDS_KYUYO_MEISAI"), meisaiFieldDefs()};
+    data::DataSet CDS_KYUYO_TEATE_HI{QStringLiteral("CDS_KYUYO_TEATE_HI"), teateHiFieldDefs()};
+    data::DataSet CDS_KYUYO_TEATE_TSUKI{QStringLiteral("CDS_KYUYO_TEATE_TSUKI"), teateTsukiFieldDefs()};
+    data::DataSet CDS_KYUYO_KOJO_TSUKI{QStringLiteral("CDS_KYUYO_KOJO_TSUKI"), kojoFieldDefs()};
+
+    // The list's year and month and the payment date given to new statements.
+    void setListYear(int year) { m_listYear = year; }
+    void setListMonth(int month) { m_listMonth = month; }
+    void setPaymentDate(QDate date) { m_paymentDate = date; }
+    int listYear() const { return m_listYear; }
+    int listMonth() const { return m_listMonth; }
+    QDate paymentDate() const { return m_paymentDate; }
+
+    // Opens a statement by key, or (New) creates one for the guard and period of the
+    // given pay year and month. Throws db::DbError.
+    void KYUYO_OPEN(const QString &kyuyoId, OpenMode mode, const QString &syainId = {}, QDate from = {},
+                    QDate to = {}, int year = 0, int month = 0);
+    bool isOpen() const { return CDS_KYUYO.isOpen(); }
+    QString kyuyoId() { return CDS_KYUYO.field(KY::KYUYO_ID).asText(); }
+
+    // Replaces the chosen kinds of child rows from the guard's records and standing
+    // rows, recalculates the lines and the totals. Throws db::DbError.
+    void JISSEKI_SYUKEI(bool workRecords, bool monthlyAllowances, bool deductions);
+    void TEATE_TANKA_TSUKI_CALC();
+    Decimal4 teateTankaTsuki() const { return m_teateTankaTsuki; }
+    void KYUYO_MEISAI_CALC();      // the current line (in edit or insert mode)
+    void KYUYO_MEISAI_CALC_ROOP(); // every line
+    void CALC_KYUYO_TOTAL();
+
+    // Saves the five datasets in one transaction; refused while the connection has one
+    // open. On failure nothing is written and every change stays pending.
+    bool KYUYO_COMMIT(QString *error = nullptr);
+    // The same writes inside the caller's transaction (batch work); throws db::DbError.
+    void applyUpdates();
+    // A new statement written whole through the batch's writers (same transaction rule).
+    void insertNew(class InsertWriters &writers);
+    // After the caller's commit, or to drop every change after a failure.
+    void mergeChangeLogs();
+    void cancelUpdates();
+    bool hasPendingChanges() const;
+    bool KYUYO_DELETE(const QString &kyuyoId, QString *error = nullptr);
+    bool KYUYO_SUMI_UPDATE(const QString &kyuyoId, bool issued, QString *error = nullptr);
+
+    calc::CompanyRounding companyRounding();
+
+private:
+    void wireHeader();
+    void wireLines();
+    void wireAllowancesAndDeductions();
+    void siteChange();
+    void lineAllowancesRollUp();
+    void openChildren(const QString &kyuyoId, bool empty);
+    void newStatement(const QString &syainId, QDate from, QDate to, int year, int month);
+    Value company(const char16_t *column);
+    Value guard(const QString &syainId, const char16_t *column);
+    void postAll();
+
+    // aggregation steps (KyuyoSyukei.cpp)
+    void aggregateDeductions(const QString &syainId);
+    void aggregateMonthlyAllowances(const QString &syainId);
+    void aggregateWorkRecords(const QString &syainId);
+    db::Statement &prepared(std::unique_ptr<db::Statement> &slot, const QString &sql);
+
+    db::Connection &m_db;
+    data::DM_db_lookup &m_lookup;
+    MessageSink &m_messages;
+    QString m_sortOrder;
+
+    int m_listYear = 0;
+    int m_listMonth = 0;
+    QDate m_paymentDate;
+    Decimal4 m_teateTankaTsuki;
+    bool m_bulkLoad = false;   // aggregation fills the datasets: per-row handlers stay quiet
+    bool m_lineLoop = false;   // every line is being recalculated
+    bool m_lineCalc = false;   // one line calculation is writing its results
+
+    std::unique_ptr<db::Statement> SQLQ_KOJO;
+    std::unique_ptr<db::Statement> SQLQ_TEATE_TSUKI;
+    std::unique_ptr<db::Statement> SQLQ_J_TEATE;
+    std::unique_ptr<db::Statement> SQLQ_JISSEKI;
+};
+
+} // namespace tamarack::payroll
