@@ -36,6 +36,8 @@ const MasterDef &masterDef(SimpleMaster master)
             make(SimpleMaster::Teate, QStringLiteral("TEATE"), QStringLiteral("手当"), QStringLiteral("A_M_TEATE")),
             make(SimpleMaster::Kojo, QStringLiteral("KOJO"), QStringLiteral("控除"), QStringLiteral("A_M_KOJO")),
             make(SimpleMaster::JBikou, QStringLiteral("J_BIKOU"), QStringLiteral("備考"), QString()),
+            make(SimpleMaster::KKubun, QStringLiteral("K_KUBUN"), QStringLiteral("給与区分"), QStringLiteral("A_M_K_KUBUN")),
+            make(SimpleMaster::SKubun, QStringLiteral("S_KUBUN"), QStringLiteral("請求区分"), QStringLiteral("A_M_S_KUBUN")),
         };
     }();
     return defs[int(master)];
@@ -44,7 +46,8 @@ const MasterDef &masterDef(SimpleMaster master)
 const QVector<SimpleMaster> &simpleMasters()
 {
     static const QVector<SimpleMaster> all = {SimpleMaster::Buzai, SimpleMaster::Shikaku, SimpleMaster::Teate,
-                                              SimpleMaster::Kojo, SimpleMaster::JBikou};
+                                              SimpleMaster::Kojo, SimpleMaster::JBikou, SimpleMaster::KKubun,
+                                              SimpleMaster::SKubun};
     return all;
 }
 

@@ -316,6 +316,8 @@ QWidget *FormPanel::makeControl(const EditorField &f)
         }
         if (f.kind == EditKind::Code)
             upperCaseAsTyped(edit);
+        if (f.kind == EditKind::Time)
+            edit->setInputMask(QStringLiteral("99:99:99; "));
         if (f.readOnly) {
             // A derived value: shown in the button-face colour, skipped by Tab.
             edit->setReadOnly(true);
@@ -341,7 +343,8 @@ QWidget *FormPanel::makeControl(const EditorField &f)
         w->setFixedWidth(f.width);
     ImeMode ime = f.ime;
     if (ime == ImeMode::Indifferent
-        && (f.kind == EditKind::Number || f.kind == EditKind::Code || f.kind == EditKind::Date || f.kind == EditKind::Postal))
+        && (f.kind == EditKind::Number || f.kind == EditKind::Code || f.kind == EditKind::Date || f.kind == EditKind::Postal
+            || f.kind == EditKind::Time))
         ime = ImeMode::Closed;
     setImeMode(named, ime);
     return w;
