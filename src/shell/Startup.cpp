@@ -11,6 +11,7 @@
 #include "masters/ui/Fbuzai.h"
 #include "masters/ui/Fkaisya_sub.h"
 #include "masters/ui/Fkojo.h"
+#include "masters/ui/Frate_kubun.h"
 #include "masters/ui/Fshikaku.h"
 #include "masters/ui/Fteate.h"
 #include "maintenance/ui/Fdelete.h"
@@ -77,6 +78,8 @@ void wireMainWindow(TF_main &main)
     main.registerChild(QStringLiteral("A_M_SHIKAKU"), QStringLiteral("F_shikaku"), [](TF_main &) { return new masters::TF_shikaku; });
     main.registerChild(QStringLiteral("A_M_TEATE"), QStringLiteral("F_teate"), [](TF_main &) { return new masters::TF_teate; });
     main.registerChild(QStringLiteral("A_M_KOJO"), QStringLiteral("F_kojo"), [](TF_main &) { return new masters::TF_kojo; });
+    main.registerChild(QStringLiteral("A_M_K_KUBUN"), QStringLiteral("F_k_kubun"), [](TF_main &) { return new masters::TF_k_kubun; });
+    main.registerChild(QStringLiteral("A_M_S_KUBUN"), QStringLiteral("F_s_kubun"), [](TF_main &) { return new masters::TF_s_kubun; });
     main.askDataSelection = runDataSelection;
     main.onPrint = runInterimPrint;
     main.askPassword = runPasswordCheck;

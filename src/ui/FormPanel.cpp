@@ -150,7 +150,8 @@ QString FormPanel::firstField() const
 
 QWidget *FormPanel::sectionWidget(const EditorSection &section)
 {
-    QWidget *box = section.title.isEmpty() ? new QWidget(this) : new QGroupBox(section.title, this);
+    // The style measures a title's last full-width character short: a trailing space keeps "】".
+    QWidget *box = section.title.isEmpty() ? new QWidget(this) : new QGroupBox(section.title + u' ', this);
     auto *grid = new QGridLayout(box);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(4);

@@ -1,5 +1,7 @@
 #include "masters/ui/RateCategoryForm.h"
 
+#include "data/dataset/DataSet.h"
+
 namespace tamarack::masters {
 
 using namespace Qt::StringLiterals;
@@ -88,6 +90,16 @@ ui::EditorForm rateCategoryForm(RateSide side, const RateCategoryKeys &keys)
                  .column = 1},
                 {.fields = remark.fields, .column = 0},
             }};
+}
+
+void showRateList(data::DataSet &list, RateSide side)
+{
+    if (side == RateSide::Pay)
+        attachLateNightTimes(list);
+    list.field(side == RateSide::Pay ? u"K_KYUKEI_CAL_FLG"_s : u"S_KYUKEI_CAL_FLG"_s)
+        .setGetText([](const data::Field &f, bool forDisplay) {
+            return forDisplay && !f.isNull() ? u"✓"_s : f.asText();
+        });
 }
 
 QVector<ui::GridColumn> rateListColumns(RateSide side)

@@ -18,4 +18,7 @@ ui::EditorForm rateCategoryForm(RateSide side, const RateCategoryKeys &keys);
 // editor's grids, the read dialogs and the pickers. Titles break at ";".
 QVector<ui::GridColumn> rateListColumns(RateSide side);
 
+// How a list of categories shows its rows: clock times "H:mm", the break flag as a check mark.
+void showRateList(data::DataSet &list, RateSide side);
+
 } // namespace tamarack::masters
