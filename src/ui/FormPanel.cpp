@@ -229,7 +229,7 @@ QWidget *FormPanel::gridWidget(const EditorGrid &g)
     m_grids.append(grid);
     if (g.title.isEmpty())
         return grid;
-    auto *box = new QGroupBox(g.title, this);
+    auto *box = new QGroupBox(g.title + u' ', this);
     auto *inside = new QVBoxLayout(box);
     inside->addWidget(grid);
     return box;

@@ -11,6 +11,7 @@
 #include "masters/ui/Fbuzai.h"
 #include "masters/ui/Fcode_update.h"
 #include "masters/ui/Fj_bikou.h"
+#include "masters/ui/Fgenba_sub.h"
 #include "masters/ui/Fkaisya_sub.h"
 #include "masters/ui/Fkojo.h"
 #include "masters/ui/Frate_kubun.h"
@@ -117,6 +118,30 @@ void fill(db::Connection &c, db::Connection &zip)
             QStringLiteral("BIKOU")},
            {{u"01"_qs, u"交通誘導・日勤"_qs, u"8"_qs, u"1"_qs, {}, u"16000"_qs, u"円/日"_qs, u"2500"_qs, {}},
             {u"02"_qs, u"施設警備・夜勤"_qs, u"12"_qs, u"2"_qs, u"●"_qs, u"24000"_qs, u"円/日"_qs, u"2800"_qs, u"仮眠2時間"_qs}});
+    db::exec(c, u"INSERT INTO T_CUSTMOR (CUST_ID, CUST_CD, CUST_NAME, SHIMEBI, HASU_SYORI) "
+                "VALUES ('0000000001', '001', '髙橋建設株式会社', '20', '切捨て')"_qs);
+    db::exec(c, u"INSERT INTO T_GENBA (GENBA_ID, GENBA_CD, GENBA_NAME, GENBA_NAME_KANA, CUST_ID, SHIMEBI, HASU_SYORI, "
+                "G_KUBUN_ID, END_FLG, HITSUYO_SU, GENBA_WORK, TOKUTEI_FLG, YUBIN, ADDRESS1, ADDRESS2, ADDRESS3) VALUES "
+                "('0000000001', '0001', '渋谷駅前再開発工事', 'しぶやえきまえ', '0000000001', '20', '切捨て', "
+                "(SELECT MIN(G_KUBUN_ID) FROM T_G_KUBUN), '契約期間中', 3, '交通誘導（片側交互通行）', '要資格', '150-0002', "
+                "'東京都', '渋谷区', '渋谷')"_qs);
+    db::exec(c, u"UPDATE T_GENBA SET START_TIME = TIMESTAMP '1899-12-31 08:00:00', END_TIME = TIMESTAMP '1899-12-31 17:00:00', "
+                "START_DATE = DATE '2013-04-01', END_DATE = DATE '2014-03-31'"_qs);
+    db::exec(c, u"INSERT INTO T_G_S_KUBUN (G_S_KUBUN_ID, GENBA_ID, G_S_KUBUN_CD, G_S_KUBUN_NAME, KIHON_JIKAN, KYUKEI_JIKAN, TANKA, "
+                "TANI, ZANGYO_TANKA) SELECT S_KUBUN_ID, '0000000001', S_KUBUN_CD, S_KUBUN_NAME, KIHON_JIKAN, KYUKEI_JIKAN, TANKA, "
+                "TANI, ZANGYO_TANKA FROM T_S_KUBUN"_qs);
+    db::exec(c, u"INSERT INTO T_G_K_KUBUN (G_K_KUBUN_ID, GENBA_ID, G_K_KUBUN_CD, G_K_KUBUN_NAME, NISSU_KUBUN, NISSU, NISSU_TANI, "
+                "KIHON_JIKAN, KYUKEI_JIKAN_D, KYUKEI_JIKAN, TANI_GEKKYU, TANI_NIKKYU, TANI_JIKYU, HI_TANKA1, JIKAN_TANKA1, "
+                "K_KIHON_RITSU, K_ZANGYO_RITSU, SHINYA_S_TIME, SHINYA_E_TIME) SELECT K_KUBUN_ID, '0000000001', K_KUBUN_CD, "
+                "K_KUBUN_NAME, NISSU_KUBUN, NISSU, NISSU_TANI, KIHON_JIKAN, KYUKEI_JIKAN_D, KYUKEI_JIKAN, TANI_GEKKYU, "
+                "TANI_NIKKYU, TANI_JIKYU, HI_TANKA1, JIKAN_TANKA1, K_KIHON_RITSU, K_ZANGYO_RITSU, SHINYA_S_TIME, SHINYA_E_TIME "
+                "FROM T_K_KUBUN"_qs);
+    db::exec(c, u"INSERT INTO T_G_BUZAI (G_BUZAI_ID, GENBA_ID, BUZAI_ID, SU, TANI, TANKA, G_TANKA, KINGAKU, G_KINGAKU) "
+                "VALUES ('0000000001', '0000000001', '0000000001', 4, '本', 300, 120, 1200, 480)"_qs);
+    db::exec(c, u"INSERT INTO T_G_BUZAI_TSUKI (G_BUZAI_TSUKI_ID, GENBA_ID, BUZAI_ID, SU, TANI, TANKA, G_TANKA, KINGAKU, G_KINGAKU) "
+                "VALUES ('0000000001', '0000000001', '0000000003', 2, '台', 1500, 800, 3000, 1600)"_qs);
+    db::exec(c, u"INSERT INTO T_G_TEATE (G_TEATE_ID, GENBA_ID, TEATE_ID, OUT_KUBUN, KINGAKU) "
+                "VALUES ('0000000001', '0000000001', '0000000003', '全員', 500)"_qs);
     insert(c, QStringLiteral("T_J_BIKOU"), {QStringLiteral("J_BIKOU")},
            {{u"雨天のため中止"_qs}, {u"交通誘導（片側交互通行）"_qs}, {u"現場責任者に報告済み"_qs}});
     const QList<QStringList> zips{{u"100-0001"_qs, u"東京都"_qs, u"千代田区"_qs, u"千代田"_qs},
@@ -197,6 +222,8 @@ int main(int argc, char *argv[])
     edit(std::make_unique<masters::TF_j_bikou_sub>(), u"0000000001"_qs, QString(), u"F_j_bikou_sub"_qs);
     edit(std::make_unique<masters::TF_k_kubun_sub>(), u"0000000002"_qs, u"02"_qs, u"F_k_kubun_sub"_qs);
     edit(std::make_unique<masters::TF_s_kubun_sub>(), u"0000000002"_qs, u"02"_qs, u"F_s_kubun_sub"_qs);
+    edit(std::make_unique<masters::TF_genba_sub>(), u"0000000001"_qs, u"0001"_qs, u"F_genba_sub"_qs);
+    edit(std::make_unique<masters::TF_genba_sub>(), QString(), QString(), u"F_genba_sub_new"_qs);
     {
         masters::TF_kaisya_sub company;
         shotName = u"F_kaisya_sub"_qs;
