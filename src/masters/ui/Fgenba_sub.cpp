@@ -63,7 +63,8 @@ ui::EditorForm siteForm(const QString &word)
         .fields = {
             {.field = u"GENBA_CD"_s, .label = u"コードNo"_s, .kind = EditKind::Code,
              .hint = u"この業務のコード番号を入力します。　[F4]キーで自動採番します。"_s, .objectName = u"DBE_CD"_s, .width = 80},
-            text(u"GENBA_NAME"_s, word + u"名"_s, word + u"名を入力します。"_s),
+            {.field = u"GENBA_NAME"_s, .label = word + u"名"_s, .ime = ui::ImeMode::Open, .hint = word + u"名を入力します。"_s,
+             .objectName = u"DBE_NAME"_s},
             text(u"GENBA_NAME_KANA"_s, u"ふりがな"_s, word + u"名のふりがなを入力します。"_s),
             {.field = u"CUST_ID"_s, .label = u"契約先"_s, .kind = EditKind::Code,
              .hint = u"契約先のコード番号を入力します。　[F4]キーでリストを表示します。"_s, .objectName = u"DBE_CUST"_s,
