@@ -11,6 +11,7 @@
 #include "masters/ui/Fcustmor_sub.h"
 #include "masters/ui/Fgenba.h"
 #include "masters/ui/Fgenba_list.h"
+#include "masters/ui/KanaTabs.h"
 #include "reports/ui/Flabel.h"
 #include "reports/ui/Fpreview_vb.h"
 #include "support/RecordingUiMessages.h"
@@ -23,6 +24,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -72,7 +74,7 @@ int main(int argc, char *argv[])
     test::RecordingUiMessages messages;
     createBusinessDatabase(dm.SQLC_DB, test::embeddedParams(dir.filePath(u"DATA.FDB"_qs)));
     createZipDatabase(dm.SQLC_ZIP, test::embeddedParams(dir.filePath(u"ZIP.FDB"_qs)));
-    fillSampleData(dm.SQLC_DB, messages);
+    work_records::fillSampleData(dm.SQLC_DB, messages);
     // The sample readings are katakana, which the index leaves under "全": a few in hiragana.
     int key = 100;
     for (const auto &[cd, name, kana] : {std::tuple{"101", "佐々木警備保険", "ささきけいびほけん"},

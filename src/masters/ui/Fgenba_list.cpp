@@ -34,10 +34,10 @@ ui::PickerDef genbaListDef(const QString &word)
         .columns = {{.field = u"GENBA_CD"_s, .title = u"コードNo"_s, .width = 70},
                     {.field = u"GENBA_NAME"_s, .title = word + u"名"_s, .width = 180},
                     {.field = u"CUST_NAME"_s, .title = u"契約先"_s, .width = 150},
-                    {.field = u"G_KUBUN_NAME"_s, .title = word + u"区分"_s, .width = 80}},
+                    {.field = u"G_KUBUN_NAME"_s, .title = word + u"区分"_s, .width = 150}},
         .fitField = u"GENBA_NAME"_s,
         .filterColumns = {u"コードNo"_s, word, u"ふりがな"_s, u"契約先"_s},
-        .designedSize = {560, 460},
+        .designedSize = {640, 480},
     };
 }
 
@@ -78,7 +78,11 @@ TF_genba_list::TF_genba_list(QWidget *parent)
     line->addWidget(CB_G_KUBUN_NAME);
     line->addWidget(CB_KADO);
     TC_KANA = new KanaTabs(this);
-    TC_KANA->placeAbove(grid(), lists);
+    TC_KANA->placeAbove(grid());
+    // The two lists take the line below the filter, leaving the tabs their width.
+    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+        box->insertWidget(1, lists);
+    line->addStretch();
     for (QComboBox *list : {CB_G_KUBUN_NAME, CB_KADO})
         connect(list, &QComboBox::currentIndexChanged, this, [this] { reload(); });
     connect(TC_KANA, &KanaTabs::indexChosen, this, [this] { reload(); });
