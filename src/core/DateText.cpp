@@ -3,6 +3,8 @@
 #include <QStringView>
 #include <QTime>
 
+#include <algorithm>
+
 namespace tamarack {
 
 namespace {
@@ -59,6 +61,26 @@ QString GetDateStr(const QString &text)
 {
     const QDate date = parseDateText(text);
     return date.isValid() ? date.toString(DateFormat) : text;
+}
+
+std::optional<MaskedTime> readMaskedTime(const QString &text)
+{
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c == u' ' || c == u':'; }))
+        return MaskedTime{true, {}};
+    const auto read = [](const QString &t) {
+        for (const QString &format : {QStringLiteral("H:m:s"), QStringLiteral("H:m")}) {
+            const QTime time = QTime::fromString(t, format);
+            if (time.isValid())
+                return time;
+        }
+        return QTime();
+    };
+    QTime time = read(text.trimmed());
+    if (!time.isValid())
+        time = read(QString(text).replace(u' ', u'0'));
+    if (!time.isValid())
+        return std::nullopt;
+    return MaskedTime{false, time};
 }
 
 } // namespace tamarack

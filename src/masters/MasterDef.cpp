@@ -30,12 +30,27 @@ const MasterDef &masterDef(SimpleMaster master)
         MasterDef buzai = make(SimpleMaster::Buzai, QStringLiteral("BUZAI"), QStringLiteral("資機材"), QStringLiteral("A_M_BUZAI"));
         buzai.displayFormats = {{QStringLiteral("TANKA"), QStringLiteral(",0.##")},
                                 {QStringLiteral("G_TANKA"), QStringLiteral(",0.##")}};
+        MasterDef pay = make(SimpleMaster::KKubun, QStringLiteral("K_KUBUN"), QStringLiteral("給与区分"), QStringLiteral("A_M_K_KUBUN"));
+        MasterDef billing = make(SimpleMaster::SKubun, QStringLiteral("S_KUBUN"), QStringLiteral("請求区分"), QStringLiteral("A_M_S_KUBUN"));
+        for (const char *hours : {"NISSU", "KIHON_JIKAN"}) {
+            pay.displayFormats.append({QString::fromLatin1(hours), QStringLiteral(",0.00")});
+            billing.displayFormats.append({QString::fromLatin1(hours), QStringLiteral(",0.00")});
+        }
+        for (const char *breaks : {"KYUKEI_JIKAN_D", "KYUKEI_JIKAN_N", "KYUKEI_JIKAN"})
+            pay.displayFormats.append({QString::fromLatin1(breaks), QStringLiteral(",0.00##")});
+        billing.displayFormats.append({QStringLiteral("KYUKEI_JIKAN"), QStringLiteral(",0.00##")});
+        for (const char *price : {"HI_TANKA1", "JIKAN_TANKA1"})
+            pay.displayFormats.append({QString::fromLatin1(price), QStringLiteral(",0.##")});
+        for (const char *price : {"TANKA", "ZANGYO_TANKA"})
+            billing.displayFormats.append({QString::fromLatin1(price), QStringLiteral(",0.##")});
         return QVector<MasterDef>{
             buzai,
             make(SimpleMaster::Shikaku, QStringLiteral("SHIKAKU"), QStringLiteral("資格"), QStringLiteral("A_M_SHIKAKU")),
             make(SimpleMaster::Teate, QStringLiteral("TEATE"), QStringLiteral("手当"), QStringLiteral("A_M_TEATE")),
             make(SimpleMaster::Kojo, QStringLiteral("KOJO"), QStringLiteral("控除"), QStringLiteral("A_M_KOJO")),
             make(SimpleMaster::JBikou, QStringLiteral("J_BIKOU"), QStringLiteral("備考"), QString()),
+            pay,
+            billing,
         };
     }();
     return defs[int(master)];
@@ -44,7 +59,8 @@ const MasterDef &masterDef(SimpleMaster master)
 const QVector<SimpleMaster> &simpleMasters()
 {
     static const QVector<SimpleMaster> all = {SimpleMaster::Buzai, SimpleMaster::Shikaku, SimpleMaster::Teate,
-                                              SimpleMaster::Kojo, SimpleMaster::JBikou};
+                                              SimpleMaster::Kojo, SimpleMaster::JBikou, SimpleMaster::KKubun,
+                                              SimpleMaster::SKubun};
     return all;
 }
 

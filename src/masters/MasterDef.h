@@ -6,7 +6,9 @@
 
 namespace tamarack::masters {
 
-enum class SimpleMaster { Buzai, Shikaku, Teate, Kojo, JBikou };
+// The coded masters kept through one browse window and one editor each: the five simple
+// masters and the two rate-category catalogues.
+enum class SimpleMaster { Buzai, Shikaku, Teate, Kojo, JBikou, KKubun, SKubun };
 
 // Names of one simple master. Table and column names reach SQL text only from here.
 struct MasterDef {

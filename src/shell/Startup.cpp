@@ -9,10 +9,13 @@
 
 #include "maintenance/ui/Fbackup.h"
 #include "masters/ui/Fbuzai.h"
+#include "masters/ui/Fcust_list.h"
 #include "masters/ui/Fcustmor.h"
 #include "masters/ui/Fgenba.h"
+#include "masters/ui/Fgenba_sub.h"
 #include "masters/ui/Fkaisya_sub.h"
 #include "masters/ui/Fkojo.h"
+#include "masters/ui/Frate_kubun.h"
 #include "masters/ui/Fshikaku.h"
 #include "masters/ui/Fteate.h"
 #include "maintenance/ui/Fdelete.h"
@@ -75,12 +78,15 @@ bool runPasswordCheck(TF_main &main)
 
 void wireMainWindow(TF_main &main)
 {
+    masters::TF_genba_sub::pickCustomer = masters::pickCustomerKey;
     main.registerChild(QStringLiteral("A_M_CUSTMOR"), QStringLiteral("F_custmor"), [](TF_main &) { return new masters::TF_custmor; });
     main.registerChild(QStringLiteral("A_M_GENBA"), QStringLiteral("F_genba"), [](TF_main &) { return new masters::TF_genba; });
     main.registerChild(QStringLiteral("A_M_BUZAI"), QStringLiteral("F_buzai"), [](TF_main &) { return new masters::TF_buzai; });
     main.registerChild(QStringLiteral("A_M_SHIKAKU"), QStringLiteral("F_shikaku"), [](TF_main &) { return new masters::TF_shikaku; });
     main.registerChild(QStringLiteral("A_M_TEATE"), QStringLiteral("F_teate"), [](TF_main &) { return new masters::TF_teate; });
     main.registerChild(QStringLiteral("A_M_KOJO"), QStringLiteral("F_kojo"), [](TF_main &) { return new masters::TF_kojo; });
+    main.registerChild(QStringLiteral("A_M_K_KUBUN"), QStringLiteral("F_k_kubun"), [](TF_main &) { return new masters::TF_k_kubun; });
+    main.registerChild(QStringLiteral("A_M_S_KUBUN"), QStringLiteral("F_s_kubun"), [](TF_main &) { return new masters::TF_s_kubun; });
     main.askDataSelection = runDataSelection;
     main.onPrint = runInterimPrint;
     main.askPassword = runPasswordCheck;

@@ -1,5 +1,7 @@
 #include "ui/DataGrid.h"
 
+#include "ui/FrozenColumns.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 
@@ -140,7 +142,7 @@ void DataGrid::setColumns(const QVector<GridColumn> &columns)
     m_layout = columns;
     QVector<data::DataSetModel::Column> modelColumns;
     for (const GridColumn &c : columns)
-        modelColumns.append({c.field, c.title});
+        modelColumns.append({c.field, QString(c.title).replace(u';', u'\n')}); // "日中;休憩" on two lines
     m_model->setColumns(modelColumns);
     QHeaderView *h = horizontalHeader();
     for (int i = 0; i < m_layout.size(); ++i) {
@@ -149,7 +151,15 @@ void DataGrid::setColumns(const QVector<GridColumn> &columns)
         h->resizeSection(i, m_layout[i].width);
         h->setSectionHidden(i, !m_layout[i].visible);
     }
+    if (m_frozen)
+        m_frozen->follow();
     syncFromDataSet();
+}
+
+void DataGrid::setFrozenColumns(int count)
+{
+    delete m_frozen;
+    m_frozen = count > 0 ? new FrozenColumns(this, count) : nullptr;
 }
 
 bool DataGrid::loadLayout(const QString &path)
@@ -204,6 +214,8 @@ void DataGrid::applySettingsColors()
     p.setColor(QPalette::Base, fromWindowsColor(k.GRID_COLOR));
     p.setColor(QPalette::AlternateBase, fromWindowsColor(k.GRID_COLOR));
     setPalette(p);
+    if (m_frozen)
+        m_frozen->follow();
 }
 
 // Ctrl+C, Ctrl+X and Ctrl+V on a grid whose cell editor is closed act on the current cell's

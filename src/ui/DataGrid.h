@@ -11,6 +11,8 @@ namespace tamarack::data { class DataSet; class DataSetModel; }
 
 namespace tamarack::ui {
 
+class FrozenColumns;
+
 // A grid over a dataset: one row per visible row, the grid's current row is the dataset's
 // current row (both ways). Columns are declared (field, title, width, visibility) and may
 // be rearranged by the user and saved as a layout file. Title clicks are reported, not
@@ -39,6 +41,9 @@ public:
 
     ImeMode currentColumnImeMode() const;
 
+    // The first `count` columns on screen stay in place while the others scroll sideways.
+    void setFrozenColumns(int count);
+
     // Per-cell text colour (red for "非課税"); an invalid colour keeps the normal one.
     using TextColor = std::function<QColor(const QString &field, const QString &text)>;
     void setTextColor(TextColor color) { m_textColor = std::move(color); viewport()->update(); }
@@ -65,6 +70,7 @@ private:
     QVector<GridColumn> m_layout; // by model column
     TextColor m_textColor;
     bool m_syncing = false;
+    FrozenColumns *m_frozen = nullptr;
 };
 
 QString rowCountText(int count);        // "12 件"

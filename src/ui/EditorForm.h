@@ -23,6 +23,7 @@ enum class EditKind {
     Flags,     // one check box per caption; stores "1"/"0" per position ("101")
     Date,      // "yyyy/mm/dd", F4 or ▼ opens the calendar, loose input normalised
     Postal,    // postal code, F4 or its button opens the address search
+    Time,      // clock time through the mask "99:99:99" (blanks as typed reach the field)
 };
 
 // One control of an editor bound to a field of the editor's row. Declared with designated

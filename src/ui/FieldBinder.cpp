@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 
 namespace tamarack::ui {
 
@@ -45,7 +46,17 @@ void FieldBinder::bind(QLineEdit *edit, const QString &field)
     const int length = m_ds->fieldIndex(field) >= 0 ? m_ds->field(field).def().length : 0;
     if (length > 0)
         edit->setMaxLength(length);
-    add(edit, field, [edit] { return edit->text(); }, [edit](const QString &t) { edit->setText(t); }, true);
+    // A masked edit hands over its blanks too ("12:3 :  "): the field decides what they mean.
+    // Nothing typed into the mask (blanks and separators only) reads as empty.
+    add(edit, field,
+        [edit] {
+            if (edit->inputMask().isEmpty())
+                return edit->text();
+            const QString shown = edit->displayText();
+            static const QRegularExpression typed(QStringLiteral("[^ :/.-]"));
+            return shown.contains(typed) ? shown : QString();
+        },
+        [edit](const QString &t) { edit->setText(t); }, true);
     connect(edit, &QLineEdit::textEdited, this, [this, field] { startEditing(field); });
 }
 

@@ -22,14 +22,19 @@ FormDialog::FormDialog(const QString &windowName, const QString &caption, data::
     A_CLOSE = makeAction(this, QStringLiteral("A_CLOSE"), QStringLiteral("閉じる"), QKeySequence(),
                          QStringLiteral("この画面を閉じます。"));
     connect(A_CLOSE, &QAction::triggered, this, &QDialog::accept);
-    auto *tools = new QToolBar(this);
-    tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tools->addAction(A_CLOSE);
+    m_tools = new QToolBar(this);
+    m_tools->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_tools->addAction(A_CLOSE);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(tools);
+    layout->addWidget(m_tools);
     layout->addWidget(m_panel, 1);
     installInputConventions(this);
     restoreWindowGeometry(this, m_windowName, sizeHint());
+}
+
+void FormDialog::addToolAction(QAction *action)
+{
+    m_tools->insertAction(A_CLOSE, action);
 }
 
 int FormDialog::run()

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QAction;
+class QToolBar;
 
 namespace tamarack::data { class DataSet; }
 
@@ -21,6 +22,8 @@ public:
 
     FormPanel *form() const { return m_panel; }
     QAction *A_CLOSE;
+    // A further button of the tool bar, before "閉じる".
+    void addToolAction(QAction *action);
 
     // Loads the controls from the row and runs modally.
     int run();
@@ -30,6 +33,7 @@ private:
     QString m_windowName;
     data::DataSet &m_row;
     FormPanel *m_panel;
+    QToolBar *m_tools;
 };
 
 } // namespace tamarack::ui

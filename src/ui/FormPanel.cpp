@@ -150,7 +150,8 @@ QString FormPanel::firstField() const
 
 QWidget *FormPanel::sectionWidget(const EditorSection &section)
 {
-    QWidget *box = section.title.isEmpty() ? new QWidget(this) : new QGroupBox(section.title, this);
+    // The style measures a title's last full-width character short: a trailing space keeps "】".
+    QWidget *box = section.title.isEmpty() ? new QWidget(this) : new QGroupBox(section.title + u' ', this);
     auto *grid = new QGridLayout(box);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(4);
@@ -228,7 +229,7 @@ QWidget *FormPanel::gridWidget(const EditorGrid &g)
     m_grids.append(grid);
     if (g.title.isEmpty())
         return grid;
-    auto *box = new QGroupBox(g.title, this);
+    auto *box = new QGroupBox(g.title + u' ', this);
     auto *inside = new QVBoxLayout(box);
     inside->addWidget(grid);
     return box;
@@ -316,6 +317,8 @@ QWidget *FormPanel::makeControl(const EditorField &f)
         }
         if (f.kind == EditKind::Code)
             upperCaseAsTyped(edit);
+        if (f.kind == EditKind::Time)
+            edit->setInputMask(QStringLiteral("99:99:99; "));
         if (f.readOnly) {
             // A derived value: shown in the button-face colour, skipped by Tab.
             edit->setReadOnly(true);
@@ -341,7 +344,8 @@ QWidget *FormPanel::makeControl(const EditorField &f)
         w->setFixedWidth(f.width);
     ImeMode ime = f.ime;
     if (ime == ImeMode::Indifferent
-        && (f.kind == EditKind::Number || f.kind == EditKind::Code || f.kind == EditKind::Date || f.kind == EditKind::Postal))
+        && (f.kind == EditKind::Number || f.kind == EditKind::Code || f.kind == EditKind::Date || f.kind == EditKind::Postal
+            || f.kind == EditKind::Time))
         ime = ImeMode::Closed;
     setImeMode(named, ime);
     return w;

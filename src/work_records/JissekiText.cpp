@@ -19,25 +19,6 @@ using data::SetTextResult;
 
 namespace {
 
-bool isBlankTime(const QString &text)
-{
-    for (QChar c : text) {
-        if (c != u' ' && c != u':')
-            return false;
-    }
-    return true;
-}
-
-QTime readTime(const QString &text)
-{
-    for (const QString &format : {QStringLiteral("H:m:s"), QStringLiteral("H:m")}) {
-        const QTime t = QTime::fromString(text, format);
-        if (t.isValid())
-            return t;
-    }
-    return {};
-}
-
 QDate readDate(const QString &text)
 {
     const QDate d = parseDateText(text.trimmed());
@@ -124,14 +105,12 @@ void DM_db_jisseki::wireTextEntry()
     for (int c : {J::S_JOBAN, J::S_GEBAN, J::K_JOBAN, J::K_GEBAN, J::JOBAN, J::GEBAN}) {
         r.field(c).setGetText(timeShown);
         r.field(c).setSetText([this](const Field &, const QString &text) -> SetTextResult {
-            if (isBlankTime(text))
-                return SetTextResult::accept(Value());
-            QTime t = readTime(text.trimmed());
-            if (!t.isValid())
-                t = readTime(QString(text).replace(u' ', u'0'));
-            if (!t.isValid())
+            const auto typed = readMaskedTime(text);
+            if (!typed)
                 return SetTextResult::refuse(messages::timeInvalid());
-            return SetTextResult::accept(Value(calc::onDay(workDate(), t)));
+            if (typed->blank)
+                return SetTextResult::accept(Value());
+            return SetTextResult::accept(Value(calc::onDay(workDate(), typed->time)));
         });
     }
     for (DataSet *ds : {&CDS_JISSEKI_GENBA, &CDS_J_TEATE, &CDS_J_BUZAI})

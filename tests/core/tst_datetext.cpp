@@ -38,6 +38,30 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(GetDateStr(text), expected);
     }
+
+    // "blank" clears the time; "invalid" refuses the text.
+    void maskedTime_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("full") << u"22:00:00"_s << u"22:00:00"_s;
+        QTest::newRow("without seconds") << u"5:00"_s << u"05:00:00"_s;
+        QTest::newRow("blank minutes digit") << u"12:3 :  "_s << u"12:30:00"_s;
+        QTest::newRow("blank leading digits") << u" 1: 3:  "_s << u"01:03:00"_s;
+        QTest::newRow("all blank") << u"  :  :  "_s << u"blank"_s;
+        QTest::newRow("empty") << QString() << u"blank"_s;
+        QTest::newRow("hour 24") << u"24:00:00"_s << u"invalid"_s;
+        QTest::newRow("minute 60") << u"10:60:00"_s << u"invalid"_s;
+        QTest::newRow("letters") << u"ab:cd:ef"_s << u"invalid"_s;
+    }
+    void maskedTime()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const auto t = readMaskedTime(text);
+        const QString got = !t ? u"invalid"_s : t->blank ? u"blank"_s : t->time.toString(u"HH:mm:ss"_s);
+        QCOMPARE(got, expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDateText)

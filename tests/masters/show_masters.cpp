@@ -11,7 +11,11 @@
 #include "masters/ui/Fbuzai.h"
 #include "masters/ui/Fcode_update.h"
 #include "masters/ui/Fj_bikou.h"
+#include "masters/ui/Fgenba_sub.h"
+#include "masters/ui/Fkaisya_sub.h"
 #include "masters/ui/Fkojo.h"
+#include "masters/ui/Frate_kubun.h"
+#include "ui/FormDialog.h"
 #include "masters/ui/Fshikaku.h"
 #include "masters/ui/Fteate.h"
 #include "support/TempDatabase.h"
@@ -96,6 +100,48 @@ void fill(db::Connection &c, db::Connection &zip)
            {{u"01"_qs, u"通勤手当"_qs, u"非課税"_qs, u"日別"_qs, u"対象外"_qs, {}},
             {u"02"_qs, u"資格手当"_qs, u"課税"_qs, u"月別"_qs, u"対象"_qs, u"検定合格者"_qs},
             {u"03"_qs, u"夜勤手当"_qs, u"課税"_qs, u"日別"_qs, u"対象"_qs, {}}});
+    insert(c, QStringLiteral("T_K_KUBUN"),
+           {QStringLiteral("K_KUBUN_CD"), QStringLiteral("K_KUBUN_NAME"), QStringLiteral("NISSU_KUBUN"), QStringLiteral("NISSU"),
+            QStringLiteral("NISSU_TANI"), QStringLiteral("KIHON_JIKAN"), QStringLiteral("KYUKEI_JIKAN_D"),
+            QStringLiteral("KYUKEI_JIKAN_N"), QStringLiteral("KYUKEI_JIKAN"), QStringLiteral("K_KYUKEI_CAL_FLG"),
+            QStringLiteral("TANI_GEKKYU"), QStringLiteral("TANI_NIKKYU"), QStringLiteral("TANI_JIKYU"), QStringLiteral("HI_TANKA1"),
+            QStringLiteral("JIKAN_TANKA1"), QStringLiteral("K_KIHON_RITSU"), QStringLiteral("K_ZANGYO_RITSU"),
+            QStringLiteral("K_SHINYA_RITSU"), QStringLiteral("K_KYUJITSU_RITSU"), QStringLiteral("BIKOU")},
+           {{u"01"_qs, u"日勤"_qs, u"日勤"_qs, u"1"_qs, u"日"_qs, u"8"_qs, u"1"_qs, {}, u"1"_qs, {}, u"隊員の月給"_qs,
+             u"隊員の日給"_qs, u"隊員の時給"_qs, u"9000"_qs, u"1285.7142"_qs, u"1"_qs, u"1.25"_qs, u"1.25"_qs, u"1.35"_qs, {}},
+            {u"02"_qs, u"夜勤"_qs, u"夜勤"_qs, u"1"_qs, u"日"_qs, u"8"_qs, {}, u"1"_qs, u"1"_qs, u"●"_qs, u"隊員の月給"_qs,
+             u"固定日給"_qs, u"固定時給"_qs, u"10000"_qs, u"1250"_qs, u"1"_qs, u"1.25"_qs, u"1.5"_qs, u"1.35"_qs, u"22時～翌5時"_qs}});
+    db::exec(c, u"UPDATE T_K_KUBUN SET SHINYA_S_TIME = TIME '22:00:00', SHINYA_E_TIME = TIME '05:00:00'"_qs);
+    insert(c, QStringLiteral("T_S_KUBUN"),
+           {QStringLiteral("S_KUBUN_CD"), QStringLiteral("S_KUBUN_NAME"), QStringLiteral("KIHON_JIKAN"), QStringLiteral("KYUKEI_JIKAN"),
+            QStringLiteral("S_KYUKEI_CAL_FLG"), QStringLiteral("TANKA"), QStringLiteral("TANI"), QStringLiteral("ZANGYO_TANKA"),
+            QStringLiteral("BIKOU")},
+           {{u"01"_qs, u"交通誘導・日勤"_qs, u"8"_qs, u"1"_qs, {}, u"16000"_qs, u"円/日"_qs, u"2500"_qs, {}},
+            {u"02"_qs, u"施設警備・夜勤"_qs, u"12"_qs, u"2"_qs, u"●"_qs, u"24000"_qs, u"円/日"_qs, u"2800"_qs, u"仮眠2時間"_qs}});
+    db::exec(c, u"INSERT INTO T_CUSTMOR (CUST_ID, CUST_CD, CUST_NAME, SHIMEBI, HASU_SYORI) "
+                "VALUES ('0000000001', '001', '髙橋建設株式会社', '20', '切捨て')"_qs);
+    db::exec(c, u"INSERT INTO T_GENBA (GENBA_ID, GENBA_CD, GENBA_NAME, GENBA_NAME_KANA, CUST_ID, SHIMEBI, HASU_SYORI, "
+                "G_KUBUN_ID, END_FLG, HITSUYO_SU, GENBA_WORK, TOKUTEI_FLG, YUBIN, ADDRESS1, ADDRESS2, ADDRESS3) VALUES "
+                "('0000000001', '0001', '渋谷駅前再開発工事', 'しぶやえきまえ', '0000000001', '20', '切捨て', "
+                "(SELECT MIN(G_KUBUN_ID) FROM T_G_KUBUN), '契約期間中', 3, '交通誘導（片側交互通行）', '要資格', '150-0002', "
+                "'東京都', '渋谷区', '渋谷')"_qs);
+    db::exec(c, u"UPDATE T_GENBA SET START_TIME = TIMESTAMP '1899-12-31 08:00:00', END_TIME = TIMESTAMP '1899-12-31 17:00:00', "
+                "START_DATE = DATE '2013-04-01', END_DATE = DATE '2014-03-31'"_qs);
+    db::exec(c, u"INSERT INTO T_G_S_KUBUN (G_S_KUBUN_ID, GENBA_ID, G_S_KUBUN_CD, G_S_KUBUN_NAME, KIHON_JIKAN, KYUKEI_JIKAN, TANKA, "
+                "TANI, ZANGYO_TANKA) SELECT S_KUBUN_ID, '0000000001', S_KUBUN_CD, S_KUBUN_NAME, KIHON_JIKAN, KYUKEI_JIKAN, TANKA, "
+                "TANI, ZANGYO_TANKA FROM T_S_KUBUN"_qs);
+    db::exec(c, u"INSERT INTO T_G_K_KUBUN (G_K_KUBUN_ID, GENBA_ID, G_K_KUBUN_CD, G_K_KUBUN_NAME, NISSU_KUBUN, NISSU, NISSU_TANI, "
+                "KIHON_JIKAN, KYUKEI_JIKAN_D, KYUKEI_JIKAN, TANI_GEKKYU, TANI_NIKKYU, TANI_JIKYU, HI_TANKA1, JIKAN_TANKA1, "
+                "K_KIHON_RITSU, K_ZANGYO_RITSU, SHINYA_S_TIME, SHINYA_E_TIME) SELECT K_KUBUN_ID, '0000000001', K_KUBUN_CD, "
+                "K_KUBUN_NAME, NISSU_KUBUN, NISSU, NISSU_TANI, KIHON_JIKAN, KYUKEI_JIKAN_D, KYUKEI_JIKAN, TANI_GEKKYU, "
+                "TANI_NIKKYU, TANI_JIKYU, HI_TANKA1, JIKAN_TANKA1, K_KIHON_RITSU, K_ZANGYO_RITSU, SHINYA_S_TIME, SHINYA_E_TIME "
+                "FROM T_K_KUBUN"_qs);
+    db::exec(c, u"INSERT INTO T_G_BUZAI (G_BUZAI_ID, GENBA_ID, BUZAI_ID, SU, TANI, TANKA, G_TANKA, KINGAKU, G_KINGAKU) "
+                "VALUES ('0000000001', '0000000001', '0000000001', 4, '本', 300, 120, 1200, 480)"_qs);
+    db::exec(c, u"INSERT INTO T_G_BUZAI_TSUKI (G_BUZAI_TSUKI_ID, GENBA_ID, BUZAI_ID, SU, TANI, TANKA, G_TANKA, KINGAKU, G_KINGAKU) "
+                "VALUES ('0000000001', '0000000001', '0000000003', 2, '台', 1500, 800, 3000, 1600)"_qs);
+    db::exec(c, u"INSERT INTO T_G_TEATE (G_TEATE_ID, GENBA_ID, TEATE_ID, OUT_KUBUN, KINGAKU) "
+                "VALUES ('0000000001', '0000000001', '0000000003', '全員', 500)"_qs);
     insert(c, QStringLiteral("T_J_BIKOU"), {QStringLiteral("J_BIKOU")},
            {{u"雨天のため中止"_qs}, {u"交通誘導（片側交互通行）"_qs}, {u"現場責任者に報告済み"_qs}});
     const QList<QStringList> zips{{u"100-0001"_qs, u"東京都"_qs, u"千代田区"_qs, u"千代田"_qs},
@@ -145,7 +191,7 @@ int main(int argc, char *argv[])
     QMainWindow main;
     auto *area = new QMdiArea;
     main.setCentralWidget(area);
-    main.resize(1024, 748);
+    main.resize(1366, 768);
     main.setWindowTitle(u"Tamarack"_qs);
     main.show();
 
@@ -159,6 +205,8 @@ int main(int argc, char *argv[])
     browse(u"F_shikaku"_qs, [] { return new masters::TF_shikaku; });
     browse(u"F_teate"_qs, [] { return new masters::TF_teate; });
     browse(u"F_kojo"_qs, [] { return new masters::TF_kojo; });
+    browse(u"F_k_kubun"_qs, [] { return new masters::TF_k_kubun; });
+    browse(u"F_s_kubun"_qs, [] { return new masters::TF_s_kubun; });
 
     auto edit = [&](auto editor, const QString &key, const QString &code, const QString &name) {
         editor->setKey(key);
@@ -172,6 +220,19 @@ int main(int argc, char *argv[])
     edit(std::make_unique<masters::TF_teate_sub>(), u"0000000001"_qs, u"01"_qs, u"F_teate_sub"_qs);
     edit(std::make_unique<masters::TF_kojo_sub>(), QString(), QString(), u"F_kojo_sub_new"_qs);
     edit(std::make_unique<masters::TF_j_bikou_sub>(), u"0000000001"_qs, QString(), u"F_j_bikou_sub"_qs);
+    edit(std::make_unique<masters::TF_k_kubun_sub>(), u"0000000002"_qs, u"02"_qs, u"F_k_kubun_sub"_qs);
+    edit(std::make_unique<masters::TF_s_kubun_sub>(), u"0000000002"_qs, u"02"_qs, u"F_s_kubun_sub"_qs);
+    edit(std::make_unique<masters::TF_genba_sub>(), u"0000000001"_qs, u"0001"_qs, u"F_genba_sub"_qs);
+    edit(std::make_unique<masters::TF_genba_sub>(), QString(), QString(), u"F_genba_sub_new"_qs);
+    {
+        masters::TF_kaisya_sub company;
+        shotName = u"F_kaisya_sub"_qs;
+        company.run();
+        shotName = u"F_kaisya_sub_seikyu"_qs;
+        company.seikyuForm().run();
+        shotName = u"F_kaisya_sub_kyuyo"_qs;
+        company.kyuyoForm().run();
+    }
 
     auto pick = [&](auto picker, const QString &filter, const QString &name) {
         picker->setInitialFilter(filter);

@@ -155,8 +155,13 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
         return false;
     if (!setCurrentRow(index.row()))
         return false;
+    // A cell editor closed without a change writes nothing: a code cell left as it was must
+    // not set its key again (and with it reset the prices read from the master).
+    const Field field = m_ds->field(m_fields[index.column()]);
+    if (value.toString() == field.editText())
+        return true;
     QString why;
-    if (!m_ds->field(m_fields[index.column()]).setText(value.toString(), &why)) {
+    if (!field.setText(value.toString(), &why)) {
         emit editRefused(why);
         return false;
     }

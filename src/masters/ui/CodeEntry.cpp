@@ -22,6 +22,8 @@ std::unique_ptr<SimpleMasterPicker> createSimplePicker(SimpleMaster master, QWid
     case SimpleMaster::Teate: return std::make_unique<TF_teate_list>(parent);
     case SimpleMaster::Kojo: return std::make_unique<TF_kojo_list>(parent);
     case SimpleMaster::JBikou: return std::make_unique<TF_j_bikou_list>(parent);
+    case SimpleMaster::KKubun:
+    case SimpleMaster::SKubun: break; // typed codes of categories resolve among a site's copies
     }
     return nullptr;
 }

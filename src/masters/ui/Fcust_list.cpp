@@ -146,14 +146,22 @@ void TF_cust_list::deleteRow()
     updateCountAndActions();
 }
 
-QString pickCustomerCode(QWidget *parent, const QString &typed)
+std::optional<QString> pickCustomerKey(QWidget *parent, const QString &typed)
 {
     TF_cust_list picker(parent);
     picker.setInitialFilter(typed.toUpper());
     picker.run();
     if (!picker.selected() || picker.selectedValue().isEmpty())
+        return std::nullopt;
+    return picker.selectedValue();
+}
+
+QString pickCustomerCode(QWidget *parent, const QString &typed)
+{
+    const auto key = pickCustomerKey(parent, typed);
+    if (!key)
         return {};
-    return ui::Session::current().lookup.CDS_T_CUSTMOR().lookup(u"CUST_ID", Value(picker.selectedValue()), u"CUST_CD").toText();
+    return ui::Session::current().lookup.CDS_T_CUSTMOR().lookup(u"CUST_ID", Value(*key), u"CUST_CD").toText();
 }
 
 void attachCustomerCodeEntry(const data::Field &keyField)

@@ -3,6 +3,8 @@
 #include "data/dataset/DataSet.h"
 #include "ui/PickerDialog.h"
 
+#include <optional>
+
 namespace tamarack::data { class Field; }
 
 namespace tamarack::masters {
@@ -34,6 +36,8 @@ private:
 
 // The customer picker opened on a typed code: the chosen customer's code, empty when none.
 QString pickCustomerCode(QWidget *parent, const QString &typed);
+// The same giving the chosen customer's key (the site editor's customer field).
+std::optional<QString> pickCustomerKey(QWidget *parent, const QString &typed);
 
 // CUST_IDGetText and CUST_IDSetText: a customer key shown and typed as its code, as the
 // material code entry (a code the list has in its first row is taken at once; otherwise the

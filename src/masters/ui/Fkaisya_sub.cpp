@@ -149,8 +149,15 @@ TF_kaisya_sub::TF_kaisya_sub(QWidget *parent)
     addToolAction(A_SEIKYU_FORM);
     addToolAction(A_KYUYO_FORM);
     form()->addButtonBeside(u"SYOTEI_JIKAN_HI"_s, A_SYOTEI_JIKAN_UPDATE, u"適用(&M)"_s);
-    connect(A_SEIKYU_FORM, &QAction::triggered, this, [this] { seikyuForm().run(); });
-    connect(A_KYUYO_FORM, &QAction::triggered, this, [this] { kyuyoForm().run(); });
+    // What is still being typed here reaches the row first: the dialog posts the row on closing.
+    connect(A_SEIKYU_FORM, &QAction::triggered, this, [this] {
+        if (binder()->storeAll())
+            seikyuForm().run();
+    });
+    connect(A_KYUYO_FORM, &QAction::triggered, this, [this] {
+        if (binder()->storeAll())
+            kyuyoForm().run();
+    });
     connect(A_SYOTEI_JIKAN_UPDATE, &QAction::triggered, this, &TF_kaisya_sub::applyPrescribedHours);
     connect(A_SEIKYU_BIKOU_UPDATE, &QAction::triggered, this, &TF_kaisya_sub::applyInvoiceRemark);
 

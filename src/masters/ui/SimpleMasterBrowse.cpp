@@ -7,7 +7,10 @@
 #include "masters/ui/MasterSession.h"
 #include "masters/ui/SimpleMasterEditor.h"
 #include "ui/Session.h"
+#include "ui/WindowState.h"
 #include "ui/WaitCursor.h"
+
+#include <QAction>
 
 namespace tamarack::masters {
 
@@ -42,13 +45,29 @@ void SimpleMasterBrowse::loadList()
     updateCountAndActions();
 }
 
-void SimpleMasterBrowse::runEditor(bool insert)
+void SimpleMasterBrowse::offerCopyInsert(const QString &hint)
+{
+    A_INS_COPY = ui::makeAction(this, QStringLiteral("A_INS_COPY"), QStringLiteral("コピー"), Qt::Key_F4, hint);
+    addToolAction(A_INS_COPY, QStringLiteral("コピー ［F4］"));
+    connect(A_INS_COPY, &QAction::triggered, this, [this] {
+        if (!m_list.isEmpty())
+            runEditor(true, true);
+    });
+    const auto follow = [this] { A_INS_COPY->setEnabled(m_list.isOpen() && !m_list.isEmpty() && A_INSERT->isEnabled()); };
+    connect(&m_list, &data::DataSet::rowsReset, this, follow);
+    connect(&m_list, &data::DataSet::currentRowChanged, this, follow);
+    follow();
+}
+
+void SimpleMasterBrowse::runEditor(bool insert, bool copy)
 {
     std::unique_ptr<SimpleMasterEditor> editor;
     {
         ui::WaitCursor wait;
         editor = createEditor();
         editor->setInsertMode(insert);
+        if (copy)
+            editor->setCopySource(&m_list);
         if (!insert) {
             editor->setKey(m_list.field(m_def.keyField).asText());
             editor->setOpeningCode(m_list.field(m_def.codeField).asText());

@@ -20,6 +20,7 @@ public:
 
     const MasterDef &def() const { return m_def; }
     data::DataSet &CDS_Q() { return m_list; }
+    QAction *A_INS_COPY = nullptr; // browse windows that offer copy-insert
 
 protected:
     virtual std::unique_ptr<SimpleMasterEditor> createEditor() = 0;
@@ -30,8 +31,11 @@ protected:
     void deleteRow() override;
     void renumberCodes() override;
 
+    // "コピー" (F4): a new row prefilled from the current one.
+    void offerCopyInsert(const QString &hint);
+
 private:
-    void runEditor(bool insert);
+    void runEditor(bool insert, bool copy = false);
     void refreshLookup();
 
     const MasterDef &m_def;

@@ -21,6 +21,11 @@ db::Connection &business()
 } // namespace
 
 SimpleMasterEditor::SimpleMasterEditor(SimpleMaster master, const QVector<ui::EditorField> &fields, QWidget *parent)
+    : SimpleMasterEditor(master, ui::EditorForm{.sections = {{.fields = fields}}}, parent)
+{
+}
+
+SimpleMasterEditor::SimpleMasterEditor(SimpleMaster master, const ui::EditorForm &form, QWidget *parent)
     : ui::EditorDialog(masterDef(master).windowName + QStringLiteral("_sub"), masterDef(master).noun + QStringLiteral("登録"), parent),
       m_def(masterDef(master)),
       m_row(QStringLiteral("CDS_") + masterDef(master).table.mid(2))
@@ -28,11 +33,12 @@ SimpleMasterEditor::SimpleMasterEditor(SimpleMaster master, const QVector<ui::Ed
     // Messages about a field name it by its label.
     QVector<data::FieldDef> defs = tableFields(business(), m_def, false);
     for (data::FieldDef &d : defs)
-        for (const ui::EditorField &f : fields)
-            if (f.field == d.name)
-                d.title = f.label;
+        for (const ui::EditorSection &section : form.sections)
+            for (const ui::EditorField &f : section.fields)
+                if (f.field == d.name && !f.label.isEmpty())
+                    d.title = f.label;
     m_row.setFieldDefs(defs);
-    buildForm(m_row, fields);
+    buildForm(m_row, form);
 }
 
 QVector<ui::EditorField> SimpleMasterEditor::codeAndName(SimpleMaster master)
@@ -65,6 +71,10 @@ void SimpleMasterEditor::openData()
     m_row.append();
     if (!m_def.hasCode())
         m_row.field(m_def.keyField).setValue(Value(drawKey(business(), m_def.keyProcedure)));
+    if (m_copySource && !m_copySource->isEmpty()) {
+        m_row.field(m_def.nameField).setValue(Value(m_copySource->field(m_def.nameField).asText() + QStringLiteral(" (コピー)")));
+        copyColumns(*m_copySource);
+    }
 }
 
 bool SimpleMasterEditor::commitRow()

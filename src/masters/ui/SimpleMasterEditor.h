@@ -15,6 +15,11 @@ class SimpleMasterEditor : public ui::EditorDialog {
 public:
     // "<noun>登録" over the master's row.
     SimpleMasterEditor(SimpleMaster master, const QVector<ui::EditorField> &fields, QWidget *parent = nullptr);
+    SimpleMasterEditor(SimpleMaster master, const ui::EditorForm &form, QWidget *parent = nullptr);
+
+    // Insert mode prefilled from the source's current row: the name followed by " (コピー)"
+    // and what copyColumns takes; the code stays empty.
+    void setCopySource(data::DataSet *source) { m_copySource = source; }
 
     // Code, name and remark: the editors of qualifications and deductions, and the start of
     // the allowances' ("この資格のコード番号を入力します。…").
@@ -30,10 +35,12 @@ protected:
     void openData() override;
     bool commitRow() override;
     void numberCode(const QString &field) override;
+    virtual void copyColumns(data::DataSet &source) { Q_UNUSED(source); }
 
 private:
     const MasterDef &m_def;
     data::DataSet m_row;
+    data::DataSet *m_copySource = nullptr;
 };
 
 } // namespace tamarack::masters

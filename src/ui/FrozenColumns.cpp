@@ -1,0 +1,84 @@
+#include "ui/FrozenColumns.h"
+
+#include "ui/DataGrid.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+
+namespace tamarack::ui {
+
+FrozenColumns::FrozenColumns(DataGrid *grid, int count)
+    : QTableView(grid), m_grid(grid), m_count(count)
+{
+    setObjectName(QStringLiteral("FrozenColumns"));
+    setFocusPolicy(Qt::NoFocus);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(grid->selectionBehavior());
+    setSelectionMode(grid->selectionMode());
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    setFrameShape(QFrame::NoFrame);
+    grid->viewport()->stackUnder(this);
+
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, grid->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(grid->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { follow(); });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { follow(); });
+    connect(this, &QAbstractItemView::doubleClicked, grid, [grid](const QModelIndex &index) {
+        if (index.isValid())
+            emit grid->rowActivated();
+    });
+    grid->installEventFilter(this);
+    follow();
+}
+
+void FrozenColumns::follow()
+{
+    if (model() != m_grid->model()) {
+        setModel(m_grid->model());
+        setItemDelegate(m_grid->itemDelegate());
+    }
+    if (selectionModel() != m_grid->selectionModel())
+        setSelectionModel(m_grid->selectionModel());
+    setPalette(m_grid->palette());
+    horizontalHeader()->setStyleSheet(m_grid->horizontalHeader()->styleSheet());
+    verticalHeader()->setDefaultSectionSize(m_grid->verticalHeader()->defaultSectionSize());
+    const QHeaderView *h = m_grid->horizontalHeader();
+    if (!model())
+        return;
+    for (int c = 0; c < model()->columnCount(); ++c) {
+        const bool frozen = h->visualIndex(c) < m_count && !h->isSectionHidden(c);
+        setColumnHidden(c, !frozen);
+        if (frozen)
+            setColumnWidth(c, h->sectionSize(c));
+        // The same columns under the frozen part are not shown twice when scrolling.
+    }
+    place();
+}
+
+void FrozenColumns::place()
+{
+    int width = 0;
+    const QHeaderView *h = m_grid->horizontalHeader();
+    for (int v = 0; v < m_count && v < h->count(); ++v)
+        if (!h->isSectionHidden(h->logicalIndex(v)))
+            width += h->sectionSize(h->logicalIndex(v));
+    horizontalHeader()->setFixedHeight(h->height());
+    const int f = m_grid->frameWidth();
+    setGeometry(f, f, width, m_grid->viewport()->height() + h->height());
+    raise();
+}
+
+bool FrozenColumns::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        place();
+    return QTableView::eventFilter(watched, event);
+}
+
+} // namespace tamarack::ui

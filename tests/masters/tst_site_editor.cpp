@@ -1,0 +1,355 @@
+// The site editor: a new site with every child list saved in one transaction, its checks,
+// the customer's terms, material amounts, moving monthly materials, the work records that
+// follow a change of customer, and a save that loses to another desk keeping every edit.
+#include "data/DMdb_m.h"
+#include "db/Statement.h"
+#include "masters/SiteRules.h"
+#include "masters/ui/Fg_kubun_sub.h"
+#include "masters/ui/Fgenba_sub.h"
+#include "masters/ui/Fkubun_read.h"
+#include "support/UiSession.h"
+#include "ui/DataGrid.h"
+#include "ui/FieldBinder.h"
+#include "MasterWidgets.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QRegularExpression>
+
+using namespace tamarack;
+using namespace tamarack::masters;
+using namespace Qt::StringLiterals;
+using test::child;
+using test::type;
+
+namespace {
+
+void fill(test::UiSession &s)
+{
+    db::Connection &c = s.dm.SQLC_DB;
+    for (const QString &sql : {
+             u"INSERT INTO T_CUSTMOR (CUST_ID, CUST_CD, CUST_NAME, SHIMEBI, HASU_SYORI) VALUES ('0000000001', '001', '髙橋建設', '20', '切捨て')"_s,
+             u"INSERT INTO T_CUSTMOR (CUST_ID, CUST_CD, CUST_NAME, SHIMEBI, HASU_SYORI) VALUES ('0000000002', '002', '山﨑商事', '末日', '切上げ')"_s,
+             u"INSERT INTO T_BUZAI (BUZAI_ID, BUZAI_CD, BUZAI_NAME, TANI, TANKA, G_TANKA) VALUES ('0000000001', '001', 'カラーコーン', '本', 300, 120)"_s,
+             u"INSERT INTO T_BUZAI (BUZAI_ID, BUZAI_CD, BUZAI_NAME, TANI, TANKA, G_TANKA) VALUES ('0000000002', '002', 'バリケード', '台', 1500, 800)"_s,
+             u"INSERT INTO T_TEATE (TEATE_ID, TEATE_CD, TEATE_NAME, KIKAN_KUBUN) VALUES ('0000000001', '01', '夜勤手当', '日別')"_s,
+             u"INSERT INTO T_K_KUBUN (K_KUBUN_ID, K_KUBUN_CD, K_KUBUN_NAME, KIHON_JIKAN, HI_TANKA1, JIKAN_TANKA1) VALUES ('0000000001', '01', '日勤', 8, 9000, 1125)"_s,
+             u"INSERT INTO T_K_KUBUN (K_KUBUN_ID, K_KUBUN_CD, K_KUBUN_NAME, KIHON_JIKAN) VALUES ('0000000002', '02', '夜勤', 12)"_s,
+             u"INSERT INTO T_S_KUBUN (S_KUBUN_ID, S_KUBUN_CD, S_KUBUN_NAME, TANKA, TANI) VALUES ('0000000001', '01', '交通誘導', 16000, '円/日')"_s,
+             // an existing site with one copy of each kind, a material and work records
+             u"INSERT INTO T_GENBA (GENBA_ID, GENBA_CD, GENBA_NAME, CUST_ID, G_KUBUN_ID, HASU_SYORI, END_FLG) VALUES ('0000000001', '0001', '渋谷駅前', '0000000001', '0000000001', '切捨て', '契約期間中')"_s,
+             u"INSERT INTO T_G_K_KUBUN (G_K_KUBUN_ID, GENBA_ID, G_K_KUBUN_CD, G_K_KUBUN_NAME) VALUES ('0000000001', '0000000001', '01', '日勤（旧）')"_s,
+             u"INSERT INTO T_G_BUZAI_TSUKI (G_BUZAI_TSUKI_ID, GENBA_ID, BUZAI_ID, SU, TANI, TANKA) VALUES ('0000000001', '0000000001', '0000000001', 1, '本', 300)"_s,
+             u"INSERT INTO T_G_BUZAI_TSUKI (G_BUZAI_TSUKI_ID, GENBA_ID, BUZAI_ID, SU, TANI, TANKA) VALUES ('0000000002', '0000000001', '0000000002', 2, '台', 1400)"_s,
+             u"INSERT INTO T_JISSEKI (JISSEKI_ID, GENBA_ID, CUST_ID, G_KUBUN_ID, G_K_KUBUN_ID) VALUES ('0000000001', '0000000001', '0000000001', '0000000001', '0000000001')"_s,
+             u"INSERT INTO T_J_BUZAI (J_BUZAI_ID, JISSEKI_ID, GENBA_ID, CUST_ID, G_KUBUN_ID) VALUES ('0000000001', '0000000001', '0000000001', '0000000001', '0000000001')"_s,
+             u"INSERT INTO T_J_TEATE (J_TEATE_ID, JISSEKI_ID, GENBA_ID, CUST_ID, G_KUBUN_ID) VALUES ('0000000001', '0000000001', '0000000001', '0000000001', '0000000001')"_s,
+         })
+        db::exec(c, sql);
+    // Keys drawn from here on come after the rows above.
+    QStringList sequences;
+    db::Statement q(c, u"SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
+    q.open();
+    while (q.fetch())
+        sequences << q.value(0).toText();
+    for (const QString &sequence : sequences)
+        db::exec(c, u"ALTER SEQUENCE %1 RESTART WITH 100"_s.arg(sequence));
+    QVERIFY(s.lookup.openAll());
+}
+
+QString one(test::UiSession &s, const QString &sql)
+{
+    return db::scalar(s.dm.SQLC_DB, sql).toText();
+}
+
+void show(QDialog &d)
+{
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+}
+
+void focusGrid(TF_genba_sub &w, const QString &name)
+{
+    w.grid(name)->setFocus();
+    QApplication::processEvents();
+}
+
+// The text typed into a field of a child list, as a grid cell takes it.
+void setText(data::DataSet &ds, const char16_t *field, const QString &text)
+{
+    ds.edit();
+    QString why;
+    QVERIFY2(ds.field(QStringView(field)).setText(text, &why), qPrintable(why));
+}
+
+} // namespace
+
+class TestSiteEditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newSiteWithEveryListInOneSave()
+    {
+        test::UiSession s;
+        fill(s);
+        data::DM_db_m &m = s.dm;
+        TF_genba_sub w;
+        w.setInsertMode(true);
+        QString endFlag, closingAfterFirst, closingAfterSecond, hours, readPrompt;
+        s.scripts << [&](QDialog &d) {
+            show(d);
+            endFlag = child<QComboBox>(&d, "CB_END_FLG")->currentText();
+            type(&d, "DBE_CD", u"0002"_s);
+            type(&d, "DBE_NAME", u"髙橋ビル"_s);
+            type(&d, "DBE_CUST", u"001"_s);
+            w.binder()->storeAll();
+            closingAfterFirst = m.CDS_GENBA.field(u"SHIMEBI").asText() + m.CDS_GENBA.field(u"HASU_SYORI").asText();
+            type(&d, "DBE_CUST", u"002"_s);
+            w.binder()->storeAll();
+            closingAfterSecond = m.CDS_GENBA.field(u"SHIMEBI").asText() + m.CDS_GENBA.field(u"HASU_SYORI").asText();
+            auto *duty = child<QComboBox>(&d, "CB_G_KUBUN");
+            duty->setCurrentIndex(1);
+            emit duty->activated(1);
+            type(&d, "DBE_START_TIME", u"22:00:00"_s);
+            type(&d, "DBE_END_TIME", u"06:  :  "_s); // blanks read as zeros
+            w.binder()->storeAll();
+            hours = test::textOf(&d, "DBE_KADO_JIKAN");
+
+            // Both catalogue pay categories read in; the billing one through its own grid.
+            focusGrid(w, u"DBG_G_K_KUBUN"_s);
+            s.scripts << [&](QDialog &read) {
+                auto &dialog = static_cast<CatalogueReadDialog &>(read);
+                dialog.A_COMMIT->trigger(); // nothing marked yet: refused
+                readPrompt = s.messages.last();
+                dialog.A_ALL_ON->trigger();
+                dialog.A_COMMIT->trigger();
+                return read.result();
+            };
+            w.A_READ->trigger();
+            focusGrid(w, u"DBG_G_S_KUBUN"_s);
+            s.scripts << [&](QDialog &read) {
+                auto &dialog = static_cast<CatalogueReadDialog &>(read);
+                dialog.toggleCurrent();
+                dialog.A_COMMIT->trigger();
+                return read.result();
+            };
+            w.A_READ->trigger();
+
+            // A day material by its code, then the price typed over: 2 x 1,234.56 rounded up.
+            data::DataSet &day = m.CDS_G_BUZAI;
+            day.append();
+            setText(day, u"BUZAI_ID", u"001"_s);
+            setText(day, u"SU", u"2"_s);
+            setText(day, u"TANKA", u"1234.56"_s);
+            day.post();
+            data::DataSet &allowance = m.CDS_G_TEATE;
+            allowance.append();
+            setText(allowance, u"TEATE_ID", u"01"_s);
+            setText(allowance, u"OUT_KUBUN", u"全員"_s);
+            setText(allowance, u"KINGAKU", u"500"_s);
+            allowance.post();
+            w.A_COMMIT->trigger();
+            return d.result();
+        };
+        w.run();
+        QVERIFY2(w.saved(), qPrintable(s.messages.last()));
+        QCOMPARE(endFlag, u"契約期間中"_s);
+        QCOMPARE(closingAfterFirst, u"20切捨て"_s);
+        QCOMPARE(closingAfterSecond, u"末日切上げ"_s);
+        QCOMPARE(hours, u"8.00"_s);
+        QCOMPARE(readPrompt, u"warning:読み込む項目を選択してください。"_s);
+
+        const QString site = one(s, u"SELECT GENBA_ID FROM T_GENBA WHERE GENBA_CD = '0002'"_s);
+        QVERIFY(!site.isEmpty());
+        QCOMPARE(one(s, u"SELECT GENBA_NAME || '/' || CUST_ID || '/' || G_KUBUN_ID || '/' || END_FLG FROM T_GENBA WHERE GENBA_ID = '"_s + site + u"'"_s),
+                 u"髙橋ビル/0000000002/0000000001/契約期間中"_s);
+        const auto count = [&](const QString &table) {
+            return one(s, u"SELECT COUNT(*) FROM %1 WHERE GENBA_ID = '%2'"_s.arg(table, site)).toInt();
+        };
+        QCOMPARE(count(u"T_G_K_KUBUN"_s), 2);
+        QCOMPARE(count(u"T_G_S_KUBUN"_s), 1);
+        QCOMPARE(count(u"T_G_BUZAI"_s), 1);
+        QCOMPARE(count(u"T_G_TEATE"_s), 1);
+        QCOMPARE(one(s, u"SELECT G_K_KUBUN_NAME || '/' || CAST(HI_TANKA1 AS INTEGER) FROM T_G_K_KUBUN WHERE G_K_KUBUN_CD = '01' AND GENBA_ID = '"_s + site + u"'"_s),
+                 u"日勤/9000"_s);
+        // 2 x 1,234.56 = 2,469.12 under the second customer's "切上げ"
+        QCOMPARE(one(s, u"SELECT CAST(KINGAKU AS INTEGER) || '/' || CAST(G_KINGAKU AS INTEGER) FROM T_G_BUZAI"_s), u"2470/240"_s);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("duty");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no code") << u" "_s << u"新宿"_s << true << u"コードNoを入力して下さい。"_s;
+        QTest::newRow("no name") << u"0002"_s << QString() << true << u"業務名を入力してください。"_s;
+        QTest::newRow("no duty category") << u"0002"_s << u"新宿"_s << false << u"業務区分を選択してください。"_s;
+        QTest::newRow("code taken") << u"0001"_s << u"新宿"_s << true << u"No： 0001 はすでに登録されています。"_s;
+        QTest::newRow("name taken") << u"0002"_s << u"渋谷駅前"_s << true << u"渋谷駅前 はすでに登録されています。"_s;
+    }
+    void refusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(bool, duty);
+        QFETCH(QString, message);
+        test::UiSession s;
+        fill(s);
+        TF_genba_sub w;
+        w.setInsertMode(true);
+        s.scripts << [&](QDialog &d) {
+            type(&d, "DBE_CD", code);
+            type(&d, "DBE_NAME", name);
+            if (duty) {
+                auto *box = child<QComboBox>(&d, "CB_G_KUBUN");
+                box->setCurrentIndex(1);
+                emit box->activated(1);
+            }
+            w.A_COMMIT->trigger();
+            if (!w.saved())
+                w.A_CANCEL->trigger();
+            return d.result();
+        };
+        w.run();
+        QVERIFY(!w.saved());
+        QCOMPARE(s.messages.texts().first(), message);
+        QCOMPARE(one(s, u"SELECT COUNT(*) FROM T_GENBA"_s), u"1"_s);
+    }
+
+    void existingSiteKeepsItsCodeAndMovesItsRecords()
+    {
+        test::UiSession s;
+        fill(s);
+        data::DM_db_m &m = s.dm;
+        TF_genba_sub w;
+        w.setKey(u"0000000001"_s);
+        w.setOpeningCode(u"0001"_s);
+        QString firstUp;
+        s.scripts << [&](QDialog &d) {
+            // Monthly materials exchange contents, never keys; the first does not move up.
+            data::DataSet &monthly = m.CDS_G_BUZAI_TSUKI;
+            monthly.first();
+            moveMonthlyMaterial(monthly, true);
+            firstUp = monthly.field(u"BUZAI_ID").asText();
+            moveMonthlyMaterial(monthly, false);
+            type(&d, "DBE_CUST", u"002"_s);
+            w.A_COMMIT->trigger();
+            return d.result();
+        };
+        w.run();
+        QVERIFY2(w.saved(), qPrintable(s.messages.last()));
+        QCOMPARE(firstUp, u"0000000001"_s);
+        QCOMPARE(one(s, u"SELECT LIST(BUZAI_ID || ':' || TANI || ':' || CAST(TANKA AS INTEGER), ',') FROM "
+                        "(SELECT * FROM T_G_BUZAI_TSUKI ORDER BY G_BUZAI_TSUKI_ID)"_s),
+                 u"0000000002:台:1400,0000000001:本:300"_s);
+        // The work records and their lines follow the new customer.
+        for (const QString &table : {u"T_JISSEKI"_s, u"T_J_BUZAI"_s, u"T_J_TEATE"_s})
+            QCOMPARE(one(s, u"SELECT CUST_ID FROM "_s + table), u"0000000002"_s);
+    }
+
+    void categoryInUseIsNotDeleted()
+    {
+        test::UiSession s;
+        fill(s);
+        TF_genba_sub w;
+        w.setKey(u"0000000001"_s);
+        w.setOpeningCode(u"0001"_s);
+        int left = -1;
+        s.scripts << [&](QDialog &d) {
+            show(d);
+            focusGrid(w, u"DBG_G_K_KUBUN"_s);
+            w.A_DELETE->trigger();
+            left = s.dm.CDS_G_K_KUBUN.recordCount();
+            return int(QDialog::Rejected);
+        };
+        w.run();
+        QCOMPARE(s.messages.texts().first(), u"実績入力で使用されているので削除できません。"_s);
+        QCOMPARE(left, 1);
+    }
+
+    void siteCategoryEditorRefusesRepeatedCode()
+    {
+        test::UiSession s;
+        fill(s);
+        data::DM_db_m &m = s.dm;
+        prepareSiteDataSets(m, s.lookup);
+        openSite(m, u"0000000001"_s);
+        data::DataSet &copies = m.CDS_G_K_KUBUN;
+        copies.append();
+        TF_g_k_kubun_sub editor(copies);
+        QString position;
+        s.scripts << [&](QDialog &d) {
+            position = editor.position()->text();
+            type(&d, "DBE_CD", u"01"_s);
+            type(&d, "DBE_NAME", u"夜勤"_s);
+            editor.A_CLOSE->trigger(); // the code the site already has
+            type(&d, "DBE_CD", u"02"_s);
+            editor.A_CLOSE->trigger();
+            return d.result();
+        };
+        editor.run();
+        QCOMPARE(position, u"[ 2 / 2 ]"_s);
+        QCOMPARE(s.messages.texts(), QStringList{u"コードNoが重複しています。"_s});
+        QCOMPARE(copies.recordCount(), 2);
+        QCOMPARE(copies.field(u"G_K_KUBUN_CD").asText(), u"02"_s);
+    }
+
+    void conflictKeepsEveryPendingEdit()
+    {
+        test::UiSession s;
+        fill(s);
+        data::DM_db_m &m = s.dm;
+        db::Connection other;
+        other.open(s.tmp.params());
+        TF_genba_sub w;
+        w.setKey(u"0000000001"_s);
+        w.setOpeningCode(u"0001"_s);
+        QString nameShown;
+        QVector<int> pending;
+        s.scripts << [&](QDialog &d) {
+            type(&d, "DBE_NAME", u"渋谷駅前（第2期）"_s);
+            w.binder()->storeAll();
+            m.CDS_G_S_KUBUN.append();
+            m.CDS_G_S_KUBUN.field(u"G_S_KUBUN_CD").setValue(Value(u"09"_s));
+            m.CDS_G_S_KUBUN.field(u"G_S_KUBUN_NAME").setValue(Value(u"臨時"_s));
+            m.CDS_G_S_KUBUN.post();
+            m.CDS_G_K_KUBUN.edit();
+            m.CDS_G_K_KUBUN.field(u"G_K_KUBUN_NAME").setValue(Value(u"日勤"_s));
+            m.CDS_G_K_KUBUN.post();
+            m.CDS_G_BUZAI.append();
+            setText(m.CDS_G_BUZAI, u"BUZAI_ID", u"002"_s);
+            m.CDS_G_BUZAI.post();
+            m.CDS_G_BUZAI_TSUKI.remove();
+            m.CDS_G_TEATE.append();
+            setText(m.CDS_G_TEATE, u"TEATE_ID", u"01"_s);
+            m.CDS_G_TEATE.post();
+            db::exec(other, u"UPDATE T_GENBA SET BIKOU = '他の端末' WHERE GENBA_ID = '0000000001'"_s);
+            w.A_COMMIT->trigger();
+            nameShown = test::textOf(&d, "DBE_NAME");
+            for (data::DataSet *ds : {&m.CDS_GENBA, &m.CDS_G_S_KUBUN, &m.CDS_G_K_KUBUN, &m.CDS_G_BUZAI, &m.CDS_G_BUZAI_TSUKI,
+                                      &m.CDS_G_TEATE})
+                pending << ds->changeCount();
+            s.messages.answers = {ui::Answer::Yes};
+            w.A_CANCEL->trigger();
+            return d.result();
+        };
+        w.run();
+        QVERIFY(!w.saved());
+        QVERIFY(s.messages.texts().first().startsWith(u"登録が競合しました。"_s));
+        QCOMPARE(nameShown, u"渋谷駅前（第2期）"_s);
+        QCOMPARE(pending, (QVector<int>{1, 1, 1, 1, 1, 1}));
+        // Nothing of it reached the database, the work records untouched.
+        QCOMPARE(one(s, u"SELECT GENBA_NAME || '/' || BIKOU FROM T_GENBA"_s), u"渋谷駅前/他の端末"_s);
+        QCOMPARE(one(s, u"SELECT COUNT(*) FROM T_G_S_KUBUN"_s), u"0"_s);
+        QCOMPARE(one(s, u"SELECT G_K_KUBUN_NAME FROM T_G_K_KUBUN"_s), u"日勤（旧）"_s);
+        QCOMPARE(one(s, u"SELECT COUNT(*) FROM T_G_BUZAI"_s), u"0"_s);
+        QCOMPARE(one(s, u"SELECT COUNT(*) FROM T_G_BUZAI_TSUKI"_s), u"2"_s);
+        QCOMPARE(one(s, u"SELECT COUNT(*) FROM T_G_TEATE"_s), u"0"_s);
+    }
+};
+
+QTEST_MAIN(TestSiteEditor)
+#include "tst_site_editor.moc"
