@@ -159,12 +159,19 @@ private slots:
                 picker.E_ID->setText(u"倉"_qs);
                 QCOMPARE(codes(picker.CDS_GENBA_LIST()), QStringList{u"2"_qs});
                 picker.A_INSERT->trigger();
-                QCOMPARE(s.messages.texts(), QStringList{u"準備中です。"_qs});
             }();
+            return int(QDialog::Rejected);
+        };
+        // A new site from one customer's list starts with that customer.
+        QString customerOfNewSite;
+        s.scripts << [&](QDialog &) {
+            customerOfNewSite = s.dm.CDS_GENBA.field(u"CUST_ID").asText();
             return int(QDialog::Rejected);
         };
         picker.setCustomer(test::keyOf(1));
         picker.run();
+        QCOMPARE(s.dialogs.filter(u"F_genba_sub"_qs).size(), 1);
+        QCOMPARE(customerOfNewSite, test::keyOf(1));
     }
 
     void deletingRemovesTheSitesOwnRowsNotItsWork()
@@ -205,9 +212,16 @@ private slots:
         addSites(s.dm.SQLC_DB);
         TF_genba browse;
         browse.show();
+        QString editedName;
+        s.scripts << [&](QDialog &) { return int(QDialog::Rejected); };
+        s.scripts << [&](QDialog &d) {
+            editedName = test::textOf(&d, "DBE_NAME");
+            return int(QDialog::Rejected);
+        };
         browse.A_INSERT->trigger();
         browse.A_LOAD->trigger();
-        QCOMPARE(s.messages.texts(), (QStringList{u"準備中です。"_qs, u"準備中です。"_qs}));
+        QCOMPARE(s.dialogs, (QStringList{u"F_genba_sub"_qs, u"F_genba_sub"_qs}));
+        QCOMPARE(editedName, browse.CDS_Q().field(u"GENBA_NAME").asText());
         QCOMPARE(browse.countLabel()->text(), u"4 件"_qs);
     }
 

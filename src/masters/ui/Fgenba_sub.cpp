@@ -9,11 +9,13 @@
 #include "masters/PostalLookup.h"
 #include "masters/SiteRules.h"
 #include "masters/ui/CodeEntry.h"
+#include "masters/ui/Fcust_list.h"
 #include "masters/ui/Fg_kubun_sub.h"
 #include "masters/ui/Fkubun_read.h"
 #include "masters/ui/MasterSession.h"
 #include "masters/ui/RateCategoryForm.h"
 #include "masters/ui/SimpleMasterPicker.h"
+#include "masters/ui/SiteWords.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/Guarded.h"
@@ -36,20 +38,11 @@ using namespace Qt::StringLiterals;
 using ui::EditKind;
 using ui::EditorField;
 
-std::function<std::optional<QString>(QWidget *, const QString &)> TF_genba_sub::pickCustomer;
-
 namespace {
 
 data::DM_db_m &dm()
 {
     return ui::Session::current().dm;
-}
-
-QString siteWord()
-{
-    data::DataSet &company = ui::Session::current().lookup.CDS_T_KAISYA();
-    const QString word = company.isEmpty() ? QString() : company.field(u"GENBA_NAME").asText().trimmed();
-    return word.isEmpty() ? u"業務"_s : word;
 }
 
 EditorField text(const QString &field, const QString &label, const QString &hint = {}, int width = 0)
@@ -177,9 +170,8 @@ void customerByCode(data::DataSet &site, data::DataSet &customers, QWidget *wind
         const Value key = customers.lookup(u"CUST_CD", Value(code), u"CUST_ID");
         if (!key.isNull())
             return data::SetTextResult::accept(key);
-        if (TF_genba_sub::pickCustomer)
-            if (const auto chosen = TF_genba_sub::pickCustomer(window, code))
-                return data::SetTextResult::accept(Value(*chosen));
+        if (const auto chosen = pickCustomerKey(window, code))
+            return data::SetTextResult::accept(Value(*chosen));
         return data::SetTextResult::accept(Value());
     });
 }
@@ -355,6 +347,8 @@ void TF_genba_sub::openData()
         if (day->fieldOfColumn(c) == u"TANI")
             day->setItemDelegateForColumn(c, new UnitDelegate(usedUnits(dm().SQLC_DB), day));
     openSite(dm(), insertMode() ? QString() : key());
+    if (insertMode() && !m_initialCustomer.isEmpty())
+        dm().CDS_GENBA.field(u"CUST_ID").setValue(Value(m_initialCustomer));
     if (auto *tokutei = qobject_cast<QAbstractButton *>(control(u"TOKUTEI_FLG"_s)))
         tokutei->setChecked(dm().CDS_GENBA.field(u"TOKUTEI_FLG").asText() == u"要資格");
 }
@@ -464,9 +458,7 @@ void TF_genba_sub::numberCode(const QString &field)
 {
     data::DataSet &g = dm().CDS_GENBA;
     if (field == u"CUST_ID") {
-        if (!pickCustomer)
-            return;
-        if (const auto chosen = pickCustomer(this, QString())) {
+        if (const auto chosen = pickCustomerKey(this, g.field(u"CUST_ID").text())) {
             g.edit();
             g.field(u"CUST_ID").setValue(Value(*chosen));
         }
