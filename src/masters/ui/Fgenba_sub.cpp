@@ -8,6 +8,7 @@
 #include "masters/MasterOps.h"
 #include "masters/PostalLookup.h"
 #include "masters/SiteRules.h"
+#include "masters/ui/AddressLinks.h"
 #include "masters/ui/CodeEntry.h"
 #include "masters/ui/Fcust_list.h"
 #include "masters/ui/Fg_kubun_sub.h"
@@ -230,6 +231,12 @@ TF_genba_sub::TF_genba_sub(QWidget *parent)
             [this] { ui::guarded([this] { moveMonthlyMaterial(dm().CDS_G_BUZAI_TSUKI, true); }); });
     connect(A_BUZAI_TSUKI_DOWN, &QAction::triggered, this,
             [this] { ui::guarded([this] { moveMonthlyMaterial(dm().CDS_G_BUZAI_TSUKI, false); }); });
+    QAction *A_MAP = ui::makeAction(this, u"A_MAP"_s, u"地図"_s, {}, u"地図（googleマップ）を表示します。"_s);
+    addToolAction(A_MAP);
+    connect(A_MAP, &QAction::triggered, this, [this] {
+        if (binder()->storeAll())
+            openMap(dm().CDS_GENBA);
+    });
     buildGridButtons();
     // A right click offers the grid's own actions; negative quantities and prices show red.
     const auto menu = [this](const QString &name, const QList<QAction *> &actions) {
