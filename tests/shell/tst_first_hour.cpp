@@ -255,12 +255,18 @@ private slots:
         QCOMPARE(shown, caption);
     }
 
-    void companyInformationSaysNotAvailable()
+    void companyInformationOpensTheCompanyWindow()
     {
         test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
         auto main = started(f);
+        QStringList opened;
+        f.onDialog = [&](QDialog &d) {
+            opened << d.objectName() + u':' + d.windowTitle();
+            return int(QDialog::Rejected);
+        };
         main->action(u"A_M_KAISYA"_qs)->trigger();
-        QCOMPARE(f.messages.last(), u"information:この画面は現在のバージョンでは使用できません。"_qs);
+        QCOMPARE(opened, QStringList{u"F_kaisya_sub:会社情報"_qs});
+        QCOMPARE(f.messages.texts(), QStringList());
     }
 
     // Every backup file dialog lists the backups, the manual ".GBK" and the automatic ".gbk".

@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 namespace tamarack::masters {
@@ -127,6 +128,31 @@ ui::EditorForm siteForm(const QString &word)
                        .column = 2, .editable = true}}};
 }
 
+// The unit cell of a day material offers every unit the materials master uses; free text stays possible.
+class UnitDelegate : public QStyledItemDelegate {
+public:
+    UnitDelegate(QStringList units, QObject *parent) : QStyledItemDelegate(parent), m_units(std::move(units)) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->addItems(m_units);
+        return combo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QComboBox *>(editor)->setEditText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText());
+    }
+
+private:
+    QStringList m_units;
+};
+
 // The duty category is chosen by its name; the row keeps the key.
 void dutyCategoryByName(data::DataSet &site, data::DataSet &categories)
 {
@@ -213,6 +239,20 @@ TF_genba_sub::TF_genba_sub(QWidget *parent)
     connect(A_BUZAI_TSUKI_DOWN, &QAction::triggered, this,
             [this] { ui::guarded([this] { moveMonthlyMaterial(dm().CDS_G_BUZAI_TSUKI, false); }); });
     buildGridButtons();
+    // A right click offers the grid's own actions; negative quantities and prices show red.
+    const auto menu = [this](const QString &name, const QList<QAction *> &actions) {
+        ui::DataGrid *g = grid(name);
+        g->setContextMenuPolicy(Qt::ActionsContextMenu);
+        g->addActions(actions);
+        g->setTextColor([](const QString &, const QString &text) {
+            return text.startsWith(u'-') ? QColor(Qt::red) : QColor();
+        });
+    };
+    menu(u"DBG_G_S_KUBUN"_s, {A_READ, A_INSERT, A_INS_COPY, A_EDIT, A_DELETE});
+    menu(u"DBG_G_K_KUBUN"_s, {A_READ, A_INSERT, A_INS_COPY, A_EDIT, A_DELETE});
+    menu(u"DBG_G_BUZAI"_s, {A_INSERT, A_DELETE});
+    menu(u"DBG_G_BUZAI_TSUKI"_s, {A_INSERT, A_DELETE, A_BUZAI_TSUKI_UP, A_BUZAI_TSUKI_DOWN});
+    menu(u"DBG_G_TEATE"_s, {A_INSERT, A_DELETE});
     resize(sizeHint().expandedTo(size()));
     connect(qApp, &QApplication::focusChanged, this, [this] { controlActions(); });
     controlActions();
@@ -310,6 +350,10 @@ void TF_genba_sub::controlActions()
 
 void TF_genba_sub::openData()
 {
+    ui::DataGrid *day = grid(u"DBG_G_BUZAI"_s);
+    for (int c = 0; c < day->model()->columnCount(); ++c)
+        if (day->fieldOfColumn(c) == u"TANI")
+            day->setItemDelegateForColumn(c, new UnitDelegate(usedUnits(dm().SQLC_DB), day));
     openSite(dm(), insertMode() ? QString() : key());
     if (auto *tokutei = qobject_cast<QAbstractButton *>(control(u"TOKUTEI_FLG"_s)))
         tokutei->setChecked(dm().CDS_GENBA.field(u"TOKUTEI_FLG").asText() == u"要資格");
