@@ -35,6 +35,13 @@ public:
     // A push button for `action` at the end of the field's line ("適用(&M)").
     QPushButton *addButtonBeside(const QString &field, QAction *action, const QString &caption);
 
+    // A row of small buttons above the grid and its right-click menu for these actions. The
+    // actions of every grid are enabled only for the grid last focused among them, and not
+    // at all once the focus moves to the fields.
+    void setGridActions(const QString &gridName, const QList<QAction *> &actions);
+    // The grid those actions apply to (empty: none).
+    QString activeGrid() const { return m_activeGrid; }
+
 signals:
     // The button beside a code or postal-code field was clicked (its control has the focus).
     void listRequested(QWidget *control);
@@ -50,6 +57,9 @@ private:
     QVector<DataGrid *> m_grids;
     QTabWidget *m_tabs = nullptr;
     QHash<QString, QHBoxLayout *> m_lines; // field -> its line
+    QHash<QString, QList<QAction *>> m_gridActions;
+    QString m_activeGrid;
+    void followFocus(QWidget *now);
 };
 
 } // namespace tamarack::ui

@@ -40,18 +40,15 @@ protected:
 
 private:
     enum class Part { None, Billing, Pay, Daily, Monthly, Allowance };
-    Part focusedPart() const;
+    Part activePart() const;
     data::DataSet *partDataSet(Part part) const;
-    void controlActions(); // A_ACTION_CONTROL
     void readCategories(RateSide side);
     void insertRow();
     void editCategory(RateSide side);
     void copyCategory(RateSide side);
     void deleteRow();
     void pickLine(Part part);
-    void buildGridButtons();
 
-    Part m_lastPart = Part::None;
     QString m_initialCustomer;
 };
 
