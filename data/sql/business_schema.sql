@@ -647,7 +647,7 @@ CREATE TABLE T_S_NINKU
     GENBA_ID                VARCHAR(10),
     JOBAN                   TIMESTAMP,
     GEBAN                   TIMESTAMP,
-    S_KUBUN_NAME            VARCHAR(10),
+    S_KUBUN_NAME            VARCHAR(20),
     TANKA                   DOUBLE PRECISION,
     TANI                    VARCHAR(10),
     SU                      INTEGER,
