@@ -93,11 +93,15 @@ void DM_db_seikyu::S_JISSEKI_SYUKEI(const QString &custId, bool ninku, bool buza
 
 // A heading for each site of the customer worked in the period that has none yet, in the
 // order the database gives the sites; existing headings keep their place.
+//
+// Here and for the man-day lines, "JISSEKI_DATE + 0" keeps the engine off the date index:
+// walking a whole month of every site's records for each customer or site costs far more
+// than the customer's or site's own records found through their index.
 void DM_db_seikyu::addHeadingsOfSites(const QString &custId, const Value &from, const Value &to)
 {
     db::Statement &q = prepared(SQLQ_GENBA_LIST,
-                                QStringLiteral("SELECT DISTINCT GENBA_ID FROM T_JISSEKI WHERE JISSEKI_DATE >= :S_DATE "
-                                               "AND JISSEKI_DATE <= :E_DATE AND CUST_ID = :CUST_ID"));
+                                QStringLiteral("SELECT DISTINCT GENBA_ID FROM T_JISSEKI WHERE JISSEKI_DATE + 0 >= :S_DATE "
+                                               "AND JISSEKI_DATE + 0 <= :E_DATE AND CUST_ID = :CUST_ID"));
     q.bind(QStringLiteral("S_DATE"), from);
     q.bind(QStringLiteral("E_DATE"), to);
     q.bind(QStringLiteral("CUST_ID"), Value(custId));
@@ -133,7 +137,7 @@ void DM_db_seikyu::aggregateNinku(const Value &from, const Value &to)
             "J.S_KIHON_JIKAN, J.S_ZANGYO_JIKAN, SUM(J.S_KIHON_KIN) AS S_KIHON_KIN, SUM(J.S_ZANGYO_KIN) AS S_ZANGYO_KIN, "
             "COUNT(J.G_S_KUBUN_ID) AS SU, J.BIKOU "
             "FROM T_JISSEKI J LEFT OUTER JOIN T_G_S_KUBUN GS ON J.G_S_KUBUN_ID = GS.G_S_KUBUN_ID "
-            "WHERE J.G_S_KUBUN_ID IS NOT NULL AND J.JISSEKI_DATE >= :S_DATE AND J.JISSEKI_DATE <= :E_DATE "
+            "WHERE J.G_S_KUBUN_ID IS NOT NULL AND J.JISSEKI_DATE + 0 >= :S_DATE AND J.JISSEKI_DATE + 0 <= :E_DATE "
             "AND J.GENBA_ID = :GENBA_ID "
             "GROUP BY J.JISSEKI_DATE, J.TYUSHI_FLG, J.GENBA_ID, J.S_JOBAN, J.S_GEBAN, J.G_S_KUBUN_ID, "
             "J.S_KYUKEI_JIKAN, J.S_TANKA, J.S_TANKA_GAI, J.S_TANI, J.S_KIHON_JIKAN, J.S_ZANGYO_JIKAN, J.BIKOU "

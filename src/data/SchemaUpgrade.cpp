@@ -78,6 +78,14 @@ QString copyBreak(const QString &table, const QString &prefix)
     return QStringLiteral("UPDATE %1 SET %2KYUKEI_JIKAN_N = %2KYUKEI_JIKAN;\n").arg(table, prefix);
 }
 
+Step indexStep(const QString &index, const QString &table, const QString &column)
+{
+    return {QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(index),
+            {{QStringLiteral("CREATE INDEX %1 ON %2 (%3);\n").arg(index, table, column),
+              QStringLiteral("ver.1.9.0 %1 更新エラー").arg(table)}},
+            true};
+}
+
 const QList<Step> &steps()
 {
     static const QList<Step> all = {
@@ -125,6 +133,10 @@ const QList<Step> &steps()
          {{QStringLiteral("ALTER TABLE T_S_NINKU ALTER S_KUBUN_NAME TYPE VARCHAR(20) CHARACTER SET SJIS_0208;\n"),
            QStringLiteral("ver.1.9.0 T_S_NINKU 更新エラー")}},
          true},
+        // Invoices look up a site's materials and a customer's invoices once per site and customer.
+        indexStep(QStringLiteral("T_J_BUZAI_GENBA_ID"), QStringLiteral("T_J_BUZAI"), QStringLiteral("GENBA_ID")),
+        indexStep(QStringLiteral("T_G_BUZAI_TSUKI_GENBA_ID"), QStringLiteral("T_G_BUZAI_TSUKI"), QStringLiteral("GENBA_ID")),
+        indexStep(QStringLiteral("T_SEIKYU_CUST_ID"), QStringLiteral("T_SEIKYU"), QStringLiteral("CUST_ID")),
     };
     return all;
 }
