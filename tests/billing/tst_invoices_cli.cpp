@@ -104,6 +104,50 @@ private slots:
         QVERIFY2(r.out.contains(u"0 件 集計しました。"_qs), qPrintable(r.out));
     }
 
+    // The sample company's July 2013, closing day by closing day; two customers' invoices
+    // checked against their work records by hand (tax 5 % on top, from the company):
+    //   003 青葉市役所 (末日, 切捨て): 日勤 23 x 7.75 h x 1,980 = 352,935; 夜勤 31 x 8 h x 2,280 =
+    //     565,440 and 31 x 19,237 overtime (6.75 h x 2,850 = 19,237.5, rounded down on the
+    //     record) = 596,347; イベント 2 lines of 6 guards x 7.5 h x 2,200 = 198,000 and materials
+    //     12 x 150 + 2 x 500 = 2,800; 巡回 46 x 4,500 = 207,000. Subtotal 1,922,522, tax
+    //     96,126.1 → 96,126, billed 2,018,648.
+    //   004 さくらモール (15, 四捨五入, 2013/06/16 to 07/15): 交通誘導 23 x 15,800 = 363,400 and
+    //     materials 23 x 4 x 50 = 4,600; 日勤 15 x 8 h x 2,100 = 252,000 and 30 h overtime x
+    //     2,625 = 78,750. Subtotal 698,750, tax 34,937.5 → 34,938, billed 733,688.
+    void sampleJuly2013()
+    {
+        TempDatabase tmp;
+        QCOMPARE(runCli({u"--db"_qs, tmp.path(), u"init"_qs, u"--sample"_qs}).exitCode, 0);
+        QStringList created;
+        for (const char *day : {"末日", "20", "15", "25", "10"}) {
+            const CliRun r = batch(tmp, {u"--year"_qs, u"2013"_qs, u"--month"_qs, u"7"_qs, u"--closing-day"_qs,
+                                         QString::fromUtf8(day), u"--man-days"_qs, u"--materials"_qs});
+            QCOMPARE(r.exitCode, 0);
+            for (const QString &line : r.out.split(u'\n')) {
+                if (line.startsWith(u"作成\t"_qs))
+                    created << line.section(u'\t', 1, 1);
+            }
+        }
+        created.sort();
+        QCOMPARE(created, (QStringList{u"001"_qs, u"002"_qs, u"003"_qs, u"004"_qs, u"005"_qs, u"006"_qs, u"008"_qs}));
+        db::Connection c;
+        c.open(tmp.params());
+        auto totals = [&c](const char *cd) {
+            db::Statement q(c, u"SELECT S.S_SYOKEI, S.S_TAX, S.S_GOKEI, S.S_DATE, S.E_DATE FROM T_SEIKYU S "
+                               "JOIN T_CUSTMOR C ON C.CUST_ID = S.CUST_ID WHERE C.CUST_CD = :CD"_qs);
+            q.bind(u"CD"_qs, Value(QString::fromLatin1(cd)));
+            q.open();
+            QStringList cells;
+            if (q.fetch()) {
+                for (int i = 0; i < q.columnCount(); ++i)
+                    cells << BillingFixture::text(q.value(i));
+            }
+            return cells.join(u' ');
+        };
+        QCOMPARE(totals("003"), u"1922522 96126 2018648 2013/07/01 2013/07/31"_qs);
+        QCOMPARE(totals("004"), u"698750 34938 733688 2013/06/16 2013/07/15"_qs);
+    }
+
     void usage_data()
     {
         QTest::addColumn<QStringList>("args");
