@@ -39,6 +39,29 @@ std::vector<Customer> selectCustomers(db::Connection &c, const BatchConditions &
     return customers;
 }
 
+// Waits for another desk's batch holding the customer; once that desk has committed, the
+// second try locks the row and the overlap query sees the other desk's invoice.
+void lockCustomer(db::Connection &connection, db::Statement &lock, const QString &custId)
+{
+    for (int attempt = 0;; ++attempt) {
+        db::exec(connection, QStringLiteral("SAVEPOINT CUSTOMER_LOCK"));
+        try {
+            lock.bind(QStringLiteral("CUST_ID"), Value(custId));
+            lock.open();
+            lock.fetch();
+            lock.closeCursor();
+            db::exec(connection, QStringLiteral("RELEASE SAVEPOINT CUSTOMER_LOCK"));
+            return;
+        } catch (const db::DbError &e) {
+            lock.closeCursor();
+            db::exec(connection, QStringLiteral("ROLLBACK TO SAVEPOINT CUSTOMER_LOCK"));
+            const bool contended = e.category() == db::ErrorCategory::Conflict || e.category() == db::ErrorCategory::Lock;
+            if (!contended || attempt > 0)
+                throw;
+        }
+    }
+}
+
 } // namespace
 
 int BatchResult::failures() const
@@ -100,10 +123,7 @@ BatchResult runInvoiceBatch(db::Connection &connection, DM_db_seikyu &dm, const 
         QString failure;
         db::exec(connection, QStringLiteral("SAVEPOINT CUSTOMER_INVOICE"));
         try {
-            lock.bind(QStringLiteral("CUST_ID"), Value(c.id));
-            lock.open();
-            lock.fetch();
-            lock.closeCursor();
+            lockCustomer(connection, lock, c.id);
 
             QString existingId;
             bool existingIssued = false;

@@ -2,6 +2,9 @@
 
 #include "db/Transaction.h"
 
+#include <QThread>
+#include <thread>
+
 using namespace tamarack;
 using namespace tamarack::test;
 using billing::BatchOutcome;
@@ -299,6 +302,35 @@ private slots:
         f.sql(u"DROP TRIGGER T_S_NINKU_REFUSE"_qs);
         QCOMPARE(outcomes(f.batch()), (QStringList{u"001:created"_qs, u"004:existing"_qs}));
         QCOMPARE(f.stored(u"S_GOKEI"_qs, u"001"_qs), u"412810"_qs);
+    }
+
+    // Two desks batch the same month at once: the second waits for the first desk's customer,
+    // then finds its invoice and skips it; no customer gets two invoices.
+    void twoDesksCreateNoDuplicate()
+    {
+        BillingFixture f;
+        billing::BatchResult other;
+        std::thread secondDesk;
+        auto progress = [&](int done, int) {
+            if (done == 1) { // 001's invoice is written, not yet committed
+                secondDesk = std::thread([&] {
+                    db::Connection c;
+                    c.open(f.tmp.params());
+                    data::DM_db_lookup lookup(c);
+                    lookup.openAll();
+                    RecordingMessages messages;
+                    billing::DM_db_seikyu dm(c, lookup, messages);
+                    other = billing::runInvoiceBatch(c, dm, BillingFixture::july());
+                });
+                QThread::msleep(1500); // long enough for the second desk to reach 001
+            }
+            return true;
+        };
+        const auto first = billing::runInvoiceBatch(f.connection, *f.dm, BillingFixture::july(), progress);
+        secondDesk.join();
+        QCOMPARE(outcomes(first), (QStringList{u"001:created"_qs, u"004:created"_qs}));
+        QCOMPARE(outcomes(other), (QStringList{u"001:existing"_qs, u"004:existing"_qs}));
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 2);
     }
 
     // The writing operations refuse to run inside another transaction; a delete takes the
