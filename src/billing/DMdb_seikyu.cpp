@@ -129,12 +129,17 @@ void DM_db_seikyu::CALC_S_TOTAL()
     in.mode = rounding();
     const calc::InvoiceTotals t = calc::invoiceTotals(in);
 
+    // A row that was only browsed goes back to browsing, so that opening an invoice whose
+    // totals stand leaves nothing to save.
+    const bool browsing = !h.isEditing();
     h.edit();
     h.field(SK::S_SYOKEI).setIfChanged(Value(t.syokei));
     h.field(SK::S_SYOKEI_HIKAZEI).setIfChanged(t.syokeiHikazei ? Value(*t.syokeiHikazei) : Value());
     if (!in.manualTax)
         h.field(SK::S_TAX).setIfChanged(Value(t.tax));
     amountBilled();
+    if (browsing)
+        h.post();
 }
 
 // ---- headings

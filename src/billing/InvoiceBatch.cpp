@@ -91,7 +91,7 @@ BatchResult runInvoiceBatch(db::Connection &connection, DM_db_seikyu &dm, const 
                           QStringLiteral("SELECT SEIKYU_ID, SUMI_FLG, SEIKYU_NO FROM T_SEIKYU WHERE CUST_ID = :CUST_ID AND "
                                          "((S_DATE >= :S_DATE AND S_DATE <= :E_DATE) OR "
                                          "(E_DATE >= :S_DATE AND E_DATE <= :E_DATE) OR "
-                                         "(S_DATE < :S_DATE AND E_DATE > :E_DATE))"));
+                                         "(S_DATE < :S_DATE AND E_DATE > :E_DATE)) ORDER BY SEIKYU_ID"));
     auto writers = std::make_unique<data::InsertWriters>(connection);
     // Customers are written in groups under one transaction, each inside a savepoint of its
     // own: a customer that fails is rolled back to its savepoint alone, and one commit per

@@ -150,6 +150,7 @@ private slots:
         dm.SEIKYU_OPEN(id, billing::OpenMode::Edit);
         QCOMPARE(dm.CDS_S_MIDASHI.field(SM::GENBA_NAME).asText(), u"東和ビル"_qs);
         QCOMPARE(dm.CDS_S_BUZAI.recordCount(), 2); // the first heading's lines only
+        QVERIFY(!dm.hasPendingChanges());
         auto h = [&dm](int c) { return dm.CDS_SEIKYU.field(c).asDecimal().toString(); };
 
         dm.CDS_SEIKYU.field(SK::S_BE_NEBIKI).setValue(Value(dec("-3000")));
