@@ -7,6 +7,7 @@
 #include "data/Keys.h"
 #include "data/MessageSink.h"
 #include "data/Provider.h"
+#include "db/DbError.h"
 #include "db/Statement.h"
 #include "work_records/ScopedFlag.h"
 
@@ -440,6 +441,48 @@ void DM_db_seikyu::insertNew(data::InsertWriters &writers)
     writers.add(CDS_S_NINKU, QStringLiteral("T_S_NINKU"));
     writers.add(CDS_S_MIDASHI, QStringLiteral("T_S_MIDASHI"));
     writers.add(CDS_SEIKYU, QStringLiteral("T_SEIKYU"));
+    writers.flush();
+}
+
+void DM_db_seikyu::rewriteAggregated(data::InsertWriters &writers)
+{
+    postAll();
+    for (DataSet *ds : {&CDS_S_NINKU, &CDS_S_BUZAI})
+        ds->setFiltered(false);
+    const Value id = CDS_SEIKYU.field(SK::SEIKYU_ID).value();
+    const std::pair<DataSet *, QString> kinds[] = {{&CDS_S_BUZAI, QStringLiteral("T_S_BUZAI")},
+                                                   {&CDS_S_NINKU, QStringLiteral("T_S_NINKU")},
+                                                   {&CDS_S_MIDASHI, QStringLiteral("T_S_MIDASHI")}};
+    for (const auto &[ds, table] : kinds) {
+        const data::ChangeLog log = ds->changeLog();
+        if (log.isEmpty())
+            continue;
+        std::int64_t deleted = 0;
+        bool replacedWhole = true;
+        for (const data::RowChange &c : log.changes) {
+            if (c.state == data::RowState::Deleted)
+                ++deleted;
+            else if (c.state != data::RowState::Inserted)
+                replacedWhole = false;
+        }
+        for (int i = 0; replacedWhole && i < ds->recordCount(); ++i)
+            replacedWhole = ds->rowAt(i).state() == data::RowState::Inserted;
+        if (!replacedWhole) {
+            data::applyUpdates(m_db, *ds, table);
+            continue;
+        }
+        if (deleted > 0) {
+            db::Statement &del = prepared(m_lineDeletes[table],
+                                          QStringLiteral("DELETE FROM %1 WHERE SEIKYU_ID = :SEIKYU_ID").arg(table));
+            del.bind(QStringLiteral("SEIKYU_ID"), id);
+            del.execute();
+            if (del.affectedRows() != deleted)
+                throw db::DbError(db::ErrorCategory::Conflict,
+                                  QStringLiteral("%1: %2 rows loaded, %3 found").arg(table).arg(deleted).arg(del.affectedRows()));
+        }
+        writers.add(*ds, table);
+    }
+    data::applyUpdates(m_db, CDS_SEIKYU, QStringLiteral("T_SEIKYU"));
     writers.flush();
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <map>
 #include <memory>
 
 namespace tamarack { class MessageSink; }
@@ -65,6 +66,10 @@ public:
     void applyUpdates();
     // A new invoice written whole through the batch's writers (same transaction rule).
     void insertNew(data::InsertWriters &writers);
+    // An invoice aggregated again inside the batch's work: a kind of line whose rows were all
+    // replaced goes out as one DELETE (which must remove exactly the rows that were loaded,
+    // else DbError Conflict) and the batch's inserts; everything else as applyUpdates does.
+    void rewriteAggregated(data::InsertWriters &writers);
     void mergeChangeLogs();
     void cancelUpdates();
     bool hasPendingChanges() const;
@@ -104,6 +109,7 @@ private:
     std::unique_ptr<db::Statement> SQLQ_NINKU;
     std::unique_ptr<db::Statement> SQLQ_G_BUZAI_TSUKI;
     std::unique_ptr<db::Statement> SQLQ_J_BUZAI;
+    std::map<QString, std::unique_ptr<db::Statement>> m_lineDeletes; // by table
 };
 
 } // namespace tamarack::billing

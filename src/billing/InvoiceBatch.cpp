@@ -155,7 +155,7 @@ BatchResult runInvoiceBatch(db::Connection &connection, DM_db_seikyu &dm, const 
                 data::DataSet &h = dm.CDS_SEIKYU;
                 dm.S_JISSEKI_SYUKEI(h.field(SK::CUST_ID).asText(), b.ninku, b.buzai,
                                     h.field(SK::S_DATE).asDateTime().date(), h.field(SK::E_DATE).asDateTime().date());
-                dm.applyUpdates();
+                dm.rewriteAggregated(*writers);
             }
         } catch (const db::DbError &e) {
             failure = e.category() == db::ErrorCategory::Conflict || e.category() == db::ErrorCategory::Lock
