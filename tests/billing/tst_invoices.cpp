@@ -1,5 +1,7 @@
 #include "BillingFixture.h"
 
+#include "data/InsertWriters.h"
+#include "db/DbError.h"
 #include "db/Transaction.h"
 
 #include <QThread>
@@ -243,6 +245,32 @@ private slots:
         QCOMPARE(f.stored(u"S_SYOKEI"_qs, u"004"_qs), u"12000"_qs); // issued: the old amounts
         QCOMPARE(f.stored(u"SUMI_FLG"_qs, u"004"_qs), u"発行"_qs);
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 2);
+    }
+
+    // A line another desk added after the invoice was opened makes the batch's rewrite a
+    // conflict: nothing is replaced.
+    void rewriteSeesAnotherDesksLine()
+    {
+        BillingFixture f;
+        f.batch();
+        const QString id = f.stored(u"SEIKYU_ID"_qs, u"001"_qs);
+        const QStringList before = f.rows(u"SELECT S_NINKU_ID FROM T_S_NINKU WHERE SEIKYU_ID = '%1' ORDER BY 1"_qs.arg(id));
+        auto &dm = *f.dm;
+        dm.SEIKYU_OPEN(id, billing::OpenMode::Edit);
+        dm.S_JISSEKI_SYUKEI(key(1), true, true, QDate(2013, 6, 21), QDate(2013, 7, 20));
+        f.sql(u"INSERT INTO T_S_NINKU (SEIKYU_ID, S_NINKU_ID, KIHON_KIN) VALUES ('%1', '9999999999', 100)"_qs.arg(id));
+        {
+            db::Transaction t(f.connection);
+            data::InsertWriters writers(f.connection);
+            try {
+                dm.rewriteAggregated(writers);
+                QFAIL("no conflict");
+            } catch (const db::DbError &e) {
+                QCOMPARE(e.category(), db::ErrorCategory::Conflict);
+            }
+        }
+        QCOMPARE(f.rows(u"SELECT S_NINKU_ID FROM T_S_NINKU WHERE SEIKYU_ID = '%1' AND S_NINKU_ID <> '9999999999' ORDER BY 1"_qs.arg(id)),
+                 before);
     }
 
     // Aggregating only materials keeps the headings (with their remarks) and the man-day
