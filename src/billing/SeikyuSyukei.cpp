@@ -160,12 +160,10 @@ void DM_db_seikyu::aggregateNinku(const Value &from, const Value &to)
         for (auto [line, source] : copied)
             n.field(line).setValue(q.value(source));
         n.post();
-        if (q.value(S_TANI).toText() == words::PerMonth) {
+        if (q.value(S_TANI).toText() == words::PerMonth && !(m.field(SM::GETSUGAKU).value() == q.value(S_TANKA))) {
             m.edit();
-            if (m.field(SM::GETSUGAKU).setIfChanged(q.value(S_TANKA)))
-                m.post();
-            else
-                m.cancel();
+            m.field(SM::GETSUGAKU).setValue(q.value(S_TANKA));
+            m.post();
         }
     }
     q.closeCursor();
