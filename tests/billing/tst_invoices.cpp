@@ -362,6 +362,27 @@ private slots:
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 2);
     }
 
+    // A heading with money and no site is refused with the company's word for a site; the
+    // invoice cannot be saved until the site is chosen.
+    void headingWithMoneyNeedsSite()
+    {
+        BillingFixture f;
+        f.sql(u"UPDATE T_KAISYA SET GENBA_NAME = '現場'"_qs);
+        f.reload();
+        auto &dm = *f.dm;
+        dm.SEIKYU_OPEN({}, billing::OpenMode::New);
+        dm.INS_INI(key(2), 2013, 7, QDate(2013, 6, 21), QDate(2013, 7, 20));
+        dm.CDS_S_MIDASHI.append();
+        dm.CDS_S_MIDASHI.field(SM::GETSUGAKU).setValue(Value(dec("50000")));
+        QString error;
+        QVERIFY(!dm.SEIKYU_COMMIT(&error));
+        QCOMPARE(error, u"金額発生時は現場を選択してください。"_qs);
+        dm.CDS_S_MIDASHI.field(SM::GENBA_ID).setValue(Value(key(1)));
+        QVERIFY(dm.SEIKYU_COMMIT(&error));
+        QCOMPARE(f.stored(u"S_GOKEI"_qs, u"002"_qs), u"55000"_qs);
+        QCOMPARE(f.rows(u"SELECT GENBA_ID, GETSUGAKU, KIN_TOTAL FROM T_S_MIDASHI"_qs), QStringList{u"0000000001 50000 50000"_qs});
+    }
+
     // The writing operations refuse to run inside another transaction; a delete takes the
     // invoice's lines with it.
     void transactionRuleAndDelete()
