@@ -145,7 +145,12 @@ int main(int argc, char **argv)
     b.ninku = true;
     b.buzai = true;
     QTextStream out(stdout);
-    const double baseMb = statusMb("VmHWM");
+    // The peak from here on: filling the database is not the batch's memory.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    const double baseMb = statusMb("VmRSS");
 
     // Aggregation and calculation only: every invoice built in memory, nothing kept.
     int lines = 0;
@@ -187,6 +192,7 @@ int main(int argc, char **argv)
     bench::report(QStringLiteral("invoice batch again, %1 invoices aggregated again").arg(result.committed), result.committed,
                   againMs, u"invoices"_qs);
     out << "peak memory: " << QString::number(statusMb("VmHWM"), 'f', 1) << " MB ("
-        << QString::number(statusMb("VmHWM") - baseMb, 'f', 1) << " MB beyond the filled database)" << Qt::endl;
+        << QString::number(statusMb("VmHWM") - baseMb, 'f', 1) << " MB beyond the memory in use before the batches)"
+        << Qt::endl;
     return result.failures() == 0 ? 0 : 1;
 }
