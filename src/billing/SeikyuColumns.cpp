@@ -11,17 +11,17 @@ namespace {
 
 constexpr int KeyLength = 10;
 
-FieldDef key(const char16_t *name) { return FieldDef::text(QString::fromUtf16(name), KeyLength); }
-FieldDef text(const char16_t *name, int length) { return FieldDef::text(QString::fromUtf16(name), length); }
+// Text lengths are the engine's bytes, two for each declared character (as the masters' own
+// datasets have them from the database), so every text a master or work record holds fits
+// the invoice's copy of it.
+FieldDef text(const char16_t *name, int declared) { return FieldDef::text(QString::fromUtf16(name), 2 * declared); }
+FieldDef key(const char16_t *name) { return text(name, KeyLength); }
 FieldDef number(const char16_t *name) { return FieldDef::decimal(QString::fromUtf16(name)); }
 FieldDef count(const char16_t *name) { return FieldDef::integer(QString::fromUtf16(name)); }
 FieldDef date(const char16_t *name) { return FieldDef::timestamp(QString::fromUtf16(name)).setFormat(DateFormat.toString()); }
 FieldDef moment(const char16_t *name) { return FieldDef::timestamp(QString::fromUtf16(name)).setFormat(QStringLiteral("h:mm")); }
 FieldDef looked(const char16_t *name, int length) { return text(name, length).lookedUp().setReadOnly(); }
 FieldDef filled(const char16_t *name, int length) { return text(name, length).inMemory().setReadOnly(); }
-// The site category's name as copied: every byte its VARCHAR(20) column can hold (two a
-// full-width character), so no name the site's categories accept is refused on the invoice.
-FieldDef categoryName() { return text(u"S_KUBUN_NAME", 40); }
 FieldDef sum(const char16_t *name, const char16_t *source)
 {
     return FieldDef::aggregate(QString::fromUtf16(name), AggregateOp::Sum, QString::fromUtf16(source));
@@ -66,7 +66,7 @@ QVector<FieldDef> ninkuFieldDefs()
     return {
         key(u"SEIKYU_ID"), key(u"S_NINKU_ID"), key(u"S_LINK_ID"), date(u"MEISAI_DATE"), text(u"TYUSHI_FLG", 4),
         text(u"GENBA", 100), key(u"CUST_ID"), key(u"GENBA_ID"), moment(u"JOBAN"), moment(u"GEBAN"),
-        categoryName(), number(u"TANKA"), text(u"TANI", 10), count(u"SU"), number(u"KYUKEI_JIKAN"),
+        text(u"S_KUBUN_NAME", 20), number(u"TANKA"), text(u"TANI", 10), count(u"SU"), number(u"KYUKEI_JIKAN"),
         number(u"KIHON_JIKAN"), number(u"HAYADEJIKAN"), number(u"ZANGYO_JIKAN"), number(u"KIHON_KIN"),
         number(u"HAYADE_KIN"), number(u"ZANGYO_KIN"), text(u"BIKOU", 100),
         number(u"KIN_TOTAL").calculated().setReadOnly(),

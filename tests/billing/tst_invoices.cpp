@@ -125,6 +125,19 @@ private slots:
                               u"2013/07/01 0000000002 3 枚 333.5 %1 200 600 非課税"_qs.arg(booked)}));
     }
 
+    // Texts as long as the masters and work records can hold them go onto the invoice whole.
+    void longTextsFit()
+    {
+        BillingFixture f;
+        const QString addressee(80, QChar(u'東'));
+        const QString remark(90, QChar(u'備'));
+        f.sql(u"UPDATE T_CUSTMOR SET SEIKYUSAKI = '%1' WHERE CUST_ID = '0000000001'"_qs.arg(addressee));
+        f.sql(u"UPDATE T_JISSEKI SET BIKOU = '%1' WHERE JISSEKI_ID = '0000000041'"_qs.arg(remark));
+        QCOMPARE(outcomes(f.batch()), (QStringList{u"001:created"_qs, u"004:created"_qs}));
+        QCOMPARE(f.stored(u"SEIKYUSAKI"_qs, u"001"_qs), addressee);
+        QCOMPARE(f.scalar(u"SELECT BIKOU FROM T_S_NINKU WHERE GENBA_ID = '0000000004'"_qs).toText(), remark);
+    }
+
     // Prices including tax: the tax is the part contained, the total is stated with tax
     // whatever the customer's default, and the amount billed is the subtotal.
     void pricesIncludingTax()
