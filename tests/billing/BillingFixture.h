@@ -10,6 +10,7 @@
 
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 namespace tamarack::test {
 
@@ -73,9 +74,12 @@ public:
     std::unique_ptr<data::DM_db_lookup> lookup;
     std::unique_ptr<billing::DM_db_seikyu> dm;
 
-    BillingFixture()
+    db::ConnectParams params;
+
+    // On the embedded engine in a temporary folder, or on the given database (a server's).
+    explicit BillingFixture(std::optional<db::ConnectParams> where = std::nullopt) : params(where.value_or(tmp.params()))
     {
-        createBusinessDatabase(connection, tmp.params());
+        createBusinessDatabase(connection, params);
         for (const QString &statement : QString::fromUtf8(billingFixtureSql()).split(u";\n"_qs, Qt::SkipEmptyParts)) {
             if (!statement.trimmed().isEmpty())
                 db::exec(connection, statement.trimmed());

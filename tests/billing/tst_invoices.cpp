@@ -4,7 +4,9 @@
 #include "db/DbError.h"
 #include "db/Transaction.h"
 
+#include <QDir>
 #include <QThread>
+#include <QUuid>
 #include <thread>
 
 using namespace tamarack;
@@ -348,16 +350,35 @@ private slots:
 
     // Two desks batch the same month at once: the second waits for the first desk's customer,
     // then finds its invoice and skips it; no customer gets two invoices.
+    // On the embedded engine (two attachments in one process) and, when one is configured,
+    // through the test server.
+    void twoDesksCreateNoDuplicate_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("embedded") << false;
+        QTest::newRow("server") << true;
+    }
     void twoDesksCreateNoDuplicate()
     {
-        BillingFixture f;
+        QFETCH(bool, server);
+        std::optional<db::ConnectParams> where;
+        if (server) {
+            const QString host = qEnvironmentVariable("TAMARACK_TEST_SERVER");
+            const QString dir = qEnvironmentVariable("TAMARACK_TEST_SERVER_DIR");
+            if (host.isEmpty() || dir.isEmpty())
+                QSKIP("no Firebird test server configured (TAMARACK_TEST_SERVER)");
+            where = db::ConnectParams{host + u':' + QDir(dir).filePath(u"invoices-%1.fdb"_qs.arg(QUuid::createUuid().toString(QUuid::Id128))),
+                                      qEnvironmentVariable("TAMARACK_TEST_SERVER_USER"),
+                                      qEnvironmentVariable("TAMARACK_TEST_SERVER_PASSWORD")};
+        }
+        BillingFixture f(where);
         billing::BatchResult other;
         std::thread secondDesk;
         auto progress = [&](int done, int) {
             if (done == 1) { // 001's invoice is written, not yet committed
                 secondDesk = std::thread([&] {
                     db::Connection c;
-                    c.open(f.tmp.params());
+                    c.open(f.params);
                     data::DM_db_lookup lookup(c);
                     lookup.openAll();
                     RecordingMessages messages;
@@ -373,6 +394,11 @@ private slots:
         QCOMPARE(outcomes(first), (QStringList{u"001:created"_qs, u"004:created"_qs}));
         QCOMPARE(outcomes(other), (QStringList{u"001:existing"_qs, u"004:existing"_qs}));
         QCOMPARE(f.count(u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 2);
+        if (server) { // leave no file behind on the server
+            f.dm.reset();
+            f.lookup.reset();
+            f.connection.dropDatabase();
+        }
     }
 
     // A heading with money and no site is refused with the company's word for a site; the
