@@ -106,7 +106,7 @@ ui::EditorForm employeeForm()
         .column = 1};
     ui::EditorSection photo{.title = u"写真"_s,
                             .fields = {{.field = u"PICTURE1"_s, .kind = EditKind::Picture, .width = 150}},
-                            .column = 2};
+                            .column = 1};
     data::DM_db_m &m = dm();
     const ui::ImeMode closed = ui::ImeMode::Closed;
     return {.sections = {person, work, photo},
