@@ -165,4 +165,24 @@ UpgradeResult upgradeSchema(db::Connection &business, MessageSink &messages)
     return result;
 }
 
+UpgradeResult upgradeZipSchema(db::Connection &zip, MessageSink &messages)
+{
+    UpgradeResult result;
+    const QString create = QStringLiteral("CREATE INDEX T_ZIP_ZIPCODE ON T_ZIP (ZIPCODE)");
+    try {
+        const bool present = db::scalar(zip, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES "
+                                                            "WHERE RDB$INDEX_NAME = 'T_ZIP_ZIPCODE'"))
+                                 .toInt() > 0;
+        if (!present) {
+            db::runSqlScript(zip, create + QStringLiteral(";\n"));
+            result.executed << create;
+        }
+    } catch (const db::DbError &e) {
+        messages.error(e.text());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
 } // namespace tamarack

@@ -1,6 +1,7 @@
 // The pay-rate and billing-rate catalogues: derived values, copy-insert, clock times through
 // the mask and the editors' checks.
 #include "db/Statement.h"
+#include "masters/ui/Fkubun_read.h"
 #include "masters/ui/Frate_kubun.h"
 #include "support/UiSession.h"
 #include "ui/DataGrid.h"
@@ -165,6 +166,31 @@ private slots:
         editor.run();
         QCOMPARE(s.messages.texts().filter(u"時刻"_s), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(column(s, u"SELECT SHINYA_S_TIME FROM T_K_KUBUN"_s).left(8), stored);
+    }
+
+    void billingReadDialogKeepsTheCatalogue()
+    {
+        test::UiSession s;
+        db::exec(s.dm.SQLC_DB, u"INSERT INTO T_S_KUBUN (S_KUBUN_ID, S_KUBUN_CD, S_KUBUN_NAME) VALUES ('0000000901', '1', '日勤')"_s);
+        CatalogueReadDialog dialog(RateSide::Billing);
+        QCOMPARE(dialog.list().recordCount(), 1);
+        s.session.actionEnabled = [](const QString &) { return false; };
+        dialog.A_INSERT->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{u"実行する権限がありません。"_s});
+        s.session.actionEnabled = [](const QString &) { return true; };
+        s.scripts << [&](QDialog &d) {
+            type(&d, "DBE_CD", u"2"_s);
+            static_cast<ui::EditorDialog &>(d).A_COMMIT->trigger();
+            return d.result();
+        };
+        dialog.A_INS_COPY->trigger();
+        QCOMPARE(dialog.list().recordCount(), 2);
+        QCOMPARE(dialog.list().field(u"S_KUBUN_NAME").asText(), u"日勤 (コピー)"_s);
+        s.messages.clear();
+        dialog.A_DELETE->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{u"2 日勤 (コピー) を削除してよろしいですか？"_s});
+        QCOMPARE(dialog.list().recordCount(), 1);
+        QCOMPARE(column(s, u"SELECT COUNT(*) FROM T_S_KUBUN"_s), u"1"_s);
     }
 
     void editorChecks_data()

@@ -4,6 +4,7 @@
 #include "data/DMdb_m.h"
 #include "db/Statement.h"
 #include "masters/SiteRules.h"
+#include "masters/ui/Fg_kubun_list.h"
 #include "masters/ui/Fg_kubun_sub.h"
 #include "masters/ui/Fgenba_sub.h"
 #include "masters/ui/Fkubun_read.h"
@@ -295,6 +296,29 @@ private slots:
         QCOMPARE(s.messages.texts(), QStringList{u"コードNoが重複しています。"_s});
         QCOMPARE(copies.recordCount(), 2);
         QCOMPARE(copies.field(u"G_K_KUBUN_CD").asText(), u"02"_s);
+    }
+
+    void pickerListsOneSitesCopies()
+    {
+        test::UiSession s;
+        fill(s);
+        db::exec(s.dm.SQLC_DB, u"INSERT INTO T_G_K_KUBUN (G_K_KUBUN_ID, GENBA_ID, G_K_KUBUN_CD, G_K_KUBUN_NAME) "
+                               "VALUES ('0000000050', '0000000099', '01', 'ほかの業務')"_s);
+        TF_g_k_kubun_list picker(u"0000000001"_s);
+        QStringList names;
+        s.scripts << [&](QDialog &d) {
+            show(d);
+            for (int i = 0; i < picker.list().recordCount(); ++i)
+                names << picker.list().rowAt(i).field(u"G_K_KUBUN_NAME").asText();
+            picker.grid()->setFocus();
+            QTest::keyClick(picker.grid(), Qt::Key_Return);
+            return d.result();
+        };
+        picker.run();
+        QCOMPARE(picker.windowTitle(), u"給与区分リスト"_s);
+        QCOMPARE(names, QStringList{u"日勤（旧）"_s});
+        QVERIFY(picker.selected());
+        QCOMPARE(picker.selectedValue(), u"0000000001"_s);
     }
 
     void conflictKeepsEveryPendingEdit()

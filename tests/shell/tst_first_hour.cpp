@@ -243,24 +243,30 @@ private slots:
         QVERIFY(main->action(action)->isEnabled());
         int pages = -1;
         QString shown;
-        QTimer::singleShot(0, [&] {
-            if (auto *preview = qobject_cast<reports::TF_preview_vb *>(QApplication::activeModalWidget())) {
+        f.onDialog = [&](QDialog &d) {
+            if (auto *preview = qobject_cast<reports::TF_preview_vb *>(&d)) {
                 pages = preview->PageCount();
                 shown = preview->panel[1]->text();
-                preview->close();
             }
-        });
+            return int(QDialog::Rejected);
+        };
         main->action(action)->trigger();
         QVERIFY2(pages >= 1, qPrintable(f.messages.texts().join(u'\n')));
         QCOMPARE(shown, caption);
     }
 
-    void companyInformationSaysNotAvailable()
+    void companyInformationOpensTheCompanyWindow()
     {
         test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
         auto main = started(f);
+        QStringList opened;
+        f.onDialog = [&](QDialog &d) {
+            opened << d.objectName() + u':' + d.windowTitle();
+            return int(QDialog::Rejected);
+        };
         main->action(u"A_M_KAISYA"_qs)->trigger();
-        QCOMPARE(f.messages.last(), u"information:この画面は現在のバージョンでは使用できません。"_qs);
+        QCOMPARE(opened, QStringList{u"F_kaisya_sub:会社情報"_qs});
+        QCOMPARE(f.messages.texts(), QStringList());
     }
 
     // Every backup file dialog lists the backups, the manual ".GBK" and the automatic ".gbk".

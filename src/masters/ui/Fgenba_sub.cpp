@@ -9,11 +9,13 @@
 #include "masters/PostalLookup.h"
 #include "masters/SiteRules.h"
 #include "masters/ui/CodeEntry.h"
+#include "masters/ui/Fcust_list.h"
 #include "masters/ui/Fg_kubun_sub.h"
 #include "masters/ui/Fkubun_read.h"
 #include "masters/ui/MasterSession.h"
 #include "masters/ui/RateCategoryForm.h"
 #include "masters/ui/SimpleMasterPicker.h"
+#include "masters/ui/SiteWords.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/Guarded.h"
@@ -27,6 +29,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 
 namespace tamarack::masters {
@@ -35,20 +38,11 @@ using namespace Qt::StringLiterals;
 using ui::EditKind;
 using ui::EditorField;
 
-std::function<std::optional<QString>(QWidget *, const QString &)> TF_genba_sub::pickCustomer;
-
 namespace {
 
 data::DM_db_m &dm()
 {
     return ui::Session::current().dm;
-}
-
-QString siteWord()
-{
-    data::DataSet &company = ui::Session::current().lookup.CDS_T_KAISYA();
-    const QString word = company.isEmpty() ? QString() : company.field(u"GENBA_NAME").asText().trimmed();
-    return word.isEmpty() ? u"業務"_s : word;
 }
 
 EditorField text(const QString &field, const QString &label, const QString &hint = {}, int width = 0)
@@ -127,6 +121,31 @@ ui::EditorForm siteForm(const QString &word)
                        .column = 2, .editable = true}}};
 }
 
+// The unit cell of a day material offers every unit the materials master uses; free text stays possible.
+class UnitDelegate : public QStyledItemDelegate {
+public:
+    UnitDelegate(QStringList units, QObject *parent) : QStyledItemDelegate(parent), m_units(std::move(units)) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->addItems(m_units);
+        return combo;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QComboBox *>(editor)->setEditText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText());
+    }
+
+private:
+    QStringList m_units;
+};
+
 // The duty category is chosen by its name; the row keeps the key.
 void dutyCategoryByName(data::DataSet &site, data::DataSet &categories)
 {
@@ -151,9 +170,8 @@ void customerByCode(data::DataSet &site, data::DataSet &customers, QWidget *wind
         const Value key = customers.lookup(u"CUST_CD", Value(code), u"CUST_ID");
         if (!key.isNull())
             return data::SetTextResult::accept(key);
-        if (TF_genba_sub::pickCustomer)
-            if (const auto chosen = TF_genba_sub::pickCustomer(window, code))
-                return data::SetTextResult::accept(Value(*chosen));
+        if (const auto chosen = pickCustomerKey(window, code))
+            return data::SetTextResult::accept(Value(*chosen));
         return data::SetTextResult::accept(Value());
     });
 }
@@ -213,6 +231,20 @@ TF_genba_sub::TF_genba_sub(QWidget *parent)
     connect(A_BUZAI_TSUKI_DOWN, &QAction::triggered, this,
             [this] { ui::guarded([this] { moveMonthlyMaterial(dm().CDS_G_BUZAI_TSUKI, false); }); });
     buildGridButtons();
+    // A right click offers the grid's own actions; negative quantities and prices show red.
+    const auto menu = [this](const QString &name, const QList<QAction *> &actions) {
+        ui::DataGrid *g = grid(name);
+        g->setContextMenuPolicy(Qt::ActionsContextMenu);
+        g->addActions(actions);
+        g->setTextColor([](const QString &, const QString &text) {
+            return text.startsWith(u'-') ? QColor(Qt::red) : QColor();
+        });
+    };
+    menu(u"DBG_G_S_KUBUN"_s, {A_READ, A_INSERT, A_INS_COPY, A_EDIT, A_DELETE});
+    menu(u"DBG_G_K_KUBUN"_s, {A_READ, A_INSERT, A_INS_COPY, A_EDIT, A_DELETE});
+    menu(u"DBG_G_BUZAI"_s, {A_INSERT, A_DELETE});
+    menu(u"DBG_G_BUZAI_TSUKI"_s, {A_INSERT, A_DELETE, A_BUZAI_TSUKI_UP, A_BUZAI_TSUKI_DOWN});
+    menu(u"DBG_G_TEATE"_s, {A_INSERT, A_DELETE});
     resize(sizeHint().expandedTo(size()));
     connect(qApp, &QApplication::focusChanged, this, [this] { controlActions(); });
     controlActions();
@@ -310,7 +342,13 @@ void TF_genba_sub::controlActions()
 
 void TF_genba_sub::openData()
 {
+    ui::DataGrid *day = grid(u"DBG_G_BUZAI"_s);
+    for (int c = 0; c < day->model()->columnCount(); ++c)
+        if (day->fieldOfColumn(c) == u"TANI")
+            day->setItemDelegateForColumn(c, new UnitDelegate(usedUnits(dm().SQLC_DB), day));
     openSite(dm(), insertMode() ? QString() : key());
+    if (insertMode() && !m_initialCustomer.isEmpty())
+        dm().CDS_GENBA.field(u"CUST_ID").setValue(Value(m_initialCustomer));
     if (auto *tokutei = qobject_cast<QAbstractButton *>(control(u"TOKUTEI_FLG"_s)))
         tokutei->setChecked(dm().CDS_GENBA.field(u"TOKUTEI_FLG").asText() == u"要資格");
 }
@@ -420,9 +458,7 @@ void TF_genba_sub::numberCode(const QString &field)
 {
     data::DataSet &g = dm().CDS_GENBA;
     if (field == u"CUST_ID") {
-        if (!pickCustomer)
-            return;
-        if (const auto chosen = pickCustomer(this, QString())) {
+        if (const auto chosen = pickCustomerKey(this, g.field(u"CUST_ID").text())) {
             g.edit();
             g.field(u"CUST_ID").setValue(Value(*chosen));
         }

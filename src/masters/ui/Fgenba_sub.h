@@ -3,8 +3,6 @@
 #include "masters/RateCategory.h"
 #include "ui/EditorDialog.h"
 
-#include <functional>
-#include <optional>
 
 class QAction;
 
@@ -20,8 +18,8 @@ public:
     explicit TF_genba_sub(QWidget *parent = nullptr);
     ~TF_genba_sub() override;
 
-    // The customer picker for a typed or listed code (the key chosen, or nothing).
-    static std::function<std::optional<QString>(QWidget *parent, const QString &filter)> pickCustomer;
+    // A new site opened from a customer's site list starts with that customer.
+    void setInitialCustomer(const QString &customerKey) { m_initialCustomer = customerKey; }
 
     data::DataSet &CDS_GENBA();
     QString siteKey();
@@ -54,6 +52,7 @@ private:
     void buildGridButtons();
 
     Part m_lastPart = Part::None;
+    QString m_initialCustomer;
 };
 
 } // namespace tamarack::masters

@@ -3,7 +3,10 @@
 #include "data/DMdb_m.h"
 #include "data/Provider.h"
 #include "db/Statement.h"
+#include "masters/MasterOps.h"
+#include "masters/ui/Frate_kubun.h"
 #include "masters/ui/RateCategoryForm.h"
+#include "data/DMdb_lookup.h"
 #include "ui/DataGrid.h"
 #include "ui/Session.h"
 #include "ui/WindowState.h"
@@ -21,7 +24,7 @@ const QString Mark = QStringLiteral("●");
 }
 
 CatalogueReadDialog::CatalogueReadDialog(RateSide side, QWidget *parent)
-    : QDialog(parent), m_list(side == RateSide::Pay ? QStringLiteral("CDS_K_KUBUN_LIST") : QStringLiteral("CDS_S_KUBUN_LIST"))
+    : QDialog(parent), m_side(side), m_list(side == RateSide::Pay ? QStringLiteral("CDS_K_KUBUN_LIST") : QStringLiteral("CDS_S_KUBUN_LIST"))
 {
     const bool pay = side == RateSide::Pay;
     setObjectName(pay ? QStringLiteral("F_k_kubun_read") : QStringLiteral("F_s_kubun_read"));
@@ -33,7 +36,7 @@ CatalogueReadDialog::CatalogueReadDialog(RateSide side, QWidget *parent)
     defs.append(data::FieldDef::text(QStringLiteral("SELECT_FLG"), 2).inMemory());
     m_list.setFieldDefs(defs);
     showRateList(m_list, side);
-    data::fillDataSet(c, m_list, QStringLiteral("SELECT * FROM %1 ORDER BY %2_CD").arg(table, prefix));
+    reload();
 
     A_COMMIT = ui::makeAction(this, QStringLiteral("A_COMMIT"), QStringLiteral("実行"), Qt::Key_F11,
                               QStringLiteral("選択した項目を読み込みます。"));
@@ -56,6 +59,22 @@ CatalogueReadDialog::CatalogueReadDialog(RateSide side, QWidget *parent)
         buttons->addWidget(b);
     }
     buttons->addStretch();
+    if (!pay) {
+        A_INSERT = ui::makeAction(this, QStringLiteral("A_INSERT"), QStringLiteral("新規"), Qt::Key_F1);
+        A_LOAD = ui::makeAction(this, QStringLiteral("A_LOAD"), QStringLiteral("編集"), Qt::Key_F2);
+        A_DELETE = ui::makeAction(this, QStringLiteral("A_DELETE"), QStringLiteral("削除"), Qt::Key_F3);
+        A_INS_COPY = ui::makeAction(this, QStringLiteral("A_INS_COPY"), QStringLiteral("コピー"), Qt::Key_F4);
+        connect(A_INSERT, &QAction::triggered, this, [this] { runEditor(true, false); });
+        connect(A_LOAD, &QAction::triggered, this, [this] { runEditor(false, false); });
+        connect(A_DELETE, &QAction::triggered, this, &CatalogueReadDialog::deleteRow);
+        connect(A_INS_COPY, &QAction::triggered, this, [this] { runEditor(true, true); });
+        for (QAction *a : {A_INSERT, A_LOAD, A_DELETE, A_INS_COPY}) {
+            auto *b = new QPushButton(a->text(), this);
+            b->setAutoDefault(false);
+            connect(b, &QPushButton::clicked, a, &QAction::trigger);
+            buttons->addWidget(b);
+        }
+    }
     layout->addLayout(buttons);
     m_grid = new ui::DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBG_LIST"));
@@ -79,6 +98,66 @@ CatalogueReadDialog::CatalogueReadDialog(RateSide side, QWidget *parent)
     bottom->addWidget(cancel);
     layout->addLayout(bottom);
     resize(pay ? 1100 : 800, 420);
+}
+
+void CatalogueReadDialog::reload()
+{
+    const MasterDef &def = masterDef(masterOf(m_side));
+    m_list.close();
+    data::fillDataSet(ui::Session::current().dm.SQLC_DB, m_list,
+                      QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(def.table, def.codeField));
+}
+
+bool CatalogueReadDialog::refused()
+{
+    ui::Session &s = ui::Session::current();
+    if (!s.actionEnabled(masterDef(masterOf(m_side)).rightsAction)) {
+        s.messages().warning(QStringLiteral("実行する権限がありません。"));
+        return true;
+    }
+    if (ui::EditorDialog::isOpen(QStringLiteral("F_s_kubun_sub"))) {
+        s.messages().warning(QStringLiteral("すでに登録画面が開かれています。"));
+        return true;
+    }
+    return false;
+}
+
+void CatalogueReadDialog::runEditor(bool insert, bool copy)
+{
+    if (refused() || (!insert && m_list.isEmpty()) || (copy && m_list.isEmpty()))
+        return;
+    const MasterDef &def = masterDef(masterOf(m_side));
+    TF_s_kubun_sub editor(this);
+    editor.setInsertMode(insert);
+    if (copy)
+        editor.setCopySource(&m_list);
+    if (!insert) {
+        editor.setKey(m_list.field(def.keyField).asText());
+        editor.setOpeningCode(m_list.field(def.codeField).asText());
+    }
+    editor.run();
+    if (!editor.saved())
+        return;
+    ui::Session::current().lookup.refresh(def.table);
+    reload();
+    m_list.locate(def.keyField, Value(editor.rowKey()));
+}
+
+void CatalogueReadDialog::deleteRow()
+{
+    if (refused() || m_list.isEmpty())
+        return;
+    const MasterDef &def = masterDef(masterOf(m_side));
+    if (!ui::messages().confirm(QStringLiteral("%1 %2 を削除してよろしいですか？")
+                                    .arg(m_list.field(def.codeField).asText(), m_list.field(def.nameField).asText())))
+        return;
+    QString error;
+    if (!deleteCurrentRow(ui::Session::current().dm.SQLC_DB, def, m_list, &error)) {
+        ui::messages().error(error);
+        return;
+    }
+    ui::Session::current().lookup.refresh(def.table);
+    reload();
 }
 
 void CatalogueReadDialog::toggleCurrent()

@@ -26,14 +26,24 @@ public:
     QAction *A_CLOSE;
     QAction *A_ALL_ON;
     QAction *A_ALL_OFF;
+    // The billing side's dialog keeps the catalogue too (rights of its main-window action).
+    QAction *A_INSERT = nullptr;
+    QAction *A_LOAD = nullptr;
+    QAction *A_DELETE = nullptr;
+    QAction *A_INS_COPY = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void reload();
+    void runEditor(bool insert, bool copy);
+    void deleteRow();
+    bool refused();
     void markAll(bool on);
     void execute();
 
+    RateSide m_side;
     data::DataSet m_list;
     ui::DataGrid *m_grid;
 };
