@@ -206,6 +206,12 @@ data::DataSet &TF_syain_sub::CDS_SYAIN()
     return dm().CDS_SYAIN;
 }
 
+QString TF_syain_sub::rowKey()
+{
+    data::DataSet &e = dm().CDS_SYAIN;
+    return e.isOpen() && !e.isEmpty() ? e.field(u"SYAIN_ID").asText() : QString();
+}
+
 QUrl TF_syain_sub::mailUrl()
 {
     // The address is the URI's path: a "?" or "&" typed in it cannot add headers of its own.

@@ -22,6 +22,7 @@ public:
     ~TF_syain_sub() override;
 
     data::DataSet &CDS_SYAIN();
+    QString rowKey(); // the employee's key while the editor holds its row
     QLabel *retiredMark() const { return m_retired; }
 
     QAction *A_APPEND;
