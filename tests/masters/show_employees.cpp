@@ -1,11 +1,19 @@
-// Shows every employee window over the sample data at 1366×768 and saves a screenshot of
-// each into the folder given as the argument. Run under Xvfb.
+// Shows every employee window over the sample data at 1366×768, saves a screenshot of each
+// and the employee list, address book and labels printed from the browse window as PDF, into
+// the folder given as the argument. Run under Xvfb.
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "data/Schema.h"
 #include "data/settings/Config.h"
 #include "db/Statement.h"
+#include "masters/ui/Fsyain.h"
+#include "masters/ui/Fsyain_list.h"
 #include "masters/ui/Fsyain_sub.h"
+#include "masters/ui/KanaTabs.h"
+#include "reports/ui/Flabel.h"
+#include "reports/ui/Fpreview_vb.h"
+#include "ui/ChildWindows.h"
+#include "ui/SearchConditionDialog.h"
 #include "masters/ui/Fwage_calc.h"
 #include "support/RecordingUiMessages.h"
 #include "support/TempDatabase.h"
@@ -17,7 +25,11 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QAction>
+#include <QComboBox>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QRadioButton>
 #include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -94,20 +106,66 @@ int main(int argc, char *argv[])
     session.sampleMode = true;
 
     QString shotName;
-    std::function<void(QDialog &)> prepare;
+    std::function<int(QDialog &)> prepare;
     session.modalRunner = [&](QDialog &d) {
         d.show();
         d.activateWindow();
-        if (prepare)
-            prepare(d);
+        int result = QDialog::Rejected;
+        auto step = std::move(prepare);
+        prepare = nullptr;
         save(&d, shotName);
+        if (step)
+            result = step(d);
         d.hide();
-        return int(QDialog::Rejected);
+        return result;
+    };
+    auto savePdf = [&](const QString &name) {
+        return [&, name](QDialog &d) {
+            auto &preview = static_cast<reports::TF_preview_vb &>(d);
+            preview.chooseSaveFile = [name](const QString &, const QString &) {
+                return QDir(g_out).filePath(name + u".pdf"_qs);
+            };
+            preview.A_SAVE_PDF->trigger();
+            return int(QDialog::Rejected);
+        };
     };
 
     QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
     main.resize(1366, 768);
+    main.setWindowTitle(u"Tamarack"_qs);
     main.show();
+
+    auto *guards = static_cast<masters::TF_syain *>(ui::showChildWindow(area, u"F_syain"_qs, [] { return new masters::TF_syain; }));
+    save(&main, u"F_syain"_qs);
+    guards->CB_FILTER->setCurrentIndex(2); // <すべて>: the leavers in red
+    save(&main, u"F_syain_all"_qs);
+    shotName = u"F_syain_sql"_qs;
+    guards->searchDialog().setCondition(6, u"200000"_qs, u"以上"_qs);
+    guards->A_SQL->trigger();
+    shotName = u"F_preview_syain"_qs;
+    prepare = savePdf(u"隊員一覧表"_qs);
+    guards->A_P_SYAIN->trigger();
+    shotName = u"F_preview_address"_qs;
+    prepare = savePdf(u"隊員住所録"_qs);
+    guards->A_P_ADDRESS->trigger();
+    shotName = u"F_label"_qs;
+    prepare = [&](QDialog &d) {
+        auto &sheet = static_cast<reports::TF_label &>(d);
+        sheet.RB_ALL->setChecked(true);
+        sheet.ok();
+        shotName = u"F_preview_labels"_qs;
+        prepare = savePdf(u"隊員宛名ラベル"_qs);
+        return d.result();
+    };
+    guards->A_P_LABEL->trigger();
+    guards->parentWidget()->close();
+    settle();
+
+    shotName = u"F_syain_list"_qs;
+    masters::TF_syain_list picker;
+    picker.run();
 
     auto edit = [&](const QString &key, const QString &code, const QString &name) {
         masters::TF_syain_sub editor;
@@ -131,5 +189,7 @@ int main(int argc, char *argv[])
         masters::TF_jikyu_tanka_calc fromDaily(u"日給"_qs, Decimal4::fromInt(10000), 105, *Decimal4::parse(u"7.5"_qs));
         ui::execModal(fromDaily);
     }
+    for (const auto &e : messages.entries)
+        qInfo("message %s: %s", qPrintable(e.kind), qPrintable(e.text));
     return 0;
 }

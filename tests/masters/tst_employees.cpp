@@ -5,6 +5,7 @@
 
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "masters/ui/Fcode_update.h"
 #include "masters/ui/Fsyain.h"
 #include "masters/ui/Fsyain_list.h"
 #include "masters/ui/KanaTabs.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 using namespace tamarack;
 using namespace tamarack::masters;
@@ -249,6 +251,23 @@ private slots:
         QCOMPARE(s.messages.texts(), QStringList{u"実行する権限がありません。"_s});
         QVERIFY(picker.selected());
         QCOMPARE(picker.selectedValue(), u"0000000002"_s);
+    }
+
+    void renumberingFromTheList()
+    {
+        test::UiSession s;
+        addGuards(s.dm.SQLC_DB);
+        TF_syain browse;
+        browse.show();
+        s.scripts << [&](QDialog &d) {
+            auto &dialog = static_cast<TF_code_update &>(d);
+            dialog.E_KETA->setValue(4);
+            dialog.ok();
+            return d.result();
+        };
+        browse.A_CD_FORMAT->trigger();
+        QCOMPARE(codes(browse.CDS_Q()), (QStringList{u"0001"_s, u"0002"_s, u"0003"_s}));
+        QCOMPARE(s.lookup.CDS_T_SYAIN().lookup(u"SYAIN_ID", Value(u"0000000006"_s), u"SYAIN_CD").toText(), u"0006"_s);
     }
 
     void listAddressBookAndLabelsPrintTheListedRows()
