@@ -104,7 +104,8 @@ QWidget *SearchConditionDialog::makeValue(const ConditionRow &def)
 {
     if (def.kind == ConditionRow::Kind::Date) {
         auto *date = new DateField(def.label, this);
-        date->setDate(Session::exists() ? Session::current().today() : QDate::currentDate());
+        if (!def.startsEmpty)
+            date->setDate(Session::exists() ? Session::current().today() : QDate::currentDate());
         setImeMode(date->edit(), ImeMode::Closed);
         return date;
     }

@@ -35,6 +35,7 @@ struct ConditionRow {
     int containsLimit = 0; // "を含む" cuts the value to this many characters first
     QString alias;         // "G. ": the column's table in the statement; parameters go without it
     MissingDate missingDate = MissingDate::Excluded;
+    bool startsEmpty = false; // Date rows: empty instead of today when the dialog is created
     // Key rows: the key of what was chosen or typed (empty text when there is none).
     std::function<QString(const QString &value)> keyOf;
     // Key rows typed as a code: the name shown beside as it is typed, and the picker that F4

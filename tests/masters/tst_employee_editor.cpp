@@ -506,6 +506,28 @@ private slots:
         QCOMPARE(one(s, u"SELECT COUNT(*) FROM T_SYAIN WHERE PICTURE1 IS NULL"_s), u"1"_s);
     }
 
+    void postalCodeFillsTheAddress()
+    {
+        test::UiSession s;
+        s.createZip();
+        db::exec(s.dm.SQLC_ZIP, u"INSERT INTO T_ZIP (ZIPCODE, TODOUHUKEN, SIKUTYOUSON, TYOUIKI) VALUES ('150-0002', '東京都', '渋谷区', '渋谷')"_s);
+        fill(s);
+        TF_syain_sub w;
+        w.setKey(u"0000000001"_s);
+        QString address;
+        s.scripts << [&](QDialog &d) {
+            type(&d, "DBE_ADDRESS4", u"2-21-1"_s);
+            type(&d, "DBE_YUBIN", u"150-0002"_s);
+            w.binder()->storeAll();
+            for (const char *f : {"DBE_ADDRESS1", "DBE_ADDRESS2", "DBE_ADDRESS3", "DBE_ADDRESS4"})
+                address += test::textOf(&d, f) + u'/';
+            return int(QDialog::Rejected);
+        };
+        s.messages.answers = {ui::Answer::Yes};
+        w.run();
+        QCOMPARE(address, u"東京都/渋谷区/渋谷/2-21-1/"_s);
+    }
+
     void mailAndMapAddresses()
     {
         test::UiSession s;

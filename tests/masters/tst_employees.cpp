@@ -160,12 +160,16 @@ private slots:
     void searchRefusesWhatIsNoDateOrNumber()
     {
         test::UiSession s;
+        s.session.sampleMode = true;
         addGuards(s.dm.SQLC_DB);
         TF_syain browse;
         browse.show();
         bool stayed = false;
+        QString hiredShown, birthShown;
         s.scripts << [&](QDialog &d) {
             auto &search = static_cast<ui::SearchConditionDialog &>(d);
+            hiredShown = test::textOf(search.rowValue(3), "");
+            birthShown = test::textOf(search.rowValue(11), "");
             search.setCondition(3, u"2013/13/45"_s);
             executeSearch(d);
             search.setCondition(3, u"2013/4/1"_s, u"以後"_s);
@@ -177,6 +181,8 @@ private slots:
         browse.A_SQL->trigger();
         QVERIFY(stayed);
         QCOMPARE(s.messages.texts(), (QStringList{u"日付として認識できません。"_s, u"数値として認識できません。"_s}));
+        QCOMPARE(hiredShown, u"2013/07/01"_s); // hire and leaving dates start on today, the birth date empty
+        QCOMPARE(birthShown, QString());
     }
 
     void deletingTakesTheStandingRowsOnly()

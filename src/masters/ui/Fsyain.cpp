@@ -39,10 +39,10 @@ Row textRow(const QString &label, const QString &column, int containsLimit = 0)
     return {.label = label, .column = column, .operators = contains, .containsLimit = containsLimit, .alias = u"S. "_s};
 }
 
-Row dateRow(const QString &label, const QString &column)
+Row dateRow(const QString &label, const QString &column, bool startsEmpty = false)
 {
     return {.label = label, .column = column, .kind = Row::Kind::Date, .operators = {u"である"_s, u"以前"_s, u"以後"_s},
-            .alias = u"S. "_s};
+            .alias = u"S. "_s, .startsEmpty = startsEmpty};
 }
 
 Row listRow(const QString &label, const QString &column, const QStringList &items)
@@ -98,7 +98,7 @@ KanaBrowseDef syainDef()
                             amountRow(u"月給"_s, u"GEKKYU"_s), amountRow(u"日給"_s, u"NIKKYU"_s),
                             amountRow(u"時給"_s, u"JIKYU"_s),
                             listRow(u"雇用区分"_s, u"KOYO_KUBUN"_s, employmentTypes()),
-                            listRow(u"性別"_s, u"SEX"_s, {u"男"_s, u"女"_s}), dateRow(u"生年月日"_s, u"BIRTH"_s),
+                            listRow(u"性別"_s, u"SEX"_s, {u"男"_s, u"女"_s}), dateRow(u"生年月日"_s, u"BIRTH"_s, true),
                             textRow(u"電話番号"_s, u"TEL1"_s, 11), textRow(u"携帯電話"_s, u"TEL2"_s, 11),
                             textRow(u"〒"_s, u"YUBIN"_s, 6), textRow(u"都道府県"_s, u"ADDRESS1"_s),
                             textRow(u"市区町村"_s, u"ADDRESS2"_s), textRow(u"町域"_s, u"ADDRESS3"_s),
