@@ -10,6 +10,7 @@
 #include "ui/PictureField.h"
 
 #include <QButtonGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -370,6 +371,48 @@ QWidget *FormPanel::makeControl(const EditorField &f)
         ime = ImeMode::Closed;
     setImeMode(named, ime);
     return w;
+}
+
+void FormPanel::setGridActions(const QString &gridName, const QList<QAction *> &actions)
+{
+    DataGrid *g = grid(gridName);
+    if (!g)
+        return;
+    if (m_gridActions.isEmpty())
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
+    m_gridActions.insert(gridName, actions);
+    if (auto *box = qobject_cast<QGroupBox *>(g->parentWidget())) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(2);
+        for (QAction *a : actions) {
+            auto *b = new QToolButton(box);
+            b->setDefaultAction(a);
+            b->setFocusPolicy(Qt::NoFocus);
+            line->addWidget(b);
+        }
+        line->addStretch();
+        static_cast<QBoxLayout *>(box->layout())->insertLayout(0, line);
+    }
+    g->setContextMenuPolicy(Qt::ActionsContextMenu);
+    g->addActions(actions);
+    followFocus(QApplication::focusWidget());
+}
+
+void FormPanel::followFocus(QWidget *now)
+{
+    // A picker or editor opened from a grid leaves the grid in charge.
+    if (now && !isAncestorOf(now))
+        return;
+    m_activeGrid.clear();
+    for (auto it = m_gridActions.cbegin(); it != m_gridActions.cend(); ++it) {
+        const DataGrid *g = grid(it.key());
+        if (now && (now == g || g->isAncestorOf(now)))
+            m_activeGrid = it.key();
+    }
+    const QList<QAction *> active = m_gridActions.value(m_activeGrid);
+    for (const QList<QAction *> &actions : std::as_const(m_gridActions))
+        for (QAction *a : actions)
+            a->setEnabled(active.contains(a));
 }
 
 } // namespace tamarack::ui

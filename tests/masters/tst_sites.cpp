@@ -159,6 +159,14 @@ private slots:
                 picker.E_ID->setText(u"倉"_qs);
                 QCOMPARE(codes(picker.CDS_GENBA_LIST()), QStringList{u"2"_qs});
                 picker.A_INSERT->trigger();
+                // Without the main window's 業務, adding and deleting are refused.
+                s.messages.clear();
+                s.session.actionEnabled = [](const QString &name) { return name != u"A_M_GENBA"; };
+                picker.A_INSERT->trigger();
+                picker.A_DELETE->setEnabled(true); // enabled while the grid has the focus
+                picker.A_DELETE->trigger();
+                QCOMPARE(s.messages.texts(), (QStringList{u"実行する権限がありません。"_qs, u"実行する権限がありません。"_qs}));
+                QCOMPARE(test::countOf(s.dm.SQLC_DB, u"SELECT COUNT(*) FROM T_GENBA"_qs), 5);
             }();
             return int(QDialog::Rejected);
         };

@@ -1,5 +1,7 @@
 #include "masters/ui/Fcustmor_sub.h"
 
+#include "masters/ui/AddressLinks.h"
+
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "masters/CustomerOps.h"
@@ -12,9 +14,7 @@
 #include "ui/ZipSearchDialog.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QLineEdit>
-#include <QUrl>
 
 namespace tamarack::masters {
 
@@ -106,17 +106,11 @@ TF_custmor_sub::TF_custmor_sub(QWidget *parent)
     });
     connect(A_MAIL, &QAction::triggered, this, [this] {
         if (binder()->storeAll())
-            QDesktopServices::openUrl(QUrl(u"mailto:"_s + m_row.field(u"MAIL").asText() + u'?'));
+            openMail(m_row.field(u"MAIL").asText());
     });
     connect(A_MAP, &QAction::triggered, this, [this] {
-        if (!binder()->storeAll())
-            return;
-        QString address;
-        for (int i = 1; i <= 4; ++i)
-            address += m_row.field(u"ADDRESS"_s + QString::number(i)).asText();
-        QUrl url(u"https://www.google.com/maps/place/"_s);
-        url.setPath(url.path() + address);
-        QDesktopServices::openUrl(url);
+        if (binder()->storeAll())
+            openMap(m_row);
     });
     connect(A_SEIKYU, &QAction::triggered, this, &TF_custmor_sub::openSeikyu);
 

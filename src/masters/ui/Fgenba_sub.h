@@ -22,6 +22,7 @@ public:
     void setInitialCustomer(const QString &customerKey) { m_initialCustomer = customerKey; }
 
     data::DataSet &CDS_GENBA();
+    QSize sizeHint() const override;
     QString siteKey();
 
     QAction *A_READ;
@@ -40,18 +41,15 @@ protected:
 
 private:
     enum class Part { None, Billing, Pay, Daily, Monthly, Allowance };
-    Part focusedPart() const;
+    Part activePart() const;
     data::DataSet *partDataSet(Part part) const;
-    void controlActions(); // A_ACTION_CONTROL
     void readCategories(RateSide side);
     void insertRow();
     void editCategory(RateSide side);
     void copyCategory(RateSide side);
     void deleteRow();
     void pickLine(Part part);
-    void buildGridButtons();
 
-    Part m_lastPart = Part::None;
     QString m_initialCustomer;
 };
 
