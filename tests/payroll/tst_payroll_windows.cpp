@@ -8,6 +8,9 @@
 #include "masters/ui/KanaTabs.h"
 #include "payroll/ui/Fkyuyo.h"
 #include "payroll/ui/Fkyuyo_ikkatsu.h"
+#include "payroll/ui/Fkyuyo_sub.h"
+#include "ui/DataGrid.h"
+#include "ui/FieldBinder.h"
 #include "payroll/ui/PayrollSession.h"
 #include "support/UiSession.h"
 #include "ui/DateField.h"
@@ -16,7 +19,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -233,6 +238,72 @@ private slots:
         };
         w.A_IKKATSU->trigger();
         QCOMPARE(s.messages.last(), u"information:集計対象となる隊員はいませんでした。"_qs);
+    }
+
+    // The editor from the list: an edit and the issued mark are saved together; a cancel
+    // keeps nothing.
+    void editorSavesWholeStatement()
+    {
+        PayrollUi s;
+        s.batch();
+        TF_kyuyo w;
+        w.show();
+        QString mode;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            mode = e.P_KUBUN->text();
+            auto &dm = dmKyuyo();
+            dm.CDS_KYUYO.field(u"BIKOU2").setValue(Value(u"確認済"_qs));
+            dm.CDS_KYUYO.field(u"SUMI_FLG").setValue(Value(u"発行"_qs));
+            e.A_COMMIT->trigger();
+            return d.result();
+        };
+        w.A_LOAD->trigger();
+        QCOMPARE(mode, u"修正"_qs);
+        QCOMPARE(s.scalar(u"SELECT BIKOU2 FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText(), u"確認済"_qs);
+        QCOMPARE(s.scalar(u"SELECT SUMI_FLG FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText(), u"発行"_qs);
+        QCOMPARE(w.CDS_Q_KYUYO().field(u"BIKOU2").asText(), u"確認済"_qs);
+
+        // Cancelled: nothing changes.
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            dmKyuyo().CDS_KYUYO.field(u"BIKOU2").setValue(Value(u"取消"_qs));
+            e.A_CANCEL->trigger();
+            return d.result();
+        };
+        w.A_LOAD->trigger();
+        QCOMPARE(s.scalar(u"SELECT BIKOU2 FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText(), u"確認済"_qs);
+    }
+
+    // Deleting a line takes its day allowances; the saved totals no longer hold them.
+    void editorDeletesLineWithAllowances()
+    {
+        PayrollUi s;
+        s.batch();
+        auto &dm = dmKyuyo();
+        const QString id = s.scalar(u"SELECT KYUYO_ID FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText();
+        const Value before = s.scalar(u"SELECT SHIKYU_KEI FROM T_KYUYO WHERE KYUYO_ID = '"_qs + id + u"'"_qs);
+        bool found = false;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            e.show();
+            e.activateWindow();
+            QTest::qWaitForWindowActive(&e);
+            e.tabs()->setCurrentIndex(1);
+            found = dm.CDS_KYUYO_TEATE_HI.locate(u"JISSEKI_ID", Value(u"0000000011"_qs))
+                    && dm.CDS_KYUYO_MEISAI.locate(u"JISSEKI_ID", Value(u"0000000011"_qs));
+            e.grid(u"DBG_MEISAI"_qs)->setFocus();
+            QApplication::processEvents();
+            e.A_DELETE->trigger();
+            e.A_COMMIT->trigger();
+            return d.result();
+        };
+        QVERIFY(TF_kyuyo_sub::editStatement(nullptr, id));
+        QVERIFY(found);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_TEATE_HI WHERE JISSEKI_ID = '0000000011'"_qs).toInt(), 0);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_MEISAI WHERE JISSEKI_ID = '0000000011'"_qs).toInt(), 0);
+        const Value after = s.scalar(u"SELECT SHIKYU_KEI FROM T_KYUYO WHERE KYUYO_ID = '"_qs + id + u"'"_qs);
+        QVERIFY(after.toDecimal() < before.toDecimal());
     }
 
     // The batch dialog's checks: each refusal keeps it open and creates nothing.

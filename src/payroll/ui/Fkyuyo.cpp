@@ -10,6 +10,7 @@
 #include "masters/ui/MasterSession.h"
 #include "payroll/DMdb_kyuyo.h"
 #include "payroll/PayPeriod.h"
+#include "payroll/ui/Fkyuyo_sub.h"
 #include "payroll/ui/PayrollSession.h"
 #include "ui/DataGrid.h"
 #include "ui/Guarded.h"
@@ -39,7 +40,6 @@ namespace tamarack::payroll {
 
 using namespace Qt::StringLiterals;
 
-std::function<void(QWidget *, const QString &, const QString &)> TF_kyuyo::editStatement;
 std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::createStatement;
 std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::csvWizard;
 std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::printList;
@@ -375,11 +375,9 @@ void TF_kyuyo::insertRow()
 
 void TF_kyuyo::editRow()
 {
-    if (!m_ready || m_list.isEmpty() || !editStatement)
+    if (!m_ready || m_list.isEmpty())
         return;
-    const QString kyuyoId = m_list.field(u"KYUYO_ID").asText();
-    const QString syainId = m_list.field(u"SYAIN_ID").asText();
-    editStatement(this, kyuyoId, syainId);
+    TF_kyuyo_sub::editStatement(this, m_list.field(u"KYUYO_ID").asText());
     refetch();
 }
 

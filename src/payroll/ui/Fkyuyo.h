@@ -51,9 +51,6 @@ public:
     // selection runs the same).
     QString listSql(data::Params &params) const;
 
-    // Opens the statement editor on a statement; returns when it is closed. Installed by
-    // whoever provides the editor; without one "編集" only reports that it is missing.
-    static std::function<void(QWidget *parent, const QString &kyuyoId, const QString &syainId)> editStatement;
     // Single creation: asks for the guard and dates, creates and edits the statement.
     static std::function<void(QWidget *parent, TF_kyuyo &list)> createStatement;
     // The CSV wizard and the documents, when provided.
