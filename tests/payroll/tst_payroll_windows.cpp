@@ -8,6 +8,7 @@
 #include "masters/ui/KanaTabs.h"
 #include "payroll/ui/Fkyuyo.h"
 #include "payroll/ui/Fkyuyo_ikkatsu.h"
+#include "payroll/ui/Fkyuyo_insert.h"
 #include "payroll/ui/Fkyuyo_sub.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
@@ -304,6 +305,44 @@ private slots:
         QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_MEISAI WHERE JISSEKI_ID = '0000000011'"_qs).toInt(), 0);
         const Value after = s.scalar(u"SELECT SHIKYU_KEI FROM T_KYUYO WHERE KYUYO_ID = '"_qs + id + u"'"_qs);
         QVERIFY(after.toDecimal() < before.toDecimal());
+    }
+
+    // Single creation: an unknown guard is refused; a known one gets the calendar's dates,
+    // an empty statement in the editor, and its lines from the editor's aggregation.
+    void singleCreation()
+    {
+        PayrollUi s;
+        TF_kyuyo w;
+        w.show();
+        QString name, from, unknownWarning;
+        s.scripts << [&](QDialog &d) {
+            auto &ins = static_cast<TF_kyuyo_insert &>(d);
+            ins.E_SYAIN_CD->setText(u"999"_qs);
+            commitDialog(d);
+            unknownWarning = s.messages.last();
+            ins.E_SYAIN_CD->setText(u"102"_qs);
+            name = ins.E_SYAIN_NAME->text();
+            from = ins.E_S_DATE->text();
+            return commitDialog(d);
+        };
+        int linesBefore = -1;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            linesBefore = dmKyuyo().CDS_KYUYO_MEISAI.recordCount();
+            e.A_SYUKEI->trigger(); // the choice dialog runs next
+            e.A_COMMIT->trigger();
+            return d.result();
+        };
+        s.scripts << commitDialog; // "集計するデータの選択"
+        w.A_INSERT->trigger();
+        QCOMPARE(unknownWarning, u"warning:隊員を選択してください。"_qs);
+        QCOMPARE(name, u"石井 次郎"_qs);
+        QCOMPARE(from, u"2013/06/21"_qs);
+        QCOMPARE(linesBefore, 0);
+        QCOMPARE(s.dialogs, (QStringList{u"F_kyuyo_insert"_qs, u"F_kyuyo_sub"_qs, u"F_kyuyo_syukei_choice"_qs}));
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_MEISAI M JOIN T_KYUYO K ON K.KYUYO_ID = M.KYUYO_ID WHERE K.SYAIN_ID = '0000000002'"_qs).toInt(), 1);
+        QCOMPARE(s.scalar(u"SELECT KYUYO_DATE FROM T_KYUYO WHERE SYAIN_ID = '0000000002'"_qs).toDate(), QDate(2013, 8, 25));
+        QCOMPARE(codes(w.CDS_Q_KYUYO()), QStringList{u"102"_qs});
     }
 
     // The batch dialog's checks: each refusal keeps it open and creates nothing.

@@ -10,7 +10,9 @@
 #include "masters/ui/MasterSession.h"
 #include "payroll/DMdb_kyuyo.h"
 #include "payroll/PayPeriod.h"
+#include "payroll/ui/Fkyuyo_insert.h"
 #include "payroll/ui/Fkyuyo_sub.h"
+#include "ui/DateField.h"
 #include "payroll/ui/PayrollSession.h"
 #include "ui/DataGrid.h"
 #include "ui/Guarded.h"
@@ -40,7 +42,6 @@ namespace tamarack::payroll {
 
 using namespace Qt::StringLiterals;
 
-std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::createStatement;
 std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::csvWizard;
 std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::printList;
 std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::printStatements;
@@ -367,10 +368,24 @@ void TF_kyuyo::updateActions()
 
 void TF_kyuyo::insertRow()
 {
-    if (!m_ready || !createStatement)
+    if (!m_ready)
         return;
-    createStatement(this, *this);
-    refetch();
+    TF_kyuyo_insert dialog(m_dm.listYear(), m_dm.listMonth(), this);
+    if (ui::execModal(dialog) != QDialog::Accepted)
+        return;
+    // Nothing is aggregated here: the editor's "集計" does it.
+    m_dm.setPaymentDate(dialog.E_SHIKYUBI->date());
+    {
+        ui::WaitCursor wait;
+        m_dm.KYUYO_OPEN({}, OpenMode::New, dialog.syainId(), dialog.E_S_DATE->date(), dialog.E_E_DATE->date(),
+                        m_dm.listYear(), m_dm.listMonth());
+    }
+    TF_kyuyo_sub editor(m_dm, true, this);
+    editor.run();
+    if (editor.saved())
+        loadList();
+    else
+        refetch();
 }
 
 void TF_kyuyo::editRow()

@@ -51,8 +51,6 @@ public:
     // selection runs the same).
     QString listSql(data::Params &params) const;
 
-    // Single creation: asks for the guard and dates, creates and edits the statement.
-    static std::function<void(QWidget *parent, TF_kyuyo &list)> createStatement;
     // The CSV wizard and the documents, when provided.
     static std::function<void(QWidget *parent, TF_kyuyo &list)> csvWizard;
     static std::function<void(QWidget *parent, TF_kyuyo &list)> printList;
