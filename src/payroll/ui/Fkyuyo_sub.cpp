@@ -57,7 +57,7 @@ ui::EditorForm statementForm(DM_db_kyuyo &dm)
           {.field = u"S_DATE"_s, .label = u"計算期間"_s, .kind = EditKind::Date, .width = 100, .readOnly = true},
           {.field = u"E_DATE"_s, .label = u"～"_s, .kind = EditKind::Date, .width = 100, .readOnly = true, .sameLine = true},
           {.field = u"SYAIN_NAME"_s, .label = u"隊員"_s, .width = 200, .readOnly = true},
-          {.field = u"KYUYO_NO"_s, .label = u"給与No"_s, .kind = EditKind::Code, .hint = u"給与Noを入力します。"_s, .width = 100},
+          {.field = u"KYUYO_NO"_s, .label = u"給与No"_s, .ime = ui::ImeMode::Closed, .hint = u"給与Noを入力します。"_s, .width = 100},
           {.field = u"KYUYO_DATE"_s, .label = u"支給日"_s, .kind = EditKind::Date,
            .hint = u"支給日を入力します。　[F4]キーでカレンダーを表示します。"_s, .width = 110},
           {.field = u"KIHON_HOU"_s, .label = u"基本計算方法"_s, .width = 60, .readOnly = true},
