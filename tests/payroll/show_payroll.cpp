@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "data/settings/Config.h"
 #include "payroll/ui/Fkyuyo.h"
+#include "payroll/ui/Fkyuyo_csv.h"
 #include "payroll/ui/Fkyuyo_ikkatsu.h"
 #include "payroll/ui/Fkyuyo_insert.h"
 #include "payroll/ui/Fkyuyo_sub.h"
@@ -110,6 +111,20 @@ int main(int argc, char *argv[])
     settle();
     qInfo("%s", qPrintable(messages.last()));
     save(&main, u"payroll-list"_qs);
+
+    shotName = u"payroll-csv-statements"_qs;
+    prepare = [](QDialog &d) {
+        auto &c = static_cast<payroll::TF_kyuyo_csv &>(d);
+        c.A_ALL_ON->trigger();
+        c.B_NEXT->click();
+        c.A_APPEND_ALL->trigger();
+        save(&d, u"payroll-csv-items"_qs);
+        c.B_NEXT->click();
+        c.E_PATH->setText(u"C:/給与/2013-07.csv"_qs);
+        save(&d, u"payroll-csv-file"_qs);
+        return int(QDialog::Rejected);
+    };
+    list->A_CSV_WIZARD->trigger();
 
     shotName = u"payroll-search"_qs;
     list->A_SQL->trigger();

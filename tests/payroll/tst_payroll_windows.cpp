@@ -7,7 +7,12 @@
 #include "data/dataset/ValueConvert.h"
 #include "masters/ui/KanaTabs.h"
 #include "payroll/ui/Fkyuyo.h"
+#include "payroll/ui/Fkyuyo_csv.h"
 #include "payroll/ui/Fkyuyo_ikkatsu.h"
+#include "core/ShiftJis.h"
+#include "payroll/PayrollCsv.h"
+#include <QFile>
+#include <QTreeWidget>
 #include "payroll/ui/Fkyuyo_insert.h"
 #include "payroll/ui/Fkyuyo_sub.h"
 #include "ui/DataGrid.h"
@@ -41,7 +46,7 @@ struct PayrollUi : test::UiSession {
             if (!statement.trimmed().isEmpty())
                 db::exec(dm.SQLC_DB, statement.trimmed());
         }
-        for (const char *table : {"T_KAISYA", "T_SYAIN"})
+        for (const char *table : {"T_KAISYA", "T_SYAIN", "T_CUSTMOR", "T_GENBA", "T_TEATE", "T_KOJO"})
             lookup.refresh(QString::fromLatin1(table));
     }
     void batch(bool withoutRecords = false)
@@ -343,6 +348,63 @@ private slots:
         QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_MEISAI M JOIN T_KYUYO K ON K.KYUYO_ID = M.KYUYO_ID WHERE K.SYAIN_ID = '0000000002'"_qs).toInt(), 1);
         QCOMPARE(s.scalar(u"SELECT KYUYO_DATE FROM T_KYUYO WHERE SYAIN_ID = '0000000002'"_qs).toDate(), QDate(2013, 8, 25));
         QCOMPARE(codes(w.CDS_Q_KYUYO()), QStringList{u"102"_qs});
+    }
+
+    // The CSV wizard: the chosen statements, the items in the order given, the header; the
+    // order is remembered for the next export.
+    void csvWizardWritesChosenItemsInOrder()
+    {
+        PayrollUi s;
+        s.batch();
+        TF_kyuyo w;
+        w.show();
+        const QString path = s.tmp.dir() + u"/給与.csv"_qs;
+        auto pick = [](TF_kyuyo_csv &c, const QString &kubun, const QString &name) {
+            for (int i = 0; i < c.available()->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = c.available()->topLevelItem(i);
+                if (row->text(1) == kubun && row->text(0) == name) {
+                    c.available()->setCurrentItem(row);
+                    c.A_APPEND->trigger();
+                    return;
+                }
+            }
+        };
+        QStringList warnings;
+        s.scripts << [&](QDialog &d) {
+            auto &c = static_cast<TF_kyuyo_csv &>(d);
+            c.B_NEXT->click(); // nothing chosen
+            c.CDS_KYUYO_PRINT().first();
+            c.A_SELECT->trigger(); // 101
+            c.CDS_KYUYO_PRINT().last();
+            c.A_SELECT->trigger(); // 103
+            c.B_NEXT->click();
+            c.B_NEXT->click(); // no item
+            pick(c, payroll::csvgroup::Statement, u"隊員名"_qs);
+            pick(c, payroll::csvgroup::Statement, u"総支給額"_qs);
+            pick(c, payroll::csvgroup::Deduction, u"寮費"_qs);
+            c.chosen()->setCurrentItem(c.chosen()->topLevelItem(1));
+            c.A_UP->trigger(); // 総支給額 first
+            c.B_NEXT->click();
+            c.E_PATH->clear();
+            c.B_NEXT->click(); // no path
+            c.E_PATH->setText(path);
+            c.CB_HEADER->setChecked(true);
+            warnings = s.messages.texts(u"warning"_qs);
+            c.B_NEXT->click();
+            return d.result();
+        };
+        w.A_CSV_WIZARD->trigger();
+        QCOMPARE(warnings, (QStringList{u"データを作成する隊員を選択してください。"_qs, u"データを作成する項目を選択してください。"_qs,
+                                        u"出力先を指定してください。"_qs}));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray expected = *encodeCp932(u"\"総支給額\",\"隊員名\",\"寮費\"\r\n"
+                                                 "\"60477\",\"青木 一郎\",\"5000\"\r\n"
+                                                 "\"10782\",\"上田 三郎\",\"0\"\r\n"_qs);
+        QCOMPARE(f.readAll(), expected);
+        const auto remembered = payroll::loadChosenCsvItems(s.dm.SQLC_DB);
+        QCOMPARE(int(remembered.size()), 3);
+        QCOMPARE(remembered[0].dispName, u"総支給額"_qs);
     }
 
     // The batch dialog's checks: each refusal keeps it open and creates nothing.

@@ -10,6 +10,7 @@
 #include "masters/ui/MasterSession.h"
 #include "payroll/DMdb_kyuyo.h"
 #include "payroll/PayPeriod.h"
+#include "payroll/ui/Fkyuyo_csv.h"
 #include "payroll/ui/Fkyuyo_insert.h"
 #include "payroll/ui/Fkyuyo_sub.h"
 #include "ui/DateField.h"
@@ -42,7 +43,6 @@ namespace tamarack::payroll {
 
 using namespace Qt::StringLiterals;
 
-std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::csvWizard;
 std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::printList;
 std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::printStatements;
 
@@ -217,8 +217,14 @@ TF_kyuyo::TF_kyuyo(QWidget *parent)
     A_CSV_WIZARD = ui::makeAction(this, u"A_CSV_WIZARD"_s, u"CSV出力"_s, Qt::Key_F7, u"給与データをCSVに書き出します。"_s);
     A_CSV_WIZARD->setIcon(ui::actionIcon(u"text-export"));
     connect(A_CSV_WIZARD, &QAction::triggered, this, [this] {
-        if (csvWizard)
-            ui::guarded([this] { csvWizard(this, *this); });
+        ui::guarded([this] {
+            if (!m_ready)
+                return;
+            data::Params params;
+            const QString sql = listSql(params);
+            TF_kyuyo_csv wizard(sql, params, this);
+            ui::execModal(wizard);
+        });
     });
     addToolAction(A_IKKATSU, u"一括 ［F4］"_s);
     addToolAction(A_SQL, u"抽出 ［F5］"_s);
@@ -361,7 +367,7 @@ void TF_kyuyo::updateActions()
     const bool ready = m_list.isOpen();
     A_INSERT->setEnabled(ready);
     A_IKKATSU->setEnabled(ready);
-    A_PRINT->setEnabled(ready);
+    A_PRINT->setEnabled(ready && (printList || printStatements)); // the documents plug in here
     A_EXCEL->setEnabled(ready);
     A_CSV_WIZARD->setEnabled(ready);
 }

@@ -51,8 +51,7 @@ public:
     // selection runs the same).
     QString listSql(data::Params &params) const;
 
-    // The CSV wizard and the documents, when provided.
-    static std::function<void(QWidget *parent, TF_kyuyo &list)> csvWizard;
+    // The documents, when provided.
     static std::function<void(QWidget *parent, TF_kyuyo &list)> printList;
     static std::function<void(QWidget *parent, TF_kyuyo &list)> printStatements;
 
