@@ -91,6 +91,10 @@ TF_kyuyo_csv::TF_kyuyo_csv(const QString &listSql, const data::Params &params, Q
     // Page 1: the statements of the list, none chosen.
     ui::Session &s = ui::Session::current();
     QVector<data::FieldDef> fields = data::fieldDefsOf(db::Statement(s.dm.SQLC_DB, listSql));
+    for (data::FieldDef &def : fields) {
+        if (def.name.endsWith(u"_KEI"))
+            def.setFormat(u",0"_s);
+    }
     fields.append(data::FieldDef::text(u"CHOICE"_s, 2).inMemory());
     m_statements.setFieldDefs(fields);
     data::fillDataSet(s.dm.SQLC_DB, m_statements, listSql, params);
