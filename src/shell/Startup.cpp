@@ -18,6 +18,7 @@
 #include "masters/ui/Fshikaku.h"
 #include "masters/ui/Fteate.h"
 #include "maintenance/ui/Fdelete.h"
+#include "payroll/ui/Fkyuyo.h"
 #include "maintenance/ui/Frestore.h"
 #include "maintenance/ui/Fzip_update.h"
 #include "ui/Session.h"
@@ -86,6 +87,7 @@ void wireMainWindow(TF_main &main)
     main.registerChild(QStringLiteral("A_M_KOJO"), QStringLiteral("F_kojo"), [](TF_main &) { return new masters::TF_kojo; });
     main.registerChild(QStringLiteral("A_M_K_KUBUN"), QStringLiteral("F_k_kubun"), [](TF_main &) { return new masters::TF_k_kubun; });
     main.registerChild(QStringLiteral("A_M_S_KUBUN"), QStringLiteral("F_s_kubun"), [](TF_main &) { return new masters::TF_s_kubun; });
+    main.registerChild(QStringLiteral("A_KYUYO"), QStringLiteral("F_kyuyo"), [](TF_main &) { return new payroll::TF_kyuyo; });
     main.askDataSelection = runDataSelection;
     main.onPrint = runInterimPrint;
     main.askPassword = runPasswordCheck;

@@ -47,6 +47,11 @@ SearchConditionDialog::SearchConditionDialog(const QString &windowName, const QS
         if (auto *own = qobject_cast<QLineEdit *>(added.value))
             added.edit = own;
         added.name = added.value->findChild<QLabel *>(QStringLiteral("L_NAME"));
+        if (def.kind == ConditionRow::Kind::DateRange) {
+            const auto dates = added.value->findChildren<DateField *>(Qt::FindDirectChildrenOnly);
+            added.edit = dates.value(0)->edit();
+            added.endEdit = dates.value(1)->edit();
+        }
         added.op->setObjectName(QStringLiteral("CB_OP_") + def.column);
         added.op->addItems(def.operators);
         added.op->setToolTip(QStringLiteral("条件の適用方法を選択します。"));
@@ -67,8 +72,10 @@ SearchConditionDialog::SearchConditionDialog(const QString &windowName, const QS
     auto *list = makeAction(this, QStringLiteral("A_LIST"), QStringLiteral("リスト"), Qt::Key_F4);
     connect(list, &QAction::triggered, this, [this] {
         for (int i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i].edit && m_rows[i].edit->hasFocus()) {
-                if (auto *date = qobject_cast<DateField *>(m_rows[i].value))
+            for (QLineEdit *edit : {m_rows[i].edit, m_rows[i].endEdit}) {
+                if (!edit || !edit->hasFocus())
+                    continue;
+                if (auto *date = qobject_cast<DateField *>(edit->parentWidget()))
                     date->pick();
                 else if (m_rows[i].def.pick)
                     pickKey(i);
@@ -102,6 +109,22 @@ SearchConditionDialog::SearchConditionDialog(const QString &windowName, const QS
 
 QWidget *SearchConditionDialog::makeValue(const ConditionRow &def)
 {
+    if (def.kind == ConditionRow::Kind::DateRange) {
+        auto *box = new QWidget(this);
+        auto *line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        const QDate today = Session::exists() ? Session::current().today() : QDate::currentDate();
+        for (const QString &caption : {QStringLiteral("開始日"), QStringLiteral("終了日")}) {
+            auto *date = new DateField(caption, box);
+            date->setObjectName(caption == u"開始日" ? QStringLiteral("E_S_DATE") : QStringLiteral("E_E_DATE"));
+            date->setDate(today);
+            setImeMode(date->edit(), ImeMode::Closed);
+            if (caption == u"終了日")
+                line->addWidget(new QLabel(QStringLiteral("～"), box));
+            line->addWidget(date);
+        }
+        return box;
+    }
     if (def.kind == ConditionRow::Kind::Date) {
         auto *date = new DateField(def.label, this);
         if (!def.startsEmpty)
@@ -170,6 +193,21 @@ void SearchConditionDialog::setCondition(int row, const QString &value, const QS
         r.op->setCurrentIndex(r.op->findText(op));
 }
 
+void SearchConditionDialog::setDates(int row, QDate from, QDate to)
+{
+    const Row &r = m_rows[row];
+    if (r.edit)
+        r.edit->setText(from.toString(DateFormat));
+    if (r.endEdit)
+        r.endEdit->setText(to.toString(DateFormat));
+}
+
+QDate SearchConditionDialog::rowDate(int row, bool end) const
+{
+    const QLineEdit *edit = end ? m_rows[row].endEdit : m_rows[row].edit;
+    return edit ? parseDateText(edit->text()) : QDate();
+}
+
 void SearchConditionDialog::enableRow(const Row &row, bool on)
 {
     row.value->setEnabled(on);
@@ -197,17 +235,24 @@ void SearchConditionDialog::execute()
     for (const Row &row : std::as_const(m_rows)) {
         if (!row.check->isChecked())
             continue;
+        const bool dates = row.def.kind == ConditionRow::Kind::Date || row.def.kind == ConditionRow::Kind::DateRange;
+        QLineEdit *refused = nullptr;
         QString refusal;
-        if (row.def.kind == ConditionRow::Kind::Date && !parseDateText(row.edit->text()).isValid())
-            refusal = QStringLiteral("日付として認識できません。");
-        else if (row.def.kind == ConditionRow::Kind::Number && !row.edit->text().trimmed().isEmpty()
-                 && !Decimal4::parse(row.edit->text()))
+        for (QLineEdit *edit : {row.edit, row.endEdit})
+            if (!refused && dates && edit && !parseDateText(edit->text()).isValid()) {
+                refused = edit;
+                refusal = QStringLiteral("日付として認識できません。");
+            }
+        if (row.def.kind == ConditionRow::Kind::Number && !row.edit->text().trimmed().isEmpty()
+            && !Decimal4::parse(row.edit->text())) {
+            refused = row.edit;
             refusal = QStringLiteral("数値として認識できません。");
-        if (refusal.isEmpty())
+        }
+        if (!refused)
             continue;
         messages().warning(refusal);
-        row.edit->setFocus();
-        row.edit->selectAll();
+        refused->setFocus();
+        refused->selectAll();
         return;
     }
     settings::WindowSettings(m_windowName).setInteger(QStringLiteral("Visible"), m_showOnStart->isChecked() ? 1 : 0);
@@ -233,7 +278,12 @@ QString SearchConditionDialog::clauses(data::Params &params) const
         const QString op = row.op->currentText();
         QString value = valueText(row);
         QString clause;
-        if (row.def.kind == Kind::Date) {
+        if (row.def.kind == Kind::DateRange) {
+            const QString end = row.def.endColumn;
+            clause = QStringLiteral("%1 = :%2 AND %3 = :%4 ").arg(col, param, row.def.alias + end, end);
+            params.emplace_back(param, Value(parseDateText(value)));
+            params.emplace_back(end, Value(parseDateText(row.endEdit->text())));
+        } else if (row.def.kind == Kind::Date) {
             const bool earliest = row.def.missingDate == ConditionRow::MissingDate::Earliest;
             const bool latest = row.def.missingDate == ConditionRow::MissingDate::Latest;
             if (op == u"以前")

@@ -1,0 +1,220 @@
+#include "payroll/ui/Fkyuyo_ikkatsu.h"
+
+#include "data/DMdb_lookup.h"
+#include "payroll/PayPeriod.h"
+#include "ui/DateField.h"
+#include "ui/InputConventions.h"
+#include "ui/LabelPanel.h"
+#include "ui/Session.h"
+#include "ui/WindowState.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace tamarack::payroll {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLineEdit *readOnlyField(const QString &name, int width, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setReadOnly(true);
+    edit->setFocusPolicy(Qt::NoFocus);
+    edit->setFixedWidth(width);
+    QPalette p = edit->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Button));
+    edit->setPalette(p);
+    return edit;
+}
+
+} // namespace
+
+TF_kyuyo_ikkatsu::TF_kyuyo_ikkatsu(const BatchConditions &fromList, QWidget *parent)
+    : QDialog(parent), m_base(fromList)
+{
+    setObjectName(u"F_kyuyo_ikkatsu"_s);
+    setWindowTitle(u"給与一括集計"_s);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(u"給与を一括集計する条件を指定してください。"_s, this));
+    auto *grid = new QGridLayout;
+    grid->setVerticalSpacing(3);
+    int line = 0;
+    auto addRow = [&](const QString &label, const QList<QWidget *> &widgets) {
+        auto *row = new QHBoxLayout;
+        for (QWidget *w : widgets)
+            row->addWidget(w);
+        row->addStretch();
+        grid->addWidget(ui::labelPanel(label, this), line, 0);
+        grid->addLayout(row, line, 1);
+        ++line;
+    };
+
+    E_Y = readOnlyField(u"E_Y"_s, 50, this);
+    E_M = readOnlyField(u"E_M"_s, 30, this);
+    E_Y->setText(QString::number(fromList.year));
+    E_M->setText(QString::number(fromList.month));
+    addRow(u"給与年月"_s, {E_Y, new QLabel(u"年"_s, this), E_M, new QLabel(u"月分"_s, this)});
+
+    CB_SHIKYU_KUBUN = new QComboBox(this);
+    CB_SHIKYU_KUBUN->setObjectName(u"CB_SHIKYU_KUBUN"_s);
+    CB_SHIKYU_KUBUN->setToolTip(u"支給区分を選択します。"_s);
+    CB_SHIKYU_KUBUN->addItems({u"月払い"_s, u"週払い"_s, u"日払い"_s});
+    if (const int i = CB_SHIKYU_KUBUN->findText(fromList.payKind); i >= 0)
+        CB_SHIKYU_KUBUN->setCurrentIndex(i);
+    addRow(u"支給区分"_s, {CB_SHIKYU_KUBUN});
+
+    E_KIHON_HOU = readOnlyField(u"E_KIHON_HOU"_s, 80, this);
+    E2 = readOnlyField(u"E2"_s, 60, this);
+    E_KIHON_HOU->setText(fromList.kihonHou.value);
+    E2->setText(fromList.kihonHou.mode);
+    addRow(u"基本計算"_s, {E_KIHON_HOU, E2});
+    E_KOYO_KUBUN = readOnlyField(u"E_KOYO_KUBUN"_s, 80, this);
+    E4 = readOnlyField(u"E4"_s, 60, this);
+    E_KOYO_KUBUN->setText(fromList.koyoKubun.value);
+    E4->setText(fromList.koyoKubun.mode);
+    addRow(u"雇用区分"_s, {E_KOYO_KUBUN, E4});
+
+    E_S_DATE = new ui::DateField(u"開始日"_s, this);
+    E_S_DATE->setObjectName(u"E_S_DATE"_s);
+    E_E_DATE = new ui::DateField(u"終了日"_s, this);
+    E_E_DATE->setObjectName(u"E_E_DATE"_s);
+    addRow(u"計算期間"_s, {E_S_DATE, new QLabel(u"～"_s, this), E_E_DATE});
+    E_SHIKYUBI = new ui::DateField(u"給与支給日"_s, this);
+    E_SHIKYUBI->setObjectName(u"E_SHIKYUBI"_s);
+    addRow(u"給与支給日"_s, {E_SHIKYUBI});
+    grid->setColumnStretch(1, 1);
+    layout->addLayout(grid);
+
+    auto *parts = new QGroupBox(u" 集計するデータ "_s, this);
+    auto *partsLine = new QHBoxLayout(parts);
+    CB_KANSEI = new QCheckBox(u"実績データ(&P)"_s, parts);
+    CB_TSUKI_TEATE = new QCheckBox(u"月別手当データ(&T)"_s, parts);
+    CB_KOJO = new QCheckBox(u"控除データ(&J)"_s, parts);
+    for (auto [box, name] : {std::pair{CB_KANSEI, u"CB_KANSEI"_s}, std::pair{CB_TSUKI_TEATE, u"CB_TSUKI_TEATE"_s},
+                             std::pair{CB_KOJO, u"CB_KOJO"_s}}) {
+        box->setObjectName(name);
+        box->setChecked(true);
+        partsLine->addWidget(box);
+    }
+    layout->addWidget(parts);
+
+    auto radioGroup = [&](const QString &title, QRadioButton *&first, const QString &firstText, const QString &firstName,
+                          QRadioButton *&second, const QString &secondText, const QString &secondName) {
+        auto *box = new QGroupBox(title, this);
+        auto *boxLine = new QHBoxLayout(box);
+        first = new QRadioButton(firstText, box);
+        first->setObjectName(firstName);
+        second = new QRadioButton(secondText, box);
+        second->setObjectName(secondName);
+        second->setChecked(true);
+        boxLine->addWidget(first);
+        boxLine->addWidget(second);
+        boxLine->addStretch();
+        layout->addWidget(box);
+    };
+    radioGroup(u" 対象期間で給与集計済みの隊員の処理 "_s, RB_OVER_WRITE, u"未発行のみ再集計する(&L)"_s, u"RB_OVER_WRITE"_s,
+               RB_NOT_CALC, u"再集計しない(&M)"_s, u"RB_NOT_CALC"_s);
+    radioGroup(u" 対象期間で勤務実績のない隊員の処理 "_s, RB_JISSEKI, u"集計する(&N)"_s, u"RB_JISSEKI"_s,
+               RB_JISSEKI_NOT, u"集計しない(&O)"_s, u"RB_JISSEKI_NOT"_s);
+
+    CB_RE_SQL = new QCheckBox(u"一括集計後、一覧表示条件を集計条件に合わせる(&U)"_s, this);
+    CB_RE_SQL->setObjectName(u"CB_RE_SQL"_s);
+    CB_RE_SQL->setChecked(true);
+    layout->addWidget(CB_RE_SQL);
+
+    auto *execute = new QPushButton(u"抽出実行(&E)"_s, this);
+    execute->setObjectName(u"B_COMMIT"_s);
+    execute->setToolTip(u"設定した条件で抽出を実行します。"_s);
+    execute->setAutoDefault(false);
+    auto *cancel = new QPushButton(u"キャンセル"_s, this);
+    cancel->setObjectName(u"B_CANCEL"_s);
+    cancel->setToolTip(u"キャンセルして画面を閉じます。"_s);
+    cancel->setAutoDefault(false);
+    QAction *A_COMMIT = ui::makeAction(this, u"A_COMMIT"_s, u"抽出実行(&E)"_s, Qt::Key_F8,
+                                       u"設定した条件で抽出を実行します。"_s);
+    connect(A_COMMIT, &QAction::triggered, this, &TF_kyuyo_ikkatsu::commit);
+    connect(execute, &QPushButton::clicked, A_COMMIT, &QAction::trigger);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(execute);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    if (fromList.from.isValid() && fromList.to.isValid()) {
+        // The list's period condition is in force: the batch takes it.
+        fillDates();
+        E_S_DATE->setDate(fromList.from);
+        E_E_DATE->setDate(fromList.to);
+    } else {
+        fillDates();
+    }
+    connect(CB_SHIKYU_KUBUN, &QComboBox::currentIndexChanged, this, [this] { fillDates(); });
+    ui::installInputConventions(this);
+}
+
+void TF_kyuyo_ikkatsu::fillDates()
+{
+    ui::Session &s = ui::Session::current();
+    const PayDates d = defaultPayDates(CB_SHIKYU_KUBUN->currentText(), m_base.year, m_base.month,
+                                       PayCalendar::fromCompany(s.lookup.CDS_T_KAISYA()), s.today());
+    E_S_DATE->setDate(d.from);
+    E_E_DATE->setDate(d.to);
+    E_SHIKYUBI->setDate(d.payDate);
+}
+
+void TF_kyuyo_ikkatsu::commit()
+{
+    auto refuse = [](const QString &message, ui::DateField *focus) {
+        ui::messages().warning(message);
+        if (focus) {
+            focus->edit()->setFocus();
+            focus->edit()->selectAll();
+        }
+    };
+    for (ui::DateField *date : {E_S_DATE, E_E_DATE}) {
+        if (!date->date().isValid())
+            return refuse(u"日付として認識できません。"_s, date);
+    }
+    if (E_E_DATE->date() < E_S_DATE->date())
+        return refuse(u"期間として正しくありません。"_s, E_S_DATE);
+    if (!E_SHIKYUBI->date().isValid())
+        return refuse(u"日付として認識できません。"_s, E_SHIKYUBI);
+    if (!CB_KANSEI->isChecked() && !CB_TSUKI_TEATE->isChecked() && !CB_KOJO->isChecked())
+        return refuse(u"集計するデータを選択してください。"_s, nullptr);
+    accept();
+}
+
+BatchConditions TF_kyuyo_ikkatsu::conditions() const
+{
+    BatchConditions b = m_base;
+    b.payKind = CB_SHIKYU_KUBUN->currentText();
+    b.from = E_S_DATE->date();
+    b.to = E_E_DATE->date();
+    b.payDate = E_SHIKYUBI->date();
+    b.workRecords = CB_KANSEI->isChecked();
+    b.monthlyAllowances = CB_TSUKI_TEATE->isChecked();
+    b.deductions = CB_KOJO->isChecked();
+    b.reaggregateUnissued = RB_OVER_WRITE->isChecked();
+    b.includeWithoutRecords = RB_JISSEKI->isChecked();
+    return b;
+}
+
+bool TF_kyuyo_ikkatsu::matchListToBatch() const
+{
+    return CB_RE_SQL->isChecked();
+}
+
+} // namespace tamarack::payroll

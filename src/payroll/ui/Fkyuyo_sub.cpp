@@ -1,0 +1,296 @@
+#include "payroll/ui/Fkyuyo_sub.h"
+
+#include "data/DMdb_lookup.h"
+#include "data/dataset/DataSet.h"
+#include "db/DbError.h"
+#include "payroll/DMdb_kyuyo.h"
+#include "payroll/ui/PayrollSession.h"
+#include "ui/DataGrid.h"
+#include "ui/Session.h"
+#include "ui/WaitCursor.h"
+#include "ui/WindowState.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace tamarack::payroll {
+
+using namespace Qt::StringLiterals;
+using ui::EditKind;
+
+namespace {
+
+ui::EditorField shown(const QString &field, const QString &label, int width = 110, bool sameLine = false)
+{
+    return {.field = field, .label = label, .kind = EditKind::Number, .width = width, .readOnly = true, .sameLine = sameLine};
+}
+
+// A code typed into a grid's key cell: the master's code shown, its key stored.
+void attachCodeEntry(data::Field key, data::DataSet &master, const QString &keyField, const QString &codeField)
+{
+    key.setGetText([&master, keyField, codeField](const data::Field &f, bool) -> QString {
+        return f.isNull() ? QString() : master.lookup(keyField, f.value(), codeField).toText();
+    });
+    key.setSetText([&master, keyField, codeField](const data::Field &, const QString &text) {
+        if (text.trimmed().isEmpty())
+            return data::SetTextResult::accept(Value());
+        const Value found = master.lookup(codeField, Value(text.trimmed().toUpper()), keyField);
+        if (found.isNull())
+            return data::SetTextResult::refuse(u"コードNoが見つかりません。"_s);
+        return data::SetTextResult::accept(found);
+    });
+}
+
+ui::EditorForm statementForm(DM_db_kyuyo &dm)
+{
+    ui::EditorForm form;
+    form.sections = {
+        {u""_s,
+         {shown(u"KYUYO_Y"_s, u"給与年月"_s, 50), shown(u"KYUYO_M"_s, u"年"_s, 30, true),
+          {.field = u"S_DATE"_s, .label = u"計算期間"_s, .kind = EditKind::Date, .width = 100, .readOnly = true},
+          {.field = u"E_DATE"_s, .label = u"～"_s, .kind = EditKind::Date, .width = 100, .readOnly = true, .sameLine = true},
+          {.field = u"SYAIN_NAME"_s, .label = u"隊員"_s, .width = 200, .readOnly = true},
+          {.field = u"KYUYO_NO"_s, .label = u"給与No"_s, .ime = ui::ImeMode::Closed, .hint = u"給与Noを入力します。"_s, .width = 100},
+          {.field = u"KYUYO_DATE"_s, .label = u"支給日"_s, .kind = EditKind::Date,
+           .hint = u"支給日を入力します。　[F4]キーでカレンダーを表示します。"_s, .width = 110},
+          {.field = u"KIHON_HOU"_s, .label = u"基本計算方法"_s, .width = 60, .readOnly = true},
+          {.field = u"SHIKYU_KUBUN"_s, .label = u"支給区分"_s, .width = 60, .readOnly = true, .sameLine = true},
+          {.field = u"SUMI_FLG"_s, .label = u"発行済み(&Y)"_s, .kind = EditKind::Check, .objectName = u"CB_SUMI_FLG"_s,
+           .checkedValue = u"発行"_s}}},
+        {u"【勤怠】"_s,
+         {shown(u"SYUKKIN_DAY"_s, u"出勤日数"_s), shown(u"KYUSYUTSU_DAY"_s, u"休日出勤日数"_s),
+          shown(u"KIHON_JIKAN"_s, u"時間内"_s), shown(u"ZANGYO_JIKAN"_s, u"残業時間"_s),
+          shown(u"SHINYA_JIKAN"_s, u"深夜時間"_s), shown(u"KYUJITSU_JIKAN"_s, u"休日勤務時間"_s),
+          shown(u"JITSUDO_JIKAN"_s, u"実働時間"_s),
+          {.field = u"SYOTEI_JIKAN_TSUKI"_s, .label = u"所定労働時間（月）"_s, .kind = EditKind::Number, .width = 110},
+          {.field = u"SYOTEI_JIKAN_HI"_s, .label = u"所定労働時間（日）"_s, .kind = EditKind::Number, .width = 110}},
+         u"合計(&G)"_s, 0},
+        {u"【支給】"_s,
+         {shown(u"KIHON_KIN"_s, u"基本給"_s), shown(u"KIHON_KIN_HI"_s, u"　（日給）"_s),
+          shown(u"KIHON_KIN_TSUKI"_s, u"　（月給）"_s), shown(u"KIHON_KIN_JIKAN"_s, u"　（時給）"_s),
+          shown(u"ZANGYO_KIN"_s, u"残業手当"_s), shown(u"SHINYA_KIN"_s, u"深夜手当"_s),
+          shown(u"KYUJITSU_KIN"_s, u"休日勤務手当"_s), shown(u"HI_TEATE_IN_KIN"_s, u"日別手当"_s),
+          shown(u"HI_TEATE_OUT_KIN"_s, u"日別手当（外）"_s), shown(u"TSUKI_TEATE_IN_KIN"_s, u"月別手当"_s),
+          shown(u"TSUKI_TEATE_OUT_KIN"_s, u"月別手当（外）"_s)},
+         u"合計(&G)"_s, 1},
+        {u""_s,
+         {shown(u"KAZEI_KEI"_s, u"① 課税合計"_s), shown(u"HIKAZEI_KEI"_s, u"② 非課税合計"_s),
+          shown(u"SHIKYU_KEI"_s, u"③ = ①＋② 総支給額"_s), shown(u"KOJO_KEI"_s, u"④ 控除"_s),
+          shown(u"SASHIHIKI_KEI"_s, u"⑤ = ③－④ 差引支給額"_s),
+          {.field = u"BIKOU"_s, .label = u"備考"_s, .kind = EditKind::Memo, .hint = u"勤務実績明細書に印刷する備考欄です。"_s},
+          {.field = u"BIKOU2"_s, .label = u"覚書"_s, .hint = u"この項目は印刷しません。"_s}},
+         u"合計(&G)"_s, 2},
+    };
+    form.grids = {
+        {u"DBG_MEISAI"_s, u"【勤務実績】"_s, &dm.CDS_KYUYO_MEISAI,
+         {{u"MEISAI_DATE"_s, u"日付"_s, 80}, {u"TYUSHI_FLG"_s, u"中\n止"_s, 30}, {u"KYUJITSU_KUBUN"_s, u"就労"_s, 40},
+          {u"NISSU_KUBUN"_s, u"日数"_s, 40}, {u"GENBA_NAME"_s, u"勤務場所"_s, 140}, {u"JOBAN"_s, u"上番"_s, 50},
+          {u"GEBAN"_s, u"下番"_s, 50}, {u"WORK_KUBUN"_s, u"区分"_s, 60}, {u"KYUKEI_JIKAN"_s, u"休憩"_s, 40},
+          {u"HI_TEATE_IN_KIN"_s, u"手当"_s, 60}, {u"KIHON_KIN"_s, u"時間内"_s, 70}, {u"ZANGYO_KIN"_s, u"残業"_s, 60},
+          {u"SHINYA_KIN"_s, u"深夜"_s, 60}, {u"KYUJITSU_KIN"_s, u"休日"_s, 60},
+          {u"HI_TEATE_OUT_KIN"_s, u"手当\n（外）"_s, 60}, {u"KIN_TOTAL"_s, u"合計"_s, 70}},
+         u"明細(&J)"_s, 0, false},
+        {u"DBG_TEATE_TSUKI"_s, u"【月別手当】"_s, &dm.CDS_KYUYO_TEATE_TSUKI,
+         {{u"TEATE_ID"_s, u"コードNo"_s, 60}, {u"TEATE_NAME"_s, u"手当"_s, 120}, {u"CHINGIN_KUBUN"_s, u"賃金\n区分"_s, 50},
+          {u"KAZEI_KUBUN"_s, u"課税\n区分"_s, 50}, {u"KINGAKU"_s, u"金額"_s, 80}},
+         u"明細(&J)"_s, 1, true},
+        {u"DBG_KOJO_TSUKI"_s, u"【控除】"_s, &dm.CDS_KYUYO_KOJO_TSUKI,
+         {{u"KOJO_ID"_s, u"コードNo"_s, 60}, {u"KOJO_NAME"_s, u"控除"_s, 120}, {u"KINGAKU"_s, u"金額"_s, 80}},
+         u"明細(&J)"_s, 1, true},
+    };
+    return form;
+}
+
+} // namespace
+
+TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
+    : ui::EditorDialog(u"F_kyuyo_sub"_s, u"給与"_s, parent), m_dm(dm)
+{
+    setInsertMode(newStatement);
+    data::DM_db_lookup &lookup = ui::Session::current().lookup;
+    attachCodeEntry(dm.CDS_KYUYO_TEATE_TSUKI.field(u"TEATE_ID"), lookup.CDS_T_TEATE(), u"TEATE_ID"_s, u"TEATE_CD"_s);
+    attachCodeEntry(dm.CDS_KYUYO_KOJO_TSUKI.field(u"KOJO_ID"), lookup.CDS_T_KOJO(), u"KOJO_ID"_s, u"KOJO_CD"_s);
+
+    P_KUBUN = new QLabel(newStatement ? u"新規"_s : u"修正"_s, this);
+    P_KUBUN->setObjectName(u"P_KUBUN"_s);
+    P_KUBUN->setStyleSheet(newStatement ? u"color: green; font-weight: bold;"_s : u"color: red; font-weight: bold;"_s);
+
+    A_SYUKEI = ui::makeAction(this, u"A_SYUKEI"_s, u"集計"_s, Qt::Key_F5, u"実績データを集計します。"_s);
+    A_SYUKEI->setIconText(u"集計 ［F5］"_s);
+    connect(A_SYUKEI, &QAction::triggered, this, [this] { aggregate(); });
+    addToolAction(A_SYUKEI);
+    A_APPEND = ui::makeAction(this, u"A_APPEND"_s, u"行追加"_s, Qt::Key_F2, u"行を追加します。"_s);
+    A_DELETE = ui::makeAction(this, u"A_DELETE"_s, u"行削除"_s, Qt::Key_F3, u"選択している行を削除します。"_s);
+    connect(A_APPEND, &QAction::triggered, this, [this] { appendRow(); });
+    connect(A_DELETE, &QAction::triggered, this, [this] { deleteRow(); });
+
+    buildForm(dm.CDS_KYUYO, statementForm(dm));
+    setDependentDataSets({&dm.CDS_KYUYO_MEISAI, &dm.CDS_KYUYO_TEATE_HI, &dm.CDS_KYUYO_TEATE_TSUKI,
+                          &dm.CDS_KYUYO_KOJO_TSUKI});
+    form()->setGridActions(u"DBG_MEISAI"_s, {A_DELETE});
+    form()->setGridActions(u"DBG_TEATE_TSUKI"_s, {A_APPEND, A_DELETE});
+    form()->setGridActions(u"DBG_KOJO_TSUKI"_s, {A_APPEND, A_DELETE});
+    if (auto *layout = qobject_cast<QBoxLayout *>(form()->parentWidget() ? form()->parentWidget()->layout() : nullptr))
+        layout->insertWidget(0, P_KUBUN);
+    // Coming back to the totals shows them for what the grids hold now.
+    connect(tabs(), &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 0) {
+            postChildren();
+            recalculateIfPending();
+        }
+    });
+}
+
+bool TF_kyuyo_sub::editStatement(QWidget *parent, const QString &kyuyoId)
+{
+    DM_db_kyuyo &dm = dmKyuyo();
+    {
+        ui::WaitCursor wait;
+        dm.KYUYO_OPEN(kyuyoId, OpenMode::Edit);
+    }
+    TF_kyuyo_sub editor(dm, false, parent);
+    editor.run();
+    return editor.saved();
+}
+
+void TF_kyuyo_sub::openData()
+{
+    // The statement is open already; only the header is put in edit mode.
+    if (m_dm.isOpen())
+        m_dm.CDS_KYUYO.edit();
+}
+
+void TF_kyuyo_sub::postChildren()
+{
+    for (data::DataSet *ds : {&m_dm.CDS_KYUYO_TEATE_HI, &m_dm.CDS_KYUYO_KOJO_TSUKI, &m_dm.CDS_KYUYO_TEATE_TSUKI,
+                              &m_dm.CDS_KYUYO_MEISAI})
+        ds->post();
+}
+
+void TF_kyuyo_sub::recalculateIfPending()
+{
+    if (!m_dm.hasPendingChanges())
+        return;
+    ui::WaitCursor wait;
+    m_dm.CDS_KYUYO.edit();
+    m_dm.CALC_KYUYO_TOTAL();
+}
+
+bool TF_kyuyo_sub::commitRow()
+{
+    ui::WaitCursor wait;
+    postChildren();
+    m_dm.CDS_KYUYO.edit();
+    m_dm.CALC_KYUYO_TOTAL();
+    m_dm.CDS_KYUYO.post();
+    QString error;
+    if (!m_dm.KYUYO_COMMIT(&error)) {
+        ui::messages().error(u"登録が競合しました。\r\n\r\n編集中に他のユーザによりこのデータが変更または削除された可能性があります。\r\n"
+                             "編集を中止して再度開き直してください。"_s);
+        return false;
+    }
+    return true;
+}
+
+void TF_kyuyo_sub::appendRow()
+{
+    const QString grid = form()->activeGrid();
+    data::DataSet *ds = grid == u"DBG_TEATE_TSUKI" ? &m_dm.CDS_KYUYO_TEATE_TSUKI
+                        : grid == u"DBG_KOJO_TSUKI" ? &m_dm.CDS_KYUYO_KOJO_TSUKI
+                                                    : nullptr;
+    if (!ds)
+        return;
+    ds->post();
+    ds->append();
+    if (ui::DataGrid *g = form()->grid(grid))
+        g->setFocus();
+}
+
+void TF_kyuyo_sub::deleteRow()
+{
+    const QString grid = form()->activeGrid();
+    data::DataSet *ds = grid == u"DBG_MEISAI"        ? &m_dm.CDS_KYUYO_MEISAI
+                        : grid == u"DBG_TEATE_TSUKI" ? &m_dm.CDS_KYUYO_TEATE_TSUKI
+                        : grid == u"DBG_KOJO_TSUKI"  ? &m_dm.CDS_KYUYO_KOJO_TSUKI
+                                                     : nullptr;
+    if (!ds || ds->isEmpty())
+        return;
+    if (!ui::messages().confirm(u"選択している行を削除します。よろしいですか？"_s))
+        return;
+    if (ds == &m_dm.CDS_KYUYO_MEISAI) {
+        // A line takes its day allowances with it.
+        const Value line = ds->field(u"JISSEKI_ID").value();
+        data::DataSet &hi = m_dm.CDS_KYUYO_TEATE_HI;
+        hi.post();
+        for (int i = hi.recordCount() - 1; i >= 0; --i) {
+            if (hi.rowAt(i).value(u"JISSEKI_ID") == line) {
+                hi.moveTo(i);
+                hi.remove();
+            }
+        }
+    }
+    ds->remove();
+}
+
+void TF_kyuyo_sub::aggregate()
+{
+    AggregationParts parts;
+    if (!chooseAggregationParts(this, parts))
+        return;
+    ui::WaitCursor wait;
+    m_dm.CDS_KYUYO.post();
+    m_dm.JISSEKI_SYUKEI(parts.workRecords, parts.monthlyAllowances, parts.deductions);
+    m_dm.CDS_KYUYO.edit();
+}
+
+bool chooseAggregationParts(QWidget *parent, AggregationParts &parts)
+{
+    QDialog d(parent);
+    d.setObjectName(u"F_kyuyo_syukei_choice"_s);
+    d.setWindowTitle(u"集計するデータの選択"_s);
+    auto *layout = new QVBoxLayout(&d);
+    layout->addWidget(new QLabel(u"集計するデータを指定してください。"_s, &d));
+    auto *box = new QGroupBox(u" データ "_s, &d);
+    auto *boxLine = new QVBoxLayout(box);
+    auto *work = new QCheckBox(u"実績データ(&K)"_s, box);
+    work->setObjectName(u"CB_JISSEKI"_s);
+    auto *monthly = new QCheckBox(u"月別手当データ(&T)"_s, box);
+    monthly->setObjectName(u"CB_TSUKI_TEATE"_s);
+    auto *deductions = new QCheckBox(u"控除データ(&J)"_s, box);
+    deductions->setObjectName(u"CB_KOJO"_s);
+    for (QCheckBox *c : {work, monthly, deductions}) {
+        c->setChecked(true);
+        boxLine->addWidget(c);
+    }
+    layout->addWidget(box);
+    auto *execute = new QPushButton(u"実行(&E)"_s, &d);
+    execute->setObjectName(u"B_COMMIT"_s);
+    auto *cancel = new QPushButton(u"キャンセル"_s, &d);
+    cancel->setToolTip(u"キャンセルして画面を閉じます。"_s);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(execute);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+    QObject::connect(execute, &QPushButton::clicked, &d, [&] {
+        if (!work->isChecked() && !monthly->isChecked() && !deductions->isChecked()) {
+            ui::messages().warning(u"集計するデータを選択してください。"_s);
+            return;
+        }
+        d.accept();
+    });
+    if (ui::execModal(d) != QDialog::Accepted)
+        return false;
+    parts = {work->isChecked(), monthly->isChecked(), deductions->isChecked()};
+    return true;
+}
+
+} // namespace tamarack::payroll

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/EditorDialog.h"
+
+class QAction;
+class QLabel;
+
+namespace tamarack::payroll {
+
+class DM_db_kyuyo;
+
+// "給与": the statement the payroll module holds open — header, totals, lines, monthly
+// allowances and deductions — saved whole in one transaction or discarded whole. The
+// caller opens the statement (KYUYO_OPEN) before running it.
+class TF_kyuyo_sub : public ui::EditorDialog {
+    Q_OBJECT
+public:
+    TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent = nullptr);
+
+    QLabel *P_KUBUN;
+    QAction *A_APPEND;
+    QAction *A_DELETE;
+    QAction *A_SYUKEI;
+
+    // Opens the statement and runs the editor on it; true when it was saved.
+    static bool editStatement(QWidget *parent, const QString &kyuyoId);
+
+protected:
+    void openData() override;
+    bool commitRow() override;
+
+private:
+    void postChildren();
+    void recalculateIfPending();
+    void appendRow();
+    void deleteRow();
+    void aggregate();
+
+    DM_db_kyuyo &m_dm;
+};
+
+// "集計するデータの選択": which parts an aggregation replaces.
+struct AggregationParts {
+    bool workRecords = true;
+    bool monthlyAllowances = true;
+    bool deductions = true;
+};
+bool chooseAggregationParts(QWidget *parent, AggregationParts &parts);
+
+} // namespace tamarack::payroll

@@ -1,0 +1,150 @@
+// Shows the payroll windows over the sample company's July 2013 at 1366×768 and saves a
+// screenshot of each into the folder given as the argument. Run under Xvfb.
+#include "data/DMdb_lookup.h"
+#include "data/DMdb_m.h"
+#include "data/Schema.h"
+#include "data/settings/Config.h"
+#include "payroll/ui/Fkyuyo.h"
+#include "payroll/ui/Fkyuyo_csv.h"
+#include "payroll/ui/Fkyuyo_ikkatsu.h"
+#include "payroll/ui/Fkyuyo_insert.h"
+#include "payroll/ui/Fkyuyo_sub.h"
+#include "support/RecordingUiMessages.h"
+#include "support/TempDatabase.h"
+#include "ui/SearchConditionDialog.h"
+#include "ui/Session.h"
+#include "work_records/sample/SampleData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QThread>
+
+using namespace tamarack;
+
+namespace {
+
+QString g_out;
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+}
+
+void save(QWidget *w, const QString &name)
+{
+    settle();
+    const QString path = QDir(g_out).filePath(name + QStringLiteral(".png"));
+    w->grab().save(path);
+    qInfo("%s", qPrintable(path));
+}
+
+int commit(QDialog &d)
+{
+    d.findChild<QPushButton *>(u"B_COMMIT"_qs)->click();
+    return d.result();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(g_out);
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.filePath(u"config"_qs));
+    qputenv("TAMARACK_HOME", dir.path().toUtf8());
+    settings::Config config = settings::Config::defaults();
+    config.path.GRID_PATH = dir.filePath(u"grids"_qs);
+    config.kankyo.SORT_ORDER = u"コードNo順"_qs;
+    data::DM_db_m dm;
+    test::RecordingUiMessages messages;
+    createBusinessDatabase(dm.SQLC_DB, test::embeddedParams(dir.filePath(u"DATA.FDB"_qs)));
+    work_records::fillSampleData(dm.SQLC_DB, messages);
+    data::DM_db_lookup lookup(dm.SQLC_DB);
+    lookup.openAll();
+    ui::Session session(config, dm, lookup);
+    session.setMessages(&messages);
+    session.sampleMode = true;
+
+    QString shotName;
+    std::function<int(QDialog &)> prepare;
+    session.modalRunner = [&](QDialog &d) {
+        d.show();
+        d.activateWindow();
+        auto step = std::move(prepare);
+        prepare = nullptr;
+        save(&d, shotName);
+        int result = step ? step(d) : int(QDialog::Rejected);
+        d.hide();
+        return result;
+    };
+
+    QMainWindow main;
+    auto *area = new QMdiArea;
+    main.setCentralWidget(area);
+    main.resize(1366, 768);
+    main.setWindowTitle(u"Tamarack"_qs);
+    main.show();
+    auto *list = new payroll::TF_kyuyo;
+    QMdiSubWindow *frame = area->addSubWindow(list);
+    frame->showMaximized();
+    settle();
+    save(&main, u"payroll-list-empty"_qs);
+
+    shotName = u"payroll-batch-dialog"_qs;
+    prepare = commit;
+    list->A_IKKATSU->trigger();
+    settle();
+    qInfo("%s", qPrintable(messages.last()));
+    save(&main, u"payroll-list"_qs);
+
+    shotName = u"payroll-csv-statements"_qs;
+    prepare = [](QDialog &d) {
+        auto &c = static_cast<payroll::TF_kyuyo_csv &>(d);
+        c.A_ALL_ON->trigger();
+        c.B_NEXT->click();
+        c.A_APPEND_ALL->trigger();
+        save(&d, u"payroll-csv-items"_qs);
+        c.B_NEXT->click();
+        c.E_PATH->setText(u"C:/給与/2013-07.csv"_qs);
+        save(&d, u"payroll-csv-file"_qs);
+        return int(QDialog::Rejected);
+    };
+    list->A_CSV_WIZARD->trigger();
+
+    shotName = u"payroll-search"_qs;
+    list->A_SQL->trigger();
+
+    shotName = u"payroll-insert"_qs;
+    prepare = [](QDialog &d) {
+        static_cast<payroll::TF_kyuyo_insert &>(d).E_SYAIN_CD->setText(u"1"_qs);
+        d.show();
+        save(&d, u"payroll-insert-guard"_qs);
+        return int(QDialog::Rejected);
+    };
+    list->A_INSERT->trigger();
+
+    shotName = u"payroll-editor-totals"_qs;
+    prepare = [](QDialog &d) {
+        auto &e = static_cast<payroll::TF_kyuyo_sub &>(d);
+        e.tabs()->setCurrentIndex(1);
+        save(&d, u"payroll-editor-details"_qs);
+        return int(QDialog::Rejected);
+    };
+    list->A_LOAD->trigger();
+    return 0;
+}

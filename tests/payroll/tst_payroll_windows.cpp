@@ -1,0 +1,450 @@
+// The payroll list window end to end with a real database: month navigation, the search
+// dialog and kana index, delete and issue-all with their questions, and batch creation
+// through its dialog with the refusals of its checks.
+#include "PayrollFixture.h"
+
+#include "data/DMdb_m.h"
+#include "data/dataset/ValueConvert.h"
+#include "masters/ui/KanaTabs.h"
+#include "payroll/ui/Fkyuyo.h"
+#include "payroll/ui/Fkyuyo_csv.h"
+#include "payroll/ui/Fkyuyo_ikkatsu.h"
+#include "core/ShiftJis.h"
+#include "payroll/PayrollCsv.h"
+#include <QFile>
+#include <QTreeWidget>
+#include "payroll/ui/Fkyuyo_insert.h"
+#include "payroll/ui/Fkyuyo_sub.h"
+#include "ui/DataGrid.h"
+#include "ui/FieldBinder.h"
+#include "payroll/ui/PayrollSession.h"
+#include "support/UiSession.h"
+#include "ui/DateField.h"
+#include "ui/SearchConditionDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using namespace tamarack;
+using namespace tamarack::payroll;
+
+namespace {
+
+// The sample company of the payroll fixture in a GUI session, July 2013 shown.
+struct PayrollUi : test::UiSession {
+    PayrollUi()
+    {
+        session.sampleMode = true; // the list opens on July 2013
+        for (const QString &statement : QString::fromUtf8(test::payrollFixtureSql()).split(u";\n"_qs, Qt::SkipEmptyParts)) {
+            if (!statement.trimmed().isEmpty())
+                db::exec(dm.SQLC_DB, statement.trimmed());
+        }
+        for (const char *table : {"T_KAISYA", "T_SYAIN", "T_CUSTMOR", "T_GENBA", "T_TEATE", "T_KOJO"})
+            lookup.refresh(QString::fromLatin1(table));
+    }
+    void batch(bool withoutRecords = false)
+    {
+        auto b = test::PayrollFixture::july();
+        b.includeWithoutRecords = withoutRecords;
+        runPayrollBatch(dm.SQLC_DB, dmKyuyo(), b);
+    }
+    Value scalar(const QString &sql) { return db::scalar(dm.SQLC_DB, sql); }
+};
+
+QStringList codes(data::DataSet &list)
+{
+    QStringList out;
+    for (int i = 0; i < list.recordCount(); ++i)
+        out << list.rowAt(i).value(u"SYAIN_CD").toText();
+    return out;
+}
+
+int commitDialog(QDialog &d)
+{
+    d.findChild<QPushButton *>(u"B_COMMIT"_qs)->click();
+    return d.result();
+}
+
+} // namespace
+
+class TestPayrollWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void listShowsTheMonthAndMoves()
+    {
+        PayrollUi s;
+        s.batch();
+        TF_kyuyo w;
+        w.show();
+        QVERIFY(w.listReady());
+        QCOMPARE(w.E_Y->value(), 2013);
+        QCOMPARE(w.E_M->value(), 7);
+        QCOMPARE(codes(w.CDS_Q_KYUYO()), (QStringList{u"101"_qs, u"102"_qs, u"103"_qs}));
+        QVERIFY(w.A_INSERT->isEnabled() && w.A_IKKATSU->isEnabled() && w.A_DELETE->isEnabled());
+        // The sums below the grids are those of the stored statements.
+        const QString total = data::formatNumber(s.scalar(u"SELECT SUM(SASHIHIKI_KEI) FROM T_KYUYO"_qs).toDecimal(), u",0"_qs);
+        QCOMPARE(w.findChild<QLineEdit *>(u"E_SUM_SASHIHIKI_KEI"_qs)->text(), total);
+
+        w.A_YOKUGETSU->trigger();
+        QCOMPARE(w.E_M->value(), 8);
+        QVERIFY(w.CDS_Q_KYUYO().isEmpty());
+        QVERIFY(!w.A_DELETE->isEnabled());
+        QVERIFY(w.A_IKKATSU->isEnabled());
+
+        // January back to December of the year before, fields following, one load.
+        w.E_Y->setValue(2009);
+        w.E_M->setValue(1);
+        w.A_ZENGETSU->trigger();
+        QCOMPARE(w.E_Y->value(), 2008);
+        QCOMPARE(w.E_M->value(), 12);
+        QCOMPARE(dmKyuyo().listYear(), 2008);
+        QCOMPARE(dmKyuyo().listMonth(), 12);
+        QVERIFY(w.listReady());
+    }
+
+    // The search conditions and the kana index narrow the list.
+    void searchAndIndex_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no condition") << u""_qs << QStringList{u"101"_qs, u"102"_qs, u"103"_qs, u"105"_qs, u"107"_qs};
+        QTest::newRow("hourly") << u"kihon:時給:である"_qs << QStringList{u"101"_qs, u"105"_qs, u"107"_qs};
+        QTest::newRow("not hourly") << u"kihon:時給:でない"_qs << QStringList{u"102"_qs, u"103"_qs};
+        QTest::newRow("exact period") << u"period:2013/06/21:2013/07/20"_qs
+                                      << QStringList{u"101"_qs, u"102"_qs, u"103"_qs, u"105"_qs, u"107"_qs};
+        QTest::newRow("overlapping period is not the period") << u"period:2013/06/21:2013/07/31"_qs << QStringList{};
+        QTest::newRow("payment date") << u"paydate:2013/08/25"_qs
+                                      << QStringList{u"101"_qs, u"102"_qs, u"103"_qs, u"105"_qs, u"107"_qs};
+        QTest::newRow("other payment date") << u"paydate:2013/08/26"_qs << QStringList{};
+        QTest::newRow("tab あ") << u"tab:1"_qs << QStringList{u"101"_qs};
+        QTest::newRow("tab か") << u"tab:2"_qs << QStringList{u"103"_qs};
+    }
+    void searchAndIndex()
+    {
+        QFETCH(QString, setup);
+        PayrollUi s;
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_SYAIN SET SYAIN_NAME_KANA = 'がみ さぶろう' WHERE SYAIN_CD = '103'"_qs);
+        s.batch(true);
+        TF_kyuyo w;
+        w.show();
+        const QStringList parts = setup.split(u':');
+        if (parts[0] == u"tab") {
+            w.TC_KANA->setCurrentIndex(parts[1].toInt());
+        } else if (!setup.isEmpty()) {
+            s.scripts << [&](QDialog &d) {
+                auto &search = static_cast<ui::SearchConditionDialog &>(d);
+                if (parts[0] == u"kihon")
+                    search.setCondition(CondKihonHou, parts[1], parts[2]);
+                else if (parts[0] == u"period") {
+                    search.rowCheck(CondPeriod)->setChecked(true);
+                    search.setDates(CondPeriod, QDate::fromString(parts[1], u"yyyy/MM/dd"),
+                                    QDate::fromString(parts[2], u"yyyy/MM/dd"));
+                } else {
+                    search.rowCheck(CondPayDate)->setChecked(true);
+                    search.setDates(CondPayDate, QDate::fromString(parts[1], u"yyyy/MM/dd"));
+                }
+                return commitDialog(d);
+            };
+            w.A_SQL->trigger();
+        }
+        QTEST(codes(w.CDS_Q_KYUYO()), "expected");
+    }
+
+    void unreadablePeriodKeepsTheSearchOpen()
+    {
+        PayrollUi s;
+        TF_kyuyo w;
+        w.show();
+        int result = -1;
+        s.scripts << [&](QDialog &d) {
+            auto &search = static_cast<ui::SearchConditionDialog &>(d);
+            search.rowCheck(CondPeriod)->setChecked(true);
+            d.findChild<ui::DateField *>(u"E_E_DATE"_qs)->setText(u"2013/13/40"_qs);
+            result = commitDialog(d);
+            return result;
+        };
+        w.A_SQL->trigger();
+        QCOMPARE(s.messages.texts(u"warning"_qs), QStringList{u"日付として認識できません。"_qs});
+        QVERIFY(result != QDialog::Accepted);
+    }
+
+    void deleteAndIssueAskFirst()
+    {
+        PayrollUi s;
+        s.batch();
+        TF_kyuyo w;
+        w.show();
+        s.messages.answers << ui::Answer::No;
+        w.A_DELETE->trigger();
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO"_qs).toInt(), 3);
+        w.CDS_Q_KYUYO().last(); // 103
+        w.A_DELETE->trigger(); // Yes
+        QCOMPARE(s.messages.texts(u"confirm"_qs).last(), u"この給与を削除します。よろしいですか？"_qs);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO"_qs).toInt(), 2);
+        QCOMPARE(w.CDS_Q_KYUYO().recordCount(), 2);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_MEISAI M WHERE NOT EXISTS (SELECT * FROM T_KYUYO K WHERE K.KYUYO_ID = M.KYUYO_ID)"_qs).toInt(), 0);
+
+        w.TC_KANA->setCurrentIndex(1); // only 101, shown: only it is issued
+        w.A_SUMI_FLG_ALL->trigger();
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO WHERE SUMI_FLG IS NOT NULL"_qs).toInt(), 1);
+        QCOMPARE(w.CDS_Q_KYUYO().field(u"SUMI_FLG").isNull(), false);
+
+        // Nothing shown: nothing is asked.
+        w.A_YOKUGETSU->trigger();
+        s.messages.clear();
+        w.A_SUMI_FLG_ALL->trigger();
+        w.A_DELETE->trigger();
+        QVERIFY(s.messages.entries.isEmpty());
+    }
+
+    void batchThroughTheDialog()
+    {
+        PayrollUi s;
+        TF_kyuyo w;
+        w.show();
+        QDate shownFrom;
+        s.scripts << [&](QDialog &d) {
+            auto &b = static_cast<TF_kyuyo_ikkatsu &>(d);
+            shownFrom = b.E_S_DATE->date();
+            return commitDialog(d);
+        };
+        w.A_IKKATSU->trigger();
+        QCOMPARE(shownFrom, QDate(2013, 6, 21));
+        QCOMPARE(s.messages.last(), u"information:3 件 集計しました。"_qs);
+        QCOMPARE(codes(w.CDS_Q_KYUYO()), (QStringList{u"101"_qs, u"102"_qs, u"103"_qs}));
+        // The list now searches for what the batch made.
+        QVERIFY(w.searchDialog().rowCheck(CondPeriod)->isChecked());
+        QVERIFY(w.searchDialog().rowCheck(CondPayDate)->isChecked());
+
+        // Again: nothing new; with re-aggregation only the unissued two.
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_KYUYO SET SUMI_FLG = '済' WHERE SYAIN_ID = '0000000001'"_qs);
+        s.scripts << commitDialog;
+        w.A_IKKATSU->trigger();
+        QCOMPARE(s.messages.last(), u"information:0 件 集計しました。"_qs);
+        s.scripts << [](QDialog &d) {
+            static_cast<TF_kyuyo_ikkatsu &>(d).RB_OVER_WRITE->setChecked(true);
+            return commitDialog(d);
+        };
+        w.A_IKKATSU->trigger();
+        QCOMPARE(s.messages.last(), u"information:2 件 集計しました。"_qs);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO"_qs).toInt(), 3);
+
+        // A pay kind no guard has: told so.
+        s.scripts << [](QDialog &d) {
+            static_cast<TF_kyuyo_ikkatsu &>(d).CB_SHIKYU_KUBUN->setCurrentText(u"日払い"_qs);
+            return commitDialog(d);
+        };
+        w.A_IKKATSU->trigger();
+        QCOMPARE(s.messages.last(), u"information:集計対象となる隊員はいませんでした。"_qs);
+    }
+
+    // The editor from the list: an edit and the issued mark are saved together; a cancel
+    // keeps nothing.
+    void editorSavesWholeStatement()
+    {
+        PayrollUi s;
+        s.batch();
+        TF_kyuyo w;
+        w.show();
+        QString mode;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            mode = e.P_KUBUN->text();
+            auto &dm = dmKyuyo();
+            dm.CDS_KYUYO.field(u"BIKOU2").setValue(Value(u"確認済"_qs));
+            dm.CDS_KYUYO.field(u"SUMI_FLG").setValue(Value(u"発行"_qs));
+            e.A_COMMIT->trigger();
+            return d.result();
+        };
+        w.A_LOAD->trigger();
+        QCOMPARE(mode, u"修正"_qs);
+        QCOMPARE(s.scalar(u"SELECT BIKOU2 FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText(), u"確認済"_qs);
+        QCOMPARE(s.scalar(u"SELECT SUMI_FLG FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText(), u"発行"_qs);
+        QCOMPARE(w.CDS_Q_KYUYO().field(u"BIKOU2").asText(), u"確認済"_qs);
+
+        // Cancelled: nothing changes.
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            dmKyuyo().CDS_KYUYO.field(u"BIKOU2").setValue(Value(u"取消"_qs));
+            e.A_CANCEL->trigger();
+            return d.result();
+        };
+        w.A_LOAD->trigger();
+        QCOMPARE(s.scalar(u"SELECT BIKOU2 FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText(), u"確認済"_qs);
+    }
+
+    // Deleting a line takes its day allowances; the saved totals no longer hold them.
+    void editorDeletesLineWithAllowances()
+    {
+        PayrollUi s;
+        s.batch();
+        auto &dm = dmKyuyo();
+        const QString id = s.scalar(u"SELECT KYUYO_ID FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText();
+        const Value before = s.scalar(u"SELECT SHIKYU_KEI FROM T_KYUYO WHERE KYUYO_ID = '"_qs + id + u"'"_qs);
+        bool found = false;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            e.show();
+            e.activateWindow();
+            QTest::qWaitForWindowActive(&e);
+            e.tabs()->setCurrentIndex(1);
+            found = dm.CDS_KYUYO_TEATE_HI.locate(u"JISSEKI_ID", Value(u"0000000011"_qs))
+                    && dm.CDS_KYUYO_MEISAI.locate(u"JISSEKI_ID", Value(u"0000000011"_qs));
+            e.grid(u"DBG_MEISAI"_qs)->setFocus();
+            QApplication::processEvents();
+            e.A_DELETE->trigger();
+            e.A_COMMIT->trigger();
+            return d.result();
+        };
+        QVERIFY(TF_kyuyo_sub::editStatement(nullptr, id));
+        QVERIFY(found);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_TEATE_HI WHERE JISSEKI_ID = '0000000011'"_qs).toInt(), 0);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_MEISAI WHERE JISSEKI_ID = '0000000011'"_qs).toInt(), 0);
+        const Value after = s.scalar(u"SELECT SHIKYU_KEI FROM T_KYUYO WHERE KYUYO_ID = '"_qs + id + u"'"_qs);
+        QVERIFY(after.toDecimal() < before.toDecimal());
+    }
+
+    // Single creation: an unknown guard is refused; a known one gets the calendar's dates,
+    // an empty statement in the editor, and its lines from the editor's aggregation.
+    void singleCreation()
+    {
+        PayrollUi s;
+        TF_kyuyo w;
+        w.show();
+        QString name, from, unknownWarning;
+        s.scripts << [&](QDialog &d) {
+            auto &ins = static_cast<TF_kyuyo_insert &>(d);
+            ins.E_SYAIN_CD->setText(u"999"_qs);
+            commitDialog(d);
+            unknownWarning = s.messages.last();
+            ins.E_SYAIN_CD->setText(u"102"_qs);
+            name = ins.E_SYAIN_NAME->text();
+            from = ins.E_S_DATE->text();
+            return commitDialog(d);
+        };
+        int linesBefore = -1;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            linesBefore = dmKyuyo().CDS_KYUYO_MEISAI.recordCount();
+            e.A_SYUKEI->trigger(); // the choice dialog runs next
+            e.A_COMMIT->trigger();
+            return d.result();
+        };
+        s.scripts << commitDialog; // "集計するデータの選択"
+        w.A_INSERT->trigger();
+        QCOMPARE(unknownWarning, u"warning:隊員を選択してください。"_qs);
+        QCOMPARE(name, u"石井 次郎"_qs);
+        QCOMPARE(from, u"2013/06/21"_qs);
+        QCOMPARE(linesBefore, 0);
+        QCOMPARE(s.dialogs, (QStringList{u"F_kyuyo_insert"_qs, u"F_kyuyo_sub"_qs, u"F_kyuyo_syukei_choice"_qs}));
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_MEISAI M JOIN T_KYUYO K ON K.KYUYO_ID = M.KYUYO_ID WHERE K.SYAIN_ID = '0000000002'"_qs).toInt(), 1);
+        QCOMPARE(s.scalar(u"SELECT KYUYO_DATE FROM T_KYUYO WHERE SYAIN_ID = '0000000002'"_qs).toDate(), QDate(2013, 8, 25));
+        QCOMPARE(codes(w.CDS_Q_KYUYO()), QStringList{u"102"_qs});
+    }
+
+    // The CSV wizard: the chosen statements, the items in the order given, the header; the
+    // order is remembered for the next export.
+    void csvWizardWritesChosenItemsInOrder()
+    {
+        PayrollUi s;
+        s.batch();
+        TF_kyuyo w;
+        w.show();
+        const QString path = s.tmp.dir() + u"/給与.csv"_qs;
+        auto pick = [](TF_kyuyo_csv &c, const QString &kubun, const QString &name) {
+            for (int i = 0; i < c.available()->topLevelItemCount(); ++i) {
+                QTreeWidgetItem *row = c.available()->topLevelItem(i);
+                if (row->text(1) == kubun && row->text(0) == name) {
+                    c.available()->setCurrentItem(row);
+                    c.A_APPEND->trigger();
+                    return;
+                }
+            }
+        };
+        QStringList warnings;
+        s.scripts << [&](QDialog &d) {
+            auto &c = static_cast<TF_kyuyo_csv &>(d);
+            c.B_NEXT->click(); // nothing chosen
+            c.CDS_KYUYO_PRINT().first();
+            c.A_SELECT->trigger(); // 101
+            c.CDS_KYUYO_PRINT().last();
+            c.A_SELECT->trigger(); // 103
+            c.B_NEXT->click();
+            c.B_NEXT->click(); // no item
+            pick(c, payroll::csvgroup::Statement, u"隊員名"_qs);
+            pick(c, payroll::csvgroup::Statement, u"総支給額"_qs);
+            pick(c, payroll::csvgroup::Deduction, u"寮費"_qs);
+            c.chosen()->setCurrentItem(c.chosen()->topLevelItem(1));
+            c.A_UP->trigger(); // 総支給額 first
+            c.B_NEXT->click();
+            c.E_PATH->clear();
+            c.B_NEXT->click(); // no path
+            c.E_PATH->setText(path);
+            c.CB_HEADER->setChecked(true);
+            warnings = s.messages.texts(u"warning"_qs);
+            c.B_NEXT->click();
+            return d.result();
+        };
+        w.A_CSV_WIZARD->trigger();
+        QCOMPARE(warnings, (QStringList{u"データを作成する隊員を選択してください。"_qs, u"データを作成する項目を選択してください。"_qs,
+                                        u"出力先を指定してください。"_qs}));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray expected = *encodeCp932(u"\"総支給額\",\"隊員名\",\"寮費\"\r\n"
+                                                 "\"60477\",\"青木 一郎\",\"5000\"\r\n"
+                                                 "\"10782\",\"上田 三郎\",\"0\"\r\n"_qs);
+        QCOMPARE(f.readAll(), expected);
+        const auto remembered = payroll::loadChosenCsvItems(s.dm.SQLC_DB);
+        QCOMPARE(int(remembered.size()), 3);
+        QCOMPARE(remembered[0].dispName, u"総支給額"_qs);
+    }
+
+    // The batch dialog's checks: each refusal keeps it open and creates nothing.
+    void batchRefusals_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("start unreadable") << u"E_S_DATE"_qs << u"2013/02/30"_qs << u"日付として認識できません。"_qs;
+        QTest::newRow("end unreadable") << u"E_E_DATE"_qs << u"x"_qs << u"日付として認識できません。"_qs;
+        QTest::newRow("end before start") << u"E_E_DATE"_qs << u"2013/06/20"_qs << u"期間として正しくありません。"_qs;
+        QTest::newRow("payment date unreadable") << u"E_SHIKYUBI"_qs << u""_qs << u"日付として認識できません。"_qs;
+        QTest::newRow("nothing to aggregate") << u"parts"_qs << u""_qs << u"集計するデータを選択してください。"_qs;
+    }
+    void batchRefusals()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        PayrollUi s;
+        TF_kyuyo w;
+        w.show();
+        int result = -1;
+        s.scripts << [&](QDialog &d) {
+            auto &b = static_cast<TF_kyuyo_ikkatsu &>(d);
+            if (field == u"parts") {
+                for (QCheckBox *c : {b.CB_KANSEI, b.CB_TSUKI_TEATE, b.CB_KOJO})
+                    c->setChecked(false);
+            } else {
+                d.findChild<ui::DateField *>(field)->setText(text);
+            }
+            result = commitDialog(d);
+            return result;
+        };
+        w.A_IKKATSU->trigger();
+        QCOMPARE(s.messages.texts(u"warning"_qs), QStringList{message});
+        QVERIFY(result != QDialog::Accepted);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO"_qs).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestPayrollWindows)
+#include "tst_payroll_windows.moc"
