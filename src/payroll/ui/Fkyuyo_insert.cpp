@@ -3,6 +3,7 @@
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "db/Statement.h"
+#include "masters/ui/Fsyain_list.h"
 #include "payroll/PayPeriod.h"
 #include "ui/DateField.h"
 #include "ui/ImeMode.h"
@@ -24,7 +25,6 @@ namespace tamarack::payroll {
 
 using namespace Qt::StringLiterals;
 
-std::function<QString(QWidget *, const QString &)> TF_kyuyo_insert::pickGuard;
 
 TF_kyuyo_insert::TF_kyuyo_insert(int year, int month, QWidget *parent)
     : QDialog(parent), m_year(year), m_month(month)
@@ -92,11 +92,12 @@ TF_kyuyo_insert::TF_kyuyo_insert(int year, int month, QWidget *parent)
     layout->addLayout(buttons);
 
     auto pick = [this] {
-        if (!pickGuard)
-            return;
-        const QString code = pickGuard(this, E_SYAIN_CD->text());
-        if (!code.isEmpty())
-            E_SYAIN_CD->setText(code);
+        if (const auto key = masters::pickEmployeeKey(this, E_SYAIN_CD->text())) {
+            const QString code =
+                ui::Session::current().lookup.CDS_T_SYAIN().lookup(u"SYAIN_ID", Value(*key), u"SYAIN_CD").toText();
+            if (!code.isEmpty())
+                E_SYAIN_CD->setText(code);
+        }
         E_SYAIN_CD->setFocus();
     };
     connect(list, &QToolButton::clicked, this, pick);

@@ -25,10 +25,6 @@ public:
 
     QString syainId() const { return m_syainId; }
 
-    // The guard picker (gives a guard code, empty when nothing was chosen); installed by
-    // the employee windows.
-    static std::function<QString(QWidget *parent, const QString &typed)> pickGuard;
-
 private:
     void guardChanged();
     void fillDates(const QString &payKind);
