@@ -48,6 +48,10 @@ public:
     using TextColor = std::function<QColor(const QString &field, const QString &text)>;
     void setTextColor(TextColor color) { m_textColor = std::move(color); viewport()->update(); }
     const TextColor &textColor() const { return m_textColor; }
+    // The same knowing the row (issued invoices in blue); consulted when no TextColor is set.
+    using RowTextColor = std::function<QColor(int row, const QString &field, const QString &text)>;
+    void setRowTextColor(RowTextColor color) { m_rowTextColor = std::move(color); viewport()->update(); }
+    const RowTextColor &rowTextColor() const { return m_rowTextColor; }
 
     // Title gradient and text, grid background and selected row from the settings.
     void applySettingsColors();
@@ -69,6 +73,7 @@ private:
     QVector<GridColumn> m_designed;
     QVector<GridColumn> m_layout; // by model column
     TextColor m_textColor;
+    RowTextColor m_rowTextColor;
     bool m_syncing = false;
     FrozenColumns *m_frozen = nullptr;
 };

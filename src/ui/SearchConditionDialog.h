@@ -22,6 +22,8 @@ struct ConditionRow {
         List, // a fixed list compared as stored text; "でない" includes null; no operators: equal
         Key,  // a name chosen from `items` or a code typed, compared as the key keyOf gives
         Date, // "yyyy/mm/dd" with the calendar: "である", "以前", "以後"
+        DateRange,   // two dates "～", both required: from the first to the second
+        AmountRange, // two whole amounts "～", either may be empty; bounds given the wrong way round are swapped
     };
     // Which end of time a row without the date counts as (start dates: the earliest, so
     // "以前" lists them; end dates: the latest, so "以後" lists them).
@@ -61,8 +63,11 @@ public:
     QWidget *rowValue(int row) const { return m_rows[row].value; }
     QComboBox *rowOperator(int row) const { return m_rows[row].op; }
     int rowCount() const { return int(m_rows.size()); }
-    // Ticks the row and sets its value (typed text, a list entry or a date "yyyy/mm/dd").
-    void setCondition(int row, const QString &value, const QString &op = {});
+    // Ticks the row and sets its value (typed text, a list entry or a date "yyyy/mm/dd"; a
+    // range's upper bound in `upper`).
+    void setCondition(int row, const QString &value, const QString &op = {}, const QString &upper = {});
+    QLineEdit *rowUpper(int row) const { return m_rows[row].edit2; }
+    bool anyTicked() const;
 
 private:
     struct Row {
@@ -70,12 +75,15 @@ private:
         QCheckBox *check;
         QWidget *value;
         QComboBox *op;
-        QLineEdit *edit = nullptr; // text, code and date rows
+        QLineEdit *edit = nullptr;  // text, code and date rows; the lower bound of a range
+        QLineEdit *edit2 = nullptr; // the upper bound of a range
         QLabel *name = nullptr;    // key rows typed as a code
     };
     void enableRow(const Row &row, bool on);
     static QString valueText(const Row &row);
     QWidget *makeValue(const ConditionRow &def);
+    QWidget *makeRange(const ConditionRow &def);
+    bool checkRange(const Row &row);
     void pickKey(int row);
     void execute();
 
