@@ -6,6 +6,9 @@
 
 #include "billing/ui/Fseikyu.h"
 #include "billing/ui/Fseikyu_ikkatsu.h"
+#include "billing/ui/Fseikyu_insert.h"
+#include "billing/ui/Fseikyu_sub.h"
+#include "ui/FieldBinder.h"
 #include "db/Transaction.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
@@ -22,6 +25,8 @@
 using namespace tamarack;
 using billing::TF_seikyu;
 using billing::TF_seikyu_ikkatsu;
+using billing::TF_seikyu_insert;
+using billing::TF_seikyu_sub;
 
 namespace {
 
@@ -63,6 +68,24 @@ QStringList listed(TF_seikyu &w, const char *field)
     for (int i = 0; i < w.CDS_Q_SEIKYU().recordCount(); ++i)
         out << w.CDS_Q_SEIKYU().rowAt(i).value(QString::fromLatin1(field)).toText();
     return out;
+}
+
+// The aggregation choice confirmed with both kinds.
+int chooseBoth(QDialog &d)
+{
+    d.findChild<QCheckBox *>(u"CB_NINKU"_qs)->setChecked(true);
+    d.findChild<QCheckBox *>(u"CB_BUZAI"_qs)->setChecked(true);
+    d.accept();
+    return d.result();
+}
+
+void typeInto(QDialog &d, const char *field, const QString &text)
+{
+    auto &editor = static_cast<TF_seikyu_sub &>(d);
+    auto *edit = qobject_cast<QLineEdit *>(editor.control(QString::fromLatin1(field)));
+    QVERIFY(edit);
+    edit->setText(text);
+    editor.binder()->storeAll();
 }
 
 int count(test::UiSession &s, const QString &sql)
@@ -313,6 +336,130 @@ private slots:
         QCOMPARE(w.countLabel()->text(), u"1 件"_qs);
         QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_S_NINKU"_qs) > 0, true);
         QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 1);
+    }
+
+    // Single creation: the code fills name, closing day and period, the month moves the
+    // period; the editor aggregates the new invoice and saves it.
+    void singleCreation()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        s.scripts << [&](QDialog &d) {
+            auto &c = static_cast<TF_seikyu_insert &>(d);
+            c.E_CUST_CD->setText(u"004"_qs);
+            [&] {
+                QCOMPARE(c.E_CUST_NAME->text(), u"西部建設"_qs);
+                QCOMPARE(c.E_SHIMEBI->text(), u"20"_qs);
+                QCOMPARE(c.E_S_DATE->text(), u"2013/06/21"_qs);
+                c.E_M->setValue(8);
+                QCOMPARE(c.E_S_DATE->text(), u"2013/07/21"_qs);
+                QCOMPARE(c.E_E_DATE->text(), u"2013/08/20"_qs);
+            }();
+            c.E_M->setValue(7);
+            c.commit();
+            return d.result();
+        };
+        s.scripts << [&](QDialog &d) {
+            auto &editor = static_cast<TF_seikyu_sub &>(d);
+            [&] { QCOMPARE(editor.P_KUBUN->text(), u"新規"_qs); }();
+            editor.A_SYUKEI->trigger();
+            [&] { QCOMPARE(editor.control(u"S_GOKEI"_qs)->property("text").toString().remove(u','), u"13200"_qs); }();
+            editor.A_COMMIT->trigger();
+            return d.result();
+        };
+        s.scripts << chooseBoth; // the aggregation choice, opened from inside the editor
+        w.A_INSERT->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{});
+        QCOMPARE(listed(w, "CUST_CD"), QStringList{u"004"_qs});
+        QCOMPARE(listed(w, "S_GOKEI"), QStringList{u"13200"_qs});
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_S_NINKU"_qs), 1);
+    }
+
+    void singleCreationRefusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no customer") << QString() << QString() << u"契約先を選択してください。"_qs;
+        QTest::newRow("code of nobody") << u"999"_qs << QString() << u"契約先を選択してください。"_qs;
+        QTest::newRow("not a date") << u"004"_qs << u"2013/02/30"_qs << u"日付として認識できません。"_qs;
+        QTest::newRow("end before start") << u"004"_qs << u"2013/06/01"_qs << u"期間として正しくありません。"_qs;
+    }
+    void singleCreationRefusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        s.scripts << [&](QDialog &d) {
+            auto &c = static_cast<TF_seikyu_insert &>(d);
+            c.E_CUST_CD->setText(code);
+            if (!to.isEmpty())
+                c.E_E_DATE->setText(to);
+            c.commit();
+            return d.result();
+        };
+        w.A_INSERT->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{message});
+        QCOMPARE(s.dialogs, QStringList{u"F_seikyu_insert"_qs}); // no editor
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 0);
+    }
+
+    // Editing: manual tax, issued; a save the database refuses keeps every edit and a
+    // second try saves them.
+    void editorFailedSaveKeepsEdits()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        s.scripts << batchScript(u"20"_qs, true, true);
+        w.A_IKKATSU->trigger();
+        w.CDS_Q_SEIKYU().locate(u"CUST_CD", Value(u"004"_qs));
+        s.messages.clear();
+        std::optional<db::Transaction> blocking;
+        s.scripts << [&](QDialog &d) {
+            auto &editor = static_cast<TF_seikyu_sub &>(d);
+            [&] {
+                QCOMPARE(editor.P_KUBUN->text(), u"修正"_qs);
+                auto *tax = qobject_cast<QLineEdit *>(editor.control(u"S_TAX"_qs));
+                QVERIFY(tax->isReadOnly());
+                d.findChild<QCheckBox *>(u"CB_TAX_MANUAL_FLG"_qs)->setChecked(true);
+                QVERIFY(!tax->isReadOnly());
+                typeInto(d, "S_TAX", u"1000"_qs);
+                QCOMPARE(w.dm().CDS_SEIKYU.field(u"S_GOKEI").value().toDecimal(), Decimal4::fromInt(13000)); // 12,000 + 1,000
+            }();
+            d.findChild<QCheckBox *>(u"CB_SUMI_FLG"_qs)->setChecked(true);
+            blocking.emplace(s.dm.SQLC_DB);
+            editor.A_COMMIT->trigger();
+            [&] {
+                QVERIFY(!editor.saved());
+                QCOMPARE(qobject_cast<QLineEdit *>(editor.control(u"S_TAX"_qs))->text().remove(u','), u"1000"_qs);
+                QVERIFY(d.findChild<QCheckBox *>(u"CB_SUMI_FLG"_qs)->isChecked());
+            }();
+            blocking.reset();
+            editor.A_COMMIT->trigger();
+            return d.result();
+        };
+        w.A_LOAD->trigger();
+        QCOMPARE(s.messages.texts(u"error"_qs).size(), 1);
+        QVERIFY(s.messages.texts(u"error"_qs)[0].startsWith(u"登録が競合しました。"_qs));
+        const auto stored = [&](const char *column) {
+            return db::scalar(s.dm.SQLC_DB, u"SELECT %1 FROM T_SEIKYU WHERE CUST_ID = '0000000004'"_qs.arg(QString::fromLatin1(column)));
+        };
+        QCOMPARE(stored("S_TAX").toDecimal(), Decimal4::fromInt(1000));
+        QCOMPARE(stored("S_GOKEI").toDecimal(), Decimal4::fromInt(13000));
+        QCOMPARE(stored("SUMI_FLG").toText(), u"発行"_qs);
+        QCOMPARE(stored("TAX_MANUAL_FLG").toText(), u"手動"_qs);
+        QCOMPARE(w.CDS_Q_SEIKYU().field(u"CUST_CD").asText(), u"004"_qs);
     }
 };
 

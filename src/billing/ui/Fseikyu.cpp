@@ -2,6 +2,8 @@
 
 #include "billing/InvoiceList.h"
 #include "billing/ui/Fseikyu_ikkatsu.h"
+#include "billing/ui/Fseikyu_insert.h"
+#include "billing/ui/Fseikyu_sub.h"
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "data/settings/Config.h"
@@ -160,11 +162,6 @@ TF_seikyu::TF_seikyu(QWidget *parent)
     toolBar()->insertAction(A_EXCEL, A_CSV_OUT);
     A_CSV_OUT->setIconText(u"テキスト"_s);
 
-    // Creating one invoice and opening one need the invoice editor, which this window does
-    // not offer yet: the actions stay out of sight rather than do nothing.
-    for (QAction *a : {A_INSERT, A_LOAD})
-        a->setVisible(false);
-
     connect(A_ZENGETSU, &QAction::triggered, this, [this] { ui::guarded([this] { moveMonth(-1); }); });
     connect(A_YOKUGETSU, &QAction::triggered, this, [this] { ui::guarded([this] { moveMonth(1); }); });
     connect(A_IKKATSU, &QAction::triggered, this, [this] { ui::guarded([this] { runBatch(); }); });
@@ -241,6 +238,7 @@ void TF_seikyu::updateModeAndActions()
     for (QAction *a : {A_ZENGETSU, A_YOKUGETSU, A_IKKATSU, A_SUMI_FLG_ALL})
         a->setEnabled(open && month);
     A_SQL->setEnabled(open);
+    A_INSERT->setEnabled(open);
     L_SUM_S_GOKEI->setText(open ? m_list.field(u"SUM_S_GOKEI").text() : QString());
 }
 
@@ -254,9 +252,40 @@ void TF_seikyu::runSearch()
     loadList();
 }
 
-void TF_seikyu::insertRow() {}
+void TF_seikyu::insertRow()
+{
+    if (!m_list.isOpen())
+        return;
+    ui::Session &s = ui::Session::current();
+    TF_seikyu_insert dialog(s.dm.SQLC_DB, m_dm->billingYear(), m_dm->billingMonth(), this);
+    if (ui::execModal(dialog) != QDialog::Accepted)
+        return;
+    m_dm->setBillingYear(dialog.E_Y->value());
+    m_dm->setBillingMonth(dialog.E_M->value());
+    {
+        ui::WaitCursor wait;
+        m_dm->SEIKYU_OPEN({}, OpenMode::New);
+        m_dm->INS_INI(dialog.custId(), m_dm->billingYear(), m_dm->billingMonth(), dialog.from(), dialog.to());
+    }
+    TF_seikyu_sub editor(*m_dm, true, this);
+    editor.run();
+    const QString key = editor.saved() ? m_dm->seikyuId() : QString();
+    setMonth(m_dm->billingYear(), m_dm->billingMonth());
+    if (!key.isEmpty())
+        m_list.locate(u"SEIKYU_ID", Value(key));
+}
 
-void TF_seikyu::editRow() {}
+void TF_seikyu::editRow()
+{
+    const QString key = m_list.field(u"SEIKYU_ID").asText();
+    {
+        ui::WaitCursor wait;
+        m_dm->SEIKYU_OPEN(key, OpenMode::Edit);
+    }
+    TF_seikyu_sub editor(*m_dm, false, this);
+    editor.run();
+    keepingRow([this] { loadList(); });
+}
 
 void TF_seikyu::deleteRow()
 {
