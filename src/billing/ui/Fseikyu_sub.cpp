@@ -35,6 +35,29 @@ QString companyWord(const char16_t *column, const QString &fallback)
     return word.isEmpty() ? fallback : word;
 }
 
+// Amounts with thousands separators when shown, plain while typed.
+void showGrouped(data::DataSet &ds, std::initializer_list<const char16_t *> fields)
+{
+    for (const char16_t *name : fields)
+        ds.field(name).setGetText([](const data::Field &f, bool forDisplay) {
+            const Value v = f.value();
+            if (v.isNull())
+                return QString();
+            QString text = v.toDecimal().toString();
+            if (!forDisplay)
+                return text;
+            const qsizetype point = text.indexOf(u'.');
+            QString whole = point < 0 ? text : text.left(point);
+            const QString rest = point < 0 ? QString() : text.mid(point);
+            const bool negative = whole.startsWith(u'-');
+            if (negative)
+                whole.remove(0, 1);
+            for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+                whole.insert(i, u',');
+            return (negative ? u"-"_s : QString()) + whole + rest;
+        });
+}
+
 ui::EditorForm invoiceForm(DM_db_seikyu &dm)
 {
     const QString site = companyWord(u"GENBA_NAME", u"業務"_s);
@@ -80,8 +103,9 @@ ui::EditorForm invoiceForm(DM_db_seikyu &dm)
                     {.field = u"S_GOKEI"_s, .label = u"合計"_s, .kind = EditKind::Number, .width = 120, .readOnly = true}},
          .tab = totalTab, .column = 1},
         {.title = {},
-         .fields = {{.field = u"BIKOU1"_s, .label = u"備考"_s, .kind = EditKind::Memo, .hint = u"請求書の備考欄を入力します。"_s},
-                    {.field = u"BIKOU2"_s, .label = u"覚書"_s, .hint = u"この項目は印刷しません。"_s}},
+         .fields = {{.field = u"BIKOU1"_s, .label = u"備考"_s, .kind = EditKind::Memo, .hint = u"請求書の備考欄を入力します。"_s,
+                     .width = 320},
+                    {.field = u"BIKOU2"_s, .label = u"覚書"_s, .hint = u"この項目は印刷しません。"_s, .width = 320}},
          .tab = totalTab, .column = 1},
     };
     form.grids = {
@@ -149,6 +173,11 @@ TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
         if (chooseAggregation(this, &ninku, &buzai))
             ui::guarded([&] { aggregate(ninku, buzai); });
     });
+    showGrouped(dm.CDS_SEIKYU, {u"S_NINKU", u"S_BUZAI", u"S_SYOKEI", u"S_SYOKEI_HIKAZEI", u"S_BE_NEBIKI", u"S_TAX",
+                                u"S_AF_NEBIKI", u"S_GOKEI"});
+    showGrouped(dm.CDS_S_MIDASHI, {u"NINKU_KIN", u"BUZAI_KIN", u"GETSUGAKU", u"KIN_TOTAL"});
+    showGrouped(dm.CDS_S_NINKU, {u"TANKA", u"KIHON_KIN", u"HAYADE_KIN", u"ZANGYO_KIN", u"KIN_TOTAL"});
+    showGrouped(dm.CDS_S_BUZAI, {u"TANKA", u"KINGAKU", u"G_TANKA", u"G_KINGAKU"});
     buildForm(dm.CDS_SEIKYU, invoiceForm(dm));
     setDependentDataSets({&dm.CDS_S_MIDASHI, &dm.CDS_S_NINKU, &dm.CDS_S_BUZAI});
     if (auto *box = qobject_cast<QBoxLayout *>(layout()))
