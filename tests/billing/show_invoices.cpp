@@ -155,7 +155,7 @@ int main(int argc, char *argv[])
     list->A_INSERT->trigger();
 
     shotName = u"F_seikyu_search_sql"_qs;
-    list->searchDialog().setCondition(3, u"100,000"_qs, {}, u"500,000"_qs);
+    list->searchDialog().setCondition(3, u"500,000"_qs, {}, u"1,000,000"_qs);
     prepare = [&](QDialog &d) {
         d.findChild<QAction *>(u"A_COMMIT"_qs)->trigger();
         return d.result();
