@@ -15,6 +15,7 @@
 #include "ui/SearchConditionDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -460,6 +461,42 @@ private slots:
         QCOMPARE(stored("SUMI_FLG").toText(), u"発行"_qs);
         QCOMPARE(stored("TAX_MANUAL_FLG").toText(), u"手動"_qs);
         QCOMPARE(w.CDS_Q_SEIKYU().field(u"CUST_CD").asText(), u"004"_qs);
+    }
+
+    // Deleting a heading in the editor takes its lines with it and the totals follow.
+    void editorDeletesHeadingWithLines()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        s.scripts << batchScript(u"20"_qs, true, true);
+        w.A_IKKATSU->trigger();
+        w.CDS_Q_SEIKYU().locate(u"CUST_CD", Value(u"001"_qs));
+        s.messages.clear();
+        s.scripts << [&](QDialog &d) {
+            auto &editor = static_cast<TF_seikyu_sub &>(d);
+            d.show();
+            d.activateWindow();
+            editor.grid(u"DBG_S_MIDASHI"_qs)->setFocus();
+            QApplication::processEvents();
+            [&] {
+                QCOMPARE(w.dm().CDS_S_MIDASHI.field(u"GENBA_NAME").asText(), u"東和ビル"_qs);
+                QCOMPARE(editor.form()->activeGrid(), u"DBG_S_MIDASHI"_qs);
+            }();
+            editor.A_DELETE->trigger();
+            [&] { QCOMPARE(w.dm().CDS_SEIKYU.field(u"S_GOKEI").value().toDecimal(), Decimal4::fromInt(330000)); }();
+            editor.A_COMMIT->trigger();
+            return d.result();
+        };
+        w.A_LOAD->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{u"選択している行とその内訳を削除します。よろしいですか？"_qs});
+        const QString inv = u"(SELECT SEIKYU_ID FROM T_SEIKYU WHERE CUST_ID = '0000000001')"_qs;
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_S_MIDASHI WHERE SEIKYU_ID = "_qs + inv), 1);
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_S_NINKU WHERE SEIKYU_ID = "_qs + inv), 1);
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_S_BUZAI WHERE SEIKYU_ID = "_qs + inv), 0);
+        QCOMPARE(listed(w, "S_GOKEI"), (QStringList{u"330000"_qs, u"13200"_qs}));
     }
 };
 

@@ -215,6 +215,12 @@ void TF_seikyu::moveMonth(int months)
 
 void TF_seikyu::loadList()
 {
+    if (m_firstLoad) {
+        // The search dialog opens first when it is set to ("起動時に表示する").
+        m_firstLoad = false;
+        if (m_search->showOnStart() && m_search->run() == QDialog::Accepted)
+            m_searchMode = m_search->anyTicked();
+    }
     {
         ui::WaitCursor wait;
         data::ControlsFreeze freeze(m_list);

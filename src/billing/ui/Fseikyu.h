@@ -62,6 +62,7 @@ private:
     QWidget *m_monthPanel;
     bool m_searchMode = false;
     bool m_settingMonth = false;
+    bool m_firstLoad = true;
 };
 
 } // namespace tamarack::billing

@@ -180,6 +180,11 @@ TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
     showGrouped(dm.CDS_S_BUZAI, {u"TANKA", u"KINGAKU", u"G_TANKA", u"G_KINGAKU"});
     buildForm(dm.CDS_SEIKYU, invoiceForm(dm));
     setDependentDataSets({&dm.CDS_S_MIDASHI, &dm.CDS_S_NINKU, &dm.CDS_S_BUZAI});
+    A_DELETE = ui::makeAction(this, u"A_DELETE"_s, u"行削除"_s, Qt::Key_F3, u"選択している行を削除します。"_s);
+    A_DELETE->setIconText(u"行削除 ［F3］"_s);
+    connect(A_DELETE, &QAction::triggered, this, [this] { ui::guarded([this] { deleteLine(); }); });
+    for (const char16_t *g : {u"DBG_S_MIDASHI", u"DBG_S_NINKU", u"DBG_S_BUZAI"})
+        form()->setGridActions(QString::fromUtf16(g), {A_DELETE});
     if (auto *box = qobject_cast<QBoxLayout *>(layout()))
         box->insertWidget(0, P_KUBUN, 0, Qt::AlignLeft);
     for (const char16_t *f : {u"TAX_KUBUN", u"TAX_OUT"})
@@ -224,6 +229,30 @@ void TF_seikyu_sub::aggregate(bool ninku, bool buzai)
     data::DataSet &h = m_dm.CDS_SEIKYU;
     m_dm.S_JISSEKI_SYUKEI(h.field(u"CUST_ID").asText(), ninku, buzai, h.field(u"S_DATE").asDateTime().date(),
                           h.field(u"E_DATE").asDateTime().date());
+}
+
+void TF_seikyu_sub::deleteLine()
+{
+    const QString grid = form()->activeGrid();
+    data::DataSet *lines = grid == u"DBG_S_NINKU" ? &m_dm.CDS_S_NINKU : grid == u"DBG_S_BUZAI" ? &m_dm.CDS_S_BUZAI : nullptr;
+    if (grid == u"DBG_S_MIDASHI") {
+        data::DataSet &headings = m_dm.CDS_S_MIDASHI;
+        if (headings.isEmpty()
+            || !ui::messages().confirm(u"選択している行とその内訳を削除します。よろしいですか？"_s))
+            return;
+        headings.post();
+        // The line datasets show the current heading's lines only: all of them go first.
+        for (data::DataSet *ds : {&m_dm.CDS_S_NINKU, &m_dm.CDS_S_BUZAI})
+            while (!ds->isEmpty()) {
+                ds->first();
+                ds->remove();
+            }
+        headings.remove();
+        return;
+    }
+    if (!lines || lines->isEmpty() || !ui::messages().confirm(u"選択している行を削除します。よろしいですか？"_s))
+        return;
+    lines->remove();
 }
 
 bool TF_seikyu_sub::commitRow()

@@ -20,9 +20,12 @@ public:
 
     QLabel *P_KUBUN;
     QAction *A_SYUKEI;
+    QAction *A_DELETE;
 
     // The aggregation again (A_SYUKEI) with the kinds chosen; nothing is saved until the commit.
     void aggregate(bool ninku, bool buzai);
+    // A_DELETE in the grid last focused: a heading goes with its lines, after the question.
+    void deleteLine();
 
 protected:
     void openData() override;
