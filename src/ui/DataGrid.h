@@ -48,10 +48,11 @@ public:
     using TextColor = std::function<QColor(const QString &field, const QString &text)>;
     void setTextColor(TextColor color) { m_textColor = std::move(color); viewport()->update(); }
     const TextColor &textColor() const { return m_textColor; }
-    // The same knowing the row (issued invoices in blue); consulted when no TextColor is set.
-    using RowTextColor = std::function<QColor(int row, const QString &field, const QString &text)>;
-    void setRowTextColor(RowTextColor color) { m_rowTextColor = std::move(color); viewport()->update(); }
-    const RowTextColor &rowTextColor() const { return m_rowTextColor; }
+    // Whole-row text colour by the row's index in the dataset (red for a guard who has left);
+    // a cell colour wins over it.
+    using RowColor = std::function<QColor(int row)>;
+    void setRowColor(RowColor color) { m_rowColor = std::move(color); viewport()->update(); }
+    const RowColor &rowColor() const { return m_rowColor; }
 
     // Title gradient and text, grid background and selected row from the settings.
     void applySettingsColors();
@@ -73,7 +74,7 @@ private:
     QVector<GridColumn> m_designed;
     QVector<GridColumn> m_layout; // by model column
     TextColor m_textColor;
-    RowTextColor m_rowTextColor;
+    RowColor m_rowColor;
     bool m_syncing = false;
     FrozenColumns *m_frozen = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "ui/FieldBinder.h"
 #include "ui/InputConventions.h"
 #include "ui/LabelPanel.h"
+#include "ui/PictureField.h"
 
 #include <QButtonGroup>
 #include <QApplication>
@@ -46,7 +47,8 @@ void upperCaseAsTyped(QLineEdit *edit)
 
 bool standsAlone(const EditorField &f)
 {
-    return f.kind == EditKind::Check || (f.label.isEmpty() && (f.kind == EditKind::Radio || f.kind == EditKind::Flags));
+    return f.kind == EditKind::Check
+           || (f.label.isEmpty() && (f.kind == EditKind::Radio || f.kind == EditKind::Flags || f.kind == EditKind::Picture));
 }
 
 // Tab names in the order of their first use; the untabbed part ("") first.
@@ -69,7 +71,7 @@ QStringList tabsOf(const EditorForm &form)
 } // namespace
 
 FormPanel::FormPanel(data::DataSet &row, const EditorForm &form, QWidget *parent)
-    : QWidget(parent), m_binder(new FieldBinder(row, this))
+    : QWidget(parent), m_row(row), m_binder(new FieldBinder(row, this))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -109,6 +111,8 @@ FormPanel::FormPanel(data::DataSet &row, const EditorForm &form, QWidget *parent
 
 QWidget *FormPanel::control(const QString &field) const
 {
+    if (QWidget *own = m_unbound.value(field))
+        return own;
     return m_binder->controlOf(field);
 }
 
@@ -139,6 +143,15 @@ QPushButton *FormPanel::addButtonBeside(const QString &field, QAction *action, c
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     line->insertWidget(line->count() - 1, button);
     return button;
+}
+
+bool FormPanel::addWidgetBeside(const QString &field, QWidget *widget)
+{
+    QHBoxLayout *line = m_lines.value(field);
+    if (!line)
+        return false;
+    line->insertWidget(line->count() - 1, widget);
+    return true;
 }
 
 QString FormPanel::firstField() const
@@ -295,6 +308,14 @@ QWidget *FormPanel::makeControl(const EditorField &f)
         line->addStretch();
         w = holder;
         named = group->buttons().value(0);
+        break;
+    }
+    case EditKind::Picture: {
+        auto *picture = new PictureField(m_row, f.field, this);
+        picture->loadButton()->setEnabled(!f.readOnly);
+        picture->clearButton()->setVisible(!f.readOnly);
+        m_unbound.insert(f.field, picture);
+        w = picture;
         break;
     }
     case EditKind::Date: {

@@ -1,6 +1,7 @@
 #include "ui/SearchConditionDialog.h"
 
 #include "core/DateText.h"
+#include "core/Decimal4.h"
 #include "data/settings/WindowSettings.h"
 #include "ui/DateField.h"
 #include "ui/ImeMode.h"
@@ -19,6 +20,7 @@
 #include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -161,7 +163,8 @@ QWidget *SearchConditionDialog::makeValue(const ConditionRow &def)
         return makeRange(def);
     if (def.kind == ConditionRow::Kind::Date) {
         auto *date = new DateField(def.label, this);
-        date->setDate(Session::exists() ? Session::current().today() : QDate::currentDate());
+        if (!def.startsEmpty)
+            date->setDate(Session::exists() ? Session::current().today() : QDate::currentDate());
         setImeMode(date->edit(), ImeMode::Closed);
         return date;
     }
@@ -171,6 +174,12 @@ QWidget *SearchConditionDialog::makeValue(const ConditionRow &def)
         return list;
     }
     auto *edit = new QLineEdit(this);
+    if (def.kind == ConditionRow::Kind::Number) {
+        edit->setAlignment(Qt::AlignRight);
+        edit->setMaximumWidth(120);
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9,]*(\\.[0-9]{0,4})?")), edit));
+        setImeMode(edit, ImeMode::Closed);
+    }
     if (!def.pick)
         return edit;
     // A code with its picker and the name of what it stands for beside it.
@@ -293,14 +302,18 @@ void SearchConditionDialog::execute()
                 return;
             continue;
         }
-        if (row.def.kind != ConditionRow::Kind::Date)
+        QString refusal;
+        if (row.def.kind == ConditionRow::Kind::Date && !parseDateText(row.edit->text()).isValid())
+            refusal = QStringLiteral("日付として認識できません。");
+        else if (row.def.kind == ConditionRow::Kind::Number && !row.edit->text().trimmed().isEmpty()
+                 && !Decimal4::parse(row.edit->text()))
+            refusal = QStringLiteral("数値として認識できません。");
+        if (refusal.isEmpty())
             continue;
-        if (!parseDateText(row.edit->text()).isValid()) {
-            messages().warning(QStringLiteral("日付として認識できません。"));
-            row.edit->setFocus();
-            row.edit->selectAll();
-            return;
-        }
+        messages().warning(refusal);
+        row.edit->setFocus();
+        row.edit->selectAll();
+        return;
     }
     settings::WindowSettings(m_windowName).setInteger(QStringLiteral("Visible"), m_showOnStart->isChecked() ? 1 : 0);
     accept();
@@ -357,6 +370,16 @@ QString SearchConditionDialog::clauses(data::Params &params) const
                 clause = QStringLiteral("%1 = :%2 ");
             clause = clause.arg(col, param);
             params.emplace_back(param, Value(parseDateText(value)));
+        } else if (row.def.kind == Kind::Number) {
+            if (value.trimmed().isEmpty()) {
+                if (op != u"である")
+                    continue; // an open bound: no condition of its own
+                clause = QStringLiteral("%1 IS NULL ").arg(col);
+            } else {
+                const char *form = op == u"以上" ? "%1 >= :%2 " : op == u"以下" ? "%1 <= :%2 " : "%1 = :%2 ";
+                clause = QString::fromLatin1(form).arg(col, param);
+                params.emplace_back(param, Value(Decimal4::parse(value).value_or(Decimal4())));
+            }
         } else if (row.def.kind == Kind::List) {
             clause = op == u"でない" ? QStringLiteral("(%1 <> :%2 OR %1 IS NULL) ").arg(col, param)
                                      : QStringLiteral("%1 = :%2 ").arg(col, param);

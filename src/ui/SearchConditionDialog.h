@@ -22,6 +22,7 @@ struct ConditionRow {
         List, // a fixed list compared as stored text; "でない" includes null; no operators: equal
         Key,  // a name chosen from `items` or a code typed, compared as the key keyOf gives
         Date, // "yyyy/mm/dd" with the calendar: "である", "以前", "以後"
+        Number, // an amount: "である", "以上", "以下"; empty with "である" means null, otherwise no condition
         DateRange,   // two dates "～", both required: from the first to the second
         AmountRange, // two whole amounts "～", either may be empty; bounds given the wrong way round are swapped
     };
@@ -36,6 +37,7 @@ struct ConditionRow {
     int containsLimit = 0; // "を含む" cuts the value to this many characters first
     QString alias;         // "G. ": the column's table in the statement; parameters go without it
     MissingDate missingDate = MissingDate::Excluded;
+    bool startsEmpty = false; // Date rows: empty instead of today when the dialog is created
     // Key rows: the key of what was chosen or typed (empty text when there is none).
     std::function<QString(const QString &value)> keyOf;
     // Key rows typed as a code: the name shown beside as it is typed, and the picker that F4

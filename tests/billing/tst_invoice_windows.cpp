@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(s.messages.texts(), QStringList{u"表示している請求書をすべて発行済みにします。よろしいですか？"_qs});
         QCOMPARE(listed(w, "SUMI_FLG"), (QStringList{u"発行"_qs, u"発行"_qs}));
         QCOMPARE(w.CDS_Q_SEIKYU().field(u"CUST_CD").asText(), u"004"_qs); // still the current invoice
-        QCOMPARE(w.grid()->rowTextColor()(0, u"CUST_NAME"_qs, u"東和不動産"_qs), QColor(Qt::blue));
+        QCOMPARE(w.grid()->rowColor()(0), QColor(Qt::blue));
 
         // "No" leaves it; a refused delete reports and lists the true state.
         s.messages.clear();

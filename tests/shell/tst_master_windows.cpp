@@ -1,10 +1,11 @@
-// The main window's 契約先 and 業務 open the customer and site lists inside it; start-up
+// The main window's 契約先, 業務 and 隊員 open their lists inside it; start-up
 // indexes the postal codes of the postal-code database.
 #include "ShellFixture.h"
 
 #include "db/Statement.h"
 #include "masters/ui/Fcustmor.h"
 #include "masters/ui/Fgenba.h"
+#include "masters/ui/Fsyain.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -30,12 +31,14 @@ private slots:
         QVERIFY(qobject_cast<masters::TF_custmor *>(main->child(u"A_M_CUSTMOR"_qs)));
         main->action(u"A_M_GENBA"_qs)->trigger();
         QVERIFY(qobject_cast<masters::TF_genba *>(main->child(u"A_M_GENBA"_qs)));
+        main->action(u"A_M_SYAIN"_qs)->trigger();
+        QVERIFY(qobject_cast<masters::TF_syain *>(main->child(u"A_M_SYAIN"_qs)));
         main->action(u"A_M_CUSTMOR"_qs)->trigger(); // one of each kind
         QStringList titles;
         for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
             titles << w->windowTitle();
         titles.sort();
-        QCOMPARE(titles, (QStringList{u"契約先"_qs, u"業務"_qs}));
+        QCOMPARE(titles, (QStringList{u"契約先"_qs, u"業務"_qs, u"隊員"_qs}));
     }
 };
 

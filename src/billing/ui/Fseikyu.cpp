@@ -173,13 +173,13 @@ TF_seikyu::TF_seikyu(QWidget *parent)
                 ui::guarded([this] { setMonth(E_Y->value(), E_M->value()); });
         });
 
-    // Issued invoices in blue, their negative amounts in red.
-    grid()->setRowTextColor([this](int row, const QString &field, const QString &text) {
-        if (!m_list.isOpen() || row >= m_list.recordCount() || m_list.rowAt(row).value(u"SUMI_FLG").isNull())
-            return QColor();
-        if (text.startsWith(u'-') && (field == u"S_GOKEI" || field == u"TAX_RITSU"))
-            return QColor(Qt::red);
-        return QColor(Qt::blue);
+    // Issued invoices in blue; negative amounts in red.
+    grid()->setRowColor([this](int row) {
+        return m_list.isOpen() && row < m_list.recordCount() && !m_list.rowAt(row).value(u"SUMI_FLG").isNull()
+                   ? QColor(Qt::blue) : QColor();
+    });
+    grid()->setTextColor([](const QString &field, const QString &text) {
+        return field == u"S_GOKEI" && text.startsWith(u'-') ? QColor(Qt::red) : QColor();
     });
 
     const QDate today = s.today();

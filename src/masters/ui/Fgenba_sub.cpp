@@ -232,7 +232,9 @@ TF_genba_sub::TF_genba_sub(QWidget *parent)
     connect(A_BUZAI_TSUKI_DOWN, &QAction::triggered, this,
             [this] { ui::guarded([this] { moveMonthlyMaterial(dm().CDS_G_BUZAI_TSUKI, false); }); });
     QAction *A_MAP = ui::makeAction(this, u"A_MAP"_s, u"地図"_s, {}, u"地図（googleマップ）を表示します。"_s);
-    addToolAction(A_MAP);
+    // Beside the address, and a remark of two lines: the window fits a 768-pixel screen.
+    form()->addButtonBeside(u"YUBIN"_s, A_MAP, u"地図"_s);
+    control(u"BIKOU"_s)->setFixedHeight(fontMetrics().height() * 2 + 12);
     connect(A_MAP, &QAction::triggered, this, [this] {
         if (binder()->storeAll())
             openMap(dm().CDS_GENBA);
@@ -247,7 +249,13 @@ TF_genba_sub::TF_genba_sub(QWidget *parent)
         grid(QString::fromUtf16(g))->setTextColor([](const QString &, const QString &text) {
             return text.startsWith(u'-') ? QColor(Qt::red) : QColor(); // negative numbers in red
         });
-    resize(sizeHint().expandedTo(size()));
+}
+
+// Grids give way to a 768-pixel screen: they scroll rather than push the window past it.
+QSize TF_genba_sub::sizeHint() const
+{
+    const QSize designed = ui::EditorDialog::sizeHint();
+    return {std::max(designed.width(), 1260), std::min(designed.height(), 700)};
 }
 
 TF_genba_sub::~TF_genba_sub()

@@ -22,6 +22,7 @@ public:
     void setInitialCustomer(const QString &customerKey) { m_initialCustomer = customerKey; }
 
     data::DataSet &CDS_GENBA();
+    QSize sizeHint() const override;
     QString siteKey();
 
     QAction *A_READ;
