@@ -20,4 +20,13 @@ for pair in F_custmor:custmor_list F_custmor_sql:custmor_sql F_custmor_sub:custm
     cp "$shots/${pair%%:*}.png" "$OUT/${pair##*:}.png"
 done
 rm -rf "$shots"
+# The invoice windows over the sample data.
+ninja -C "$BUILD" show_invoices
+shots=$(mktemp -d)
+FIREBIRD_LOCK=$lock xvfb-run -a -s "-screen 0 1366x768x24" "$BUILD/tests/billing/show_invoices" "$shots" >/dev/null
+for pair in F_seikyu:seikyu_list F_seikyu_ikkatsu:seikyu_ikkatsu F_seikyu_insert_filled:seikyu_insert \
+            F_seikyu_sub:seikyu_editor F_seikyu_search_sql:seikyu_sql; do
+    cp "$shots/${pair%%:*}.png" "$OUT/${pair##*:}.png"
+done
+rm -rf "$shots"
 echo "screenshots: $(ls "$OUT" | wc -l) files in $OUT"

@@ -7,6 +7,7 @@
 #include "shell/InterimPrint.h"
 #include "shell/Shell.h"
 
+#include "billing/ui/Fseikyu.h"
 #include "maintenance/ui/Fbackup.h"
 #include "masters/ui/Fbuzai.h"
 #include "masters/ui/Fcustmor.h"
@@ -88,6 +89,7 @@ void wireMainWindow(TF_main &main)
     main.registerChild(QStringLiteral("A_M_K_KUBUN"), QStringLiteral("F_k_kubun"), [](TF_main &) { return new masters::TF_k_kubun; });
     main.registerChild(QStringLiteral("A_M_S_KUBUN"), QStringLiteral("F_s_kubun"), [](TF_main &) { return new masters::TF_s_kubun; });
     main.registerChild(QStringLiteral("A_KYUYO"), QStringLiteral("F_kyuyo"), [](TF_main &) { return new payroll::TF_kyuyo; });
+    main.registerChild(QStringLiteral("A_SEIKYU"), QStringLiteral("F_seikyu"), [](TF_main &) { return new billing::TF_seikyu; });
     main.askDataSelection = runDataSelection;
     main.onPrint = runInterimPrint;
     main.askPassword = runPasswordCheck;

@@ -17,12 +17,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QRegularExpressionValidator>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tamarack::ui {
+
+using namespace Qt::StringLiterals;
 
 SearchConditionDialog::SearchConditionDialog(const QString &windowName, const QString &caption, const QString &text,
                                              const QVector<ConditionRow> &rows, QWidget *parent)
@@ -47,10 +51,14 @@ SearchConditionDialog::SearchConditionDialog(const QString &windowName, const QS
         if (auto *own = qobject_cast<QLineEdit *>(added.value))
             added.edit = own;
         added.name = added.value->findChild<QLabel *>(QStringLiteral("L_NAME"));
-        if (def.kind == ConditionRow::Kind::DateRange) {
+        if (def.kind == ConditionRow::Kind::Period) {
             const auto dates = added.value->findChildren<DateField *>(Qt::FindDirectChildrenOnly);
             added.edit = dates.value(0)->edit();
             added.endEdit = dates.value(1)->edit();
+        }
+        if (def.kind == ConditionRow::Kind::DateRange || def.kind == ConditionRow::Kind::AmountRange) {
+            added.edit = added.value->findChild<QLineEdit *>(QStringLiteral("E_S"));
+            added.endEdit = added.value->findChild<QLineEdit *>(QStringLiteral("E_E"));
         }
         added.op->setObjectName(QStringLiteral("CB_OP_") + def.column);
         added.op->addItems(def.operators);
@@ -107,9 +115,58 @@ SearchConditionDialog::SearchConditionDialog(const QString &windowName, const QS
     installInputConventions(this);
 }
 
+namespace {
+
+QString groupedAmount(const QString &text)
+{
+    bool ok = false;
+    const qlonglong n = QString(text).remove(u',').toLongLong(&ok);
+    return ok ? QLocale(QLocale::English).toString(n) : text;
+}
+
+} // namespace
+
+QWidget *SearchConditionDialog::makeRange(const ConditionRow &def)
+{
+    auto *box = new QWidget(this);
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    QLineEdit *ends[2];
+    if (def.kind == ConditionRow::Kind::DateRange) {
+        const QDate today = Session::exists() ? Session::current().today() : QDate::currentDate();
+        auto *from = new DateField(QStringLiteral("開始日"), box);
+        auto *to = new DateField(QStringLiteral("終了日"), box);
+        from->setDate(QDate(today.year(), today.month(), 1));
+        to->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
+        ends[0] = from->edit();
+        ends[1] = to->edit();
+        line->addWidget(from);
+        line->addWidget(new QLabel(QStringLiteral("～"), box));
+        line->addWidget(to);
+    } else {
+        for (QLineEdit *&end : ends) {
+            end = new QLineEdit(box);
+            end->setAlignment(Qt::AlignRight);
+            end->setMaximumWidth(110);
+            end->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), end));
+            // Thousands separators once the amount is left.
+            connect(end, &QLineEdit::editingFinished, end, [end] { end->setText(groupedAmount(end->text())); });
+        }
+        line->addWidget(ends[0]);
+        line->addWidget(new QLabel(QStringLiteral("～"), box));
+        line->addWidget(ends[1]);
+    }
+    line->addStretch();
+    ends[0]->setObjectName(QStringLiteral("E_S"));
+    ends[1]->setObjectName(QStringLiteral("E_E"));
+    for (QLineEdit *end : ends)
+        setImeMode(end, ImeMode::Closed);
+    return box;
+}
+
 QWidget *SearchConditionDialog::makeValue(const ConditionRow &def)
 {
-    if (def.kind == ConditionRow::Kind::DateRange) {
+    if (def.kind == ConditionRow::Kind::Period) {
         auto *box = new QWidget(this);
         auto *line = new QHBoxLayout(box);
         line->setContentsMargins(0, 0, 0, 0);
@@ -125,6 +182,8 @@ QWidget *SearchConditionDialog::makeValue(const ConditionRow &def)
         }
         return box;
     }
+    if (def.kind == ConditionRow::Kind::DateRange || def.kind == ConditionRow::Kind::AmountRange)
+        return makeRange(def);
     if (def.kind == ConditionRow::Kind::Date) {
         auto *date = new DateField(def.label, this);
         if (!def.startsEmpty)
@@ -181,7 +240,7 @@ void SearchConditionDialog::pickKey(int row)
     r.edit->setFocus();
 }
 
-void SearchConditionDialog::setCondition(int row, const QString &value, const QString &op)
+void SearchConditionDialog::setCondition(int row, const QString &value, const QString &op, const QString &upper)
 {
     Row &r = m_rows[row];
     r.check->setChecked(true);
@@ -191,6 +250,47 @@ void SearchConditionDialog::setCondition(int row, const QString &value, const QS
         r.edit->setText(value);
     if (!op.isEmpty())
         r.op->setCurrentIndex(r.op->findText(op));
+    if (r.endEdit)
+        r.endEdit->setText(upper);
+}
+
+bool SearchConditionDialog::anyTicked() const
+{
+    for (const Row &row : m_rows)
+        if (row.check->isChecked())
+            return true;
+    return false;
+}
+
+bool SearchConditionDialog::checkRange(const Row &row)
+{
+    const auto refuse = [](QLineEdit *edit, const QString &message) {
+        messages().warning(message);
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    };
+    if (row.def.kind == ConditionRow::Kind::DateRange) {
+        for (QLineEdit *end : {row.edit, row.endEdit})
+            if (!parseDateText(end->text()).isValid())
+                return refuse(end, QStringLiteral("日付として認識できません。"));
+        return true;
+    }
+    qlonglong bounds[2] = {0, 0};
+    QLineEdit *ends[2] = {row.edit, row.endEdit};
+    for (int i = 0; i < 2; ++i) {
+        const QString text = ends[i]->text().remove(u',').trimmed();
+        bool ok = true;
+        if (!text.isEmpty())
+            bounds[i] = text.toLongLong(&ok);
+        if (!ok)
+            return refuse(ends[i], QStringLiteral("金額として認識できません。"));
+    }
+    if (bounds[0] != 0 && bounds[1] != 0 && bounds[0] > bounds[1]) {
+        ends[0]->setText(groupedAmount(QString::number(bounds[1])));
+        ends[1]->setText(groupedAmount(QString::number(bounds[0])));
+    }
+    return true;
 }
 
 void SearchConditionDialog::setDates(int row, QDate from, QDate to)
@@ -235,7 +335,12 @@ void SearchConditionDialog::execute()
     for (const Row &row : std::as_const(m_rows)) {
         if (!row.check->isChecked())
             continue;
-        const bool dates = row.def.kind == ConditionRow::Kind::Date || row.def.kind == ConditionRow::Kind::DateRange;
+        if (row.def.kind == ConditionRow::Kind::DateRange || row.def.kind == ConditionRow::Kind::AmountRange) {
+            if (!checkRange(row))
+                return;
+            continue;
+        }
+        const bool dates = row.def.kind == ConditionRow::Kind::Date || row.def.kind == ConditionRow::Kind::Period;
         QLineEdit *refused = nullptr;
         QString refusal;
         for (QLineEdit *edit : {row.edit, row.endEdit})
@@ -278,11 +383,32 @@ QString SearchConditionDialog::clauses(data::Params &params) const
         const QString op = row.op->currentText();
         QString value = valueText(row);
         QString clause;
-        if (row.def.kind == Kind::DateRange) {
+        if (row.def.kind == Kind::Period) {
             const QString end = row.def.endColumn;
             clause = QStringLiteral("%1 = :%2 AND %3 = :%4 ").arg(col, param, row.def.alias + end, end);
             params.emplace_back(param, Value(parseDateText(value)));
             params.emplace_back(end, Value(parseDateText(row.endEdit->text())));
+        } else if (row.def.kind == Kind::DateRange) {
+            clause = QStringLiteral("%1 >= :S_%2 AND %1 <= :E_%2 ").arg(col, param);
+            params.emplace_back(u"S_"_s + param, Value(parseDateText(row.edit->text())));
+            params.emplace_back(u"E_"_s + param, Value(parseDateText(row.endEdit->text())));
+        } else if (row.def.kind == Kind::AmountRange) {
+            // Amounts go as parameters: the bounds were checked to be numbers, but never
+            // become statement text.
+            QStringList parts;
+            const QString lower = row.edit->text().remove(u',').trimmed();
+            const QString upper = row.endEdit->text().remove(u',').trimmed();
+            if (!lower.isEmpty()) {
+                parts << QStringLiteral("%1 >= :S_%2 ").arg(col, param);
+                params.emplace_back(u"S_"_s + param, Value(Decimal4::fromInt(lower.toLongLong())));
+            }
+            if (!upper.isEmpty()) {
+                parts << QStringLiteral("%1 <= :E_%2 ").arg(col, param);
+                params.emplace_back(u"E_"_s + param, Value(Decimal4::fromInt(upper.toLongLong())));
+            }
+            if (parts.isEmpty())
+                continue;
+            clause = parts.join(QStringLiteral("AND "));
         } else if (row.def.kind == Kind::Date) {
             const bool earliest = row.def.missingDate == ConditionRow::MissingDate::Earliest;
             const bool latest = row.def.missingDate == ConditionRow::MissingDate::Latest;

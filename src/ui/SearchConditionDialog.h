@@ -24,7 +24,9 @@ struct ConditionRow {
         Key,  // a name chosen from `items` or a code typed, compared as the key keyOf gives
         Date, // "yyyy/mm/dd" with the calendar: "である", "以前", "以後"
         Number, // an amount: "である", "以上", "以下"; empty with "である" means null, otherwise no condition
-        DateRange, // two dates, "開始日" "～" "終了日": column and endColumn equal to them
+        Period,      // two dates, "開始日" "～" "終了日": column and endColumn equal to them
+        DateRange,   // two dates "～", both required: from the first to the second
+        AmountRange, // two whole amounts "～", either may be empty; bounds given the wrong way round are swapped
     };
     // Which end of time a row without the date counts as (start dates: the earliest, so
     // "以前" lists them; end dates: the latest, so "以後" lists them).
@@ -36,7 +38,7 @@ struct ConditionRow {
     QStringList items;     // List rows, and Key rows chosen from a list
     int containsLimit = 0; // "を含む" cuts the value to this many characters first
     QString alias;         // "G. ": the column's table in the statement; parameters go without it
-    QString endColumn;     // DateRange rows: the column of the end date
+    QString endColumn;     // Period rows: the column of the end date
     MissingDate missingDate = MissingDate::Excluded;
     bool startsEmpty = false; // Date rows: empty instead of today when the dialog is created
     // Key rows: the key of what was chosen or typed (empty text when there is none).
@@ -66,8 +68,11 @@ public:
     QWidget *rowValue(int row) const { return m_rows[row].value; }
     QComboBox *rowOperator(int row) const { return m_rows[row].op; }
     int rowCount() const { return int(m_rows.size()); }
-    // Ticks the row and sets its value (typed text, a list entry or a date "yyyy/mm/dd").
-    void setCondition(int row, const QString &value, const QString &op = {});
+    // Ticks the row and sets its value (typed text, a list entry or a date "yyyy/mm/dd"; a
+    // range's upper bound in `upper`).
+    void setCondition(int row, const QString &value, const QString &op = {}, const QString &upper = {});
+    QLineEdit *rowUpper(int row) const { return m_rows[row].endEdit; }
+    bool anyTicked() const;
     // Fills a date row (or both ends of a range) without ticking it.
     void setDates(int row, QDate from, QDate to = {});
     // The dates of a date row as typed (the end only for ranges); invalid when unreadable.
@@ -79,13 +84,15 @@ private:
         QCheckBox *check;
         QWidget *value;
         QComboBox *op;
-        QLineEdit *edit = nullptr; // text, code and date rows
-        QLineEdit *endEdit = nullptr; // the end of a range
+        QLineEdit *edit = nullptr;    // text, code and date rows; the lower bound of a range
+        QLineEdit *endEdit = nullptr; // the end of a period, the upper bound of a range
         QLabel *name = nullptr;    // key rows typed as a code
     };
     void enableRow(const Row &row, bool on);
     static QString valueText(const Row &row);
     QWidget *makeValue(const ConditionRow &def);
+    QWidget *makeRange(const ConditionRow &def);
+    bool checkRange(const Row &row);
     void pickKey(int row);
     void execute();
 

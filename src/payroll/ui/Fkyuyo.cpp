@@ -87,7 +87,7 @@ QVector<ui::ConditionRow> searchRows()
          .items = {u"月払い"_s, u"週払い"_s, u"日払い"_s}, .alias = u"S. "_s},
         {.label = u"雇用区分"_s, .column = u"KOYO_KUBUN"_s, .kind = Kind::List, .operators = is,
          .items = {u"正社員"_s, u"契約社員"_s, u"パート"_s, u"アルバイト"_s, u"外注先"_s, u"その他"_s}, .alias = u"S. "_s},
-        {.label = u"計算期間"_s, .column = u"S_DATE"_s, .kind = Kind::DateRange, .alias = u"K. "_s, .endColumn = u"E_DATE"_s},
+        {.label = u"計算期間"_s, .column = u"S_DATE"_s, .kind = Kind::Period, .alias = u"K. "_s, .endColumn = u"E_DATE"_s},
         {.label = u"給与支給日"_s, .column = u"KYUYO_DATE"_s, .kind = Kind::Date, .alias = u"K. "_s},
     };
 }

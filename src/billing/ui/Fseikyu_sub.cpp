@@ -1,0 +1,318 @@
+#include "billing/ui/Fseikyu_sub.h"
+
+#include "billing/DMdb_seikyu.h"
+#include "data/DMdb_lookup.h"
+#include "ui/DataGrid.h"
+#include "ui/FieldBinder.h"
+#include "ui/Guarded.h"
+#include "ui/Icons.h"
+#include "ui/Session.h"
+#include "ui/WaitCursor.h"
+#include "ui/WindowState.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tamarack::billing {
+
+using namespace Qt::StringLiterals;
+using ui::EditKind;
+using ui::EditorField;
+
+namespace {
+
+QString companyWord(const char16_t *column, const QString &fallback)
+{
+    data::DataSet &k = ui::Session::current().lookup.CDS_T_KAISYA();
+    const QString word = k.isOpen() && !k.isEmpty() ? k.field(column).asText() : QString();
+    return word.isEmpty() ? fallback : word;
+}
+
+// Amounts with thousands separators when shown, plain while typed.
+void showGrouped(data::DataSet &ds, std::initializer_list<const char16_t *> fields)
+{
+    for (const char16_t *name : fields)
+        ds.field(name).setGetText([](const data::Field &f, bool forDisplay) {
+            const Value v = f.value();
+            if (v.isNull())
+                return QString();
+            QString text = v.toDecimal().toString();
+            if (!forDisplay)
+                return text;
+            const qsizetype point = text.indexOf(u'.');
+            QString whole = point < 0 ? text : text.left(point);
+            const QString rest = point < 0 ? QString() : text.mid(point);
+            const bool negative = whole.startsWith(u'-');
+            if (negative)
+                whole.remove(0, 1);
+            for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+                whole.insert(i, u',');
+            return (negative ? u"-"_s : QString()) + whole + rest;
+        });
+}
+
+ui::EditorForm invoiceForm(DM_db_seikyu &dm)
+{
+    const QString site = companyWord(u"GENBA_NAME", u"業務"_s);
+    const QString ninku = companyWord(u"NINKU_NAME", u"人工"_s);
+    const QString totalTab = u"合計(&G)"_s, ninkuTab = ninku + u"(&S)"_s, buzaiTab = u"資機材(&B)"_s;
+    ui::EditorForm form;
+    form.sections = {
+        {.title = {},
+         .fields = {{.field = u"SEIKYU_NO"_s, .label = u"請求No"_s, .hint = u"請求Noを入力します。"_s, .width = 120},
+                    {.field = u"SEIKYU_DATE"_s, .label = u"請求日"_s, .kind = EditKind::Date,
+                     .hint = u"請求日を入力します。　[F4]キーでカレンダーを表示します。"_s, .width = 120, .sameLine = true},
+                    {.field = u"SEIKYU_Y"_s, .label = u"請求年月"_s, .kind = EditKind::Number, .suffix = u"年"_s, .width = 60, .readOnly = true},
+                    {.field = u"SEIKYU_M"_s, .kind = EditKind::Number, .suffix = u"月分"_s, .width = 40, .readOnly = true, .sameLine = true},
+                    {.field = u"S_DATE"_s, .label = u"期間"_s, .kind = EditKind::Date, .width = 110, .readOnly = true, .sameLine = true},
+                    {.field = u"E_DATE"_s, .label = u"～"_s, .kind = EditKind::Date, .width = 110, .readOnly = true, .sameLine = true},
+                    {.field = u"CUST_NAME"_s, .label = u"契約先"_s, .readOnly = true},
+                    {.field = u"SEIKYUSAKI"_s, .label = u"宛先"_s, .kind = EditKind::Memo, .hint = u"請求先を入力します。"_s}},
+         .column = 0},
+        {.title = {},
+         .fields = {{.field = u"SEIKYU_TANTO"_s, .label = u"自社担当者"_s, .hint = u"自社の担当者を入力します。"_s, .width = 140},
+                    {.field = u"TAX_KUBUN"_s, .label = u"単価区分"_s, .kind = EditKind::FixedList,
+                     .hint = u"単価が税抜か税込か選択します。"_s, .items = {u"税抜き"_s, u"税込み"_s}, .width = 110},
+                    {.field = u"TAX_OUT"_s, .label = u"合計区分"_s, .kind = EditKind::FixedList,
+                     .hint = u"合計が税抜か税込か選択します。"_s, .items = {u"税抜き合計"_s, u"税込み合計"_s}, .width = 110},
+                    {.field = u"HASU_SYORI"_s, .label = u"端数処理"_s, .kind = EditKind::FixedList,
+                     .hint = u"端数処理の方法を選択します。"_s, .items = {u"四捨五入"_s, u"切上げ"_s, u"切捨て"_s}, .width = 110},
+                    {.field = u"SUMI_FLG"_s, .label = u"発行済み(&Y)"_s, .kind = EditKind::Check,
+                     .objectName = u"CB_SUMI_FLG"_s, .checkedValue = u"発行"_s},
+                    {.field = u"SAIHAKKO_FLG"_s, .label = u"再発行(&R)"_s, .kind = EditKind::Check,
+                     .objectName = u"CB_SAIHAKKO_FLG"_s, .checkedValue = u"再発行"_s, .sameLine = true}},
+         .column = 1},
+        {.title = {},
+         .fields = {{.field = u"S_SYOKEI"_s, .label = u"小計"_s, .kind = EditKind::Number, .width = 120, .readOnly = true},
+                    {.field = u"S_SYOKEI_HIKAZEI"_s, .label = u"うち非課税"_s, .kind = EditKind::Number, .width = 120, .readOnly = true},
+                    {.field = u"S_BE_NEBIKI"_s, .label = u"値引き"_s, .kind = EditKind::Number, .hint = u"税前値引き額を入力します。"_s, .width = 120},
+                    {.field = u"S_TAX"_s, .label = u"消費税等"_s, .kind = EditKind::Number, .hint = u"消費税額を入力します。"_s, .width = 120},
+                    {.field = u"TAX_RITSU"_s, .label = u"税率"_s, .kind = EditKind::Number, .hint = u"消費税率を入力します。"_s,
+                     .suffix = u"％"_s, .width = 50, .sameLine = true},
+                    {.field = u"TAX_MANUAL_FLG"_s, .label = u"手動計算(&M)"_s, .kind = EditKind::Check, .hint = u"消費税を手動入力します。"_s,
+                     .objectName = u"CB_TAX_MANUAL_FLG"_s, .checkedValue = u"手動"_s, .sameLine = true},
+                    {.field = u"S_AF_NEBIKI"_s, .label = u"値引き"_s, .kind = EditKind::Number, .hint = u"税後値引き額を入力します。"_s,
+                     .objectName = u"DBE_S_AF_NEBIKI"_s, .width = 120},
+                    {.field = u"S_GOKEI"_s, .label = u"合計"_s, .kind = EditKind::Number, .width = 120, .readOnly = true}},
+         .tab = totalTab, .column = 1},
+        {.title = {},
+         .fields = {{.field = u"BIKOU1"_s, .label = u"備考"_s, .kind = EditKind::Memo, .hint = u"請求書の備考欄を入力します。"_s,
+                     .width = 320},
+                    {.field = u"BIKOU2"_s, .label = u"覚書"_s, .hint = u"この項目は印刷しません。"_s, .width = 320}},
+         .tab = totalTab, .column = 1},
+    };
+    form.grids = {
+        {.name = u"DBG_S_MIDASHI"_s, .dataSet = &dm.CDS_S_MIDASHI,
+         .columns = {{.field = u"GENBA_CD"_s, .title = u"コードNo"_s, .width = 70},
+                     {.field = u"GENBA_NAME"_s, .title = site + u"名"_s, .width = 200},
+                     {.field = u"SU"_s, .title = u"人数"_s, .width = 50},
+                     {.field = u"GETSUGAKU"_s, .title = u"月極契約"_s, .width = 90},
+                     {.field = u"NINKU_KIN"_s, .title = ninku, .width = 90},
+                     {.field = u"BUZAI_KIN"_s, .title = u"資機材"_s, .width = 90},
+                     {.field = u"KIN_TOTAL"_s, .title = u"合計"_s, .width = 100},
+                     {.field = u"BIKOU"_s, .title = u"備考"_s, .width = 160}},
+         .tab = totalTab, .column = 0, .editable = true},
+        {.name = u"DBG_S_NINKU"_s, .dataSet = &dm.CDS_S_NINKU,
+         .columns = {{.field = u"MEISAI_DATE"_s, .title = u"日付"_s, .width = 80},
+                     {.field = u"TYUSHI_FLG"_s, .title = u"中止"_s, .width = 35},
+                     {.field = u"JOBAN"_s, .title = u"開始"_s, .width = 45},
+                     {.field = u"GEBAN"_s, .title = u"終了"_s, .width = 45},
+                     {.field = u"S_KUBUN_NAME"_s, .title = u"請求区分"_s, .width = 140},
+                     {.field = u"KYUKEI_JIKAN"_s, .title = u"休憩時間"_s, .width = 55},
+                     {.field = u"KIHON_JIKAN"_s, .title = u"時間内"_s, .width = 50},
+                     {.field = u"ZANGYO_JIKAN"_s, .title = u"時間外"_s, .width = 50},
+                     {.field = u"SU"_s, .title = u"人数"_s, .width = 40},
+                     {.field = u"TANKA"_s, .title = u"単価"_s, .width = 75},
+                     {.field = u"TANI"_s, .title = u"単位"_s, .width = 60},
+                     {.field = u"KIHON_KIN"_s, .title = u"時間内"_s, .width = 80},
+                     {.field = u"ZANGYO_KIN"_s, .title = u"時間外"_s, .width = 80},
+                     {.field = u"KIN_TOTAL"_s, .title = u"合計"_s, .width = 85},
+                     {.field = u"BIKOU"_s, .title = u"備考"_s, .width = 140}},
+         .tab = ninkuTab, .editable = true},
+        {.name = u"DBG_S_BUZAI"_s, .dataSet = &dm.CDS_S_BUZAI,
+         .columns = {{.field = u"MEISAI_DATE"_s, .title = u"日付"_s, .width = 80},
+                     {.field = u"BUZAI_CD"_s, .title = u"コードNo"_s, .width = 60},
+                     {.field = u"BUZAI_NAME"_s, .title = u"資機材"_s, .width = 160},
+                     {.field = u"KAZEI_KUBUN"_s, .title = u"税区分"_s, .width = 55},
+                     {.field = u"SU"_s, .title = u"数量"_s, .width = 55},
+                     {.field = u"TANI"_s, .title = u"単位"_s, .width = 50},
+                     {.field = u"TANKA"_s, .title = u"単価"_s, .width = 80},
+                     {.field = u"KINGAKU"_s, .title = u"金額"_s, .width = 90},
+                     {.field = u"G_TANKA"_s, .title = u"原価単価"_s, .width = 80},
+                     {.field = u"G_KINGAKU"_s, .title = u"原価"_s, .width = 90},
+                     {.field = u"BIKOU"_s, .title = u"備考"_s, .width = 140}},
+         .tab = buzaiTab, .editable = true},
+    };
+    return form;
+}
+
+} // namespace
+
+TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
+    : ui::EditorDialog(u"F_seikyu_sub"_s, u"請求書"_s, parent), m_dm(dm)
+{
+    setInsertMode(isNew);
+    P_KUBUN = new QLabel(isNew ? u"新規"_s : u"修正"_s, this);
+    P_KUBUN->setObjectName(u"P_KUBUN"_s);
+    P_KUBUN->setAlignment(Qt::AlignCenter);
+    P_KUBUN->setStyleSheet(isNew ? u"color: white; background: #008000; font-weight: bold; padding: 2px 12px;"_s
+                                 : u"color: white; background: #c00000; font-weight: bold; padding: 2px 12px;"_s);
+    A_SYUKEI = ui::makeAction(this, u"A_SYUKEI"_s, u"集計"_s, Qt::Key_F5, u"実績データを集計します。"_s);
+    A_SYUKEI->setIconText(u"集計 ［F5］"_s);
+    A_SYUKEI->setIcon(ui::actionIcon(u"invoices"));
+    addToolAction(A_SYUKEI);
+    connect(A_SYUKEI, &QAction::triggered, this, [this] {
+        bool ninku = false, buzai = false;
+        if (chooseAggregation(this, &ninku, &buzai))
+            ui::guarded([&] { aggregate(ninku, buzai); });
+    });
+    showGrouped(dm.CDS_SEIKYU, {u"S_NINKU", u"S_BUZAI", u"S_SYOKEI", u"S_SYOKEI_HIKAZEI", u"S_BE_NEBIKI", u"S_TAX",
+                                u"S_AF_NEBIKI", u"S_GOKEI"});
+    showGrouped(dm.CDS_S_MIDASHI, {u"NINKU_KIN", u"BUZAI_KIN", u"GETSUGAKU", u"KIN_TOTAL"});
+    showGrouped(dm.CDS_S_NINKU, {u"TANKA", u"KIHON_KIN", u"HAYADE_KIN", u"ZANGYO_KIN", u"KIN_TOTAL"});
+    showGrouped(dm.CDS_S_BUZAI, {u"TANKA", u"KINGAKU", u"G_TANKA", u"G_KINGAKU"});
+    buildForm(dm.CDS_SEIKYU, invoiceForm(dm));
+    setDependentDataSets({&dm.CDS_S_MIDASHI, &dm.CDS_S_NINKU, &dm.CDS_S_BUZAI});
+    A_DELETE = ui::makeAction(this, u"A_DELETE"_s, u"行削除"_s, Qt::Key_F3, u"選択している行を削除します。"_s);
+    A_DELETE->setIconText(u"行削除 ［F3］"_s);
+    connect(A_DELETE, &QAction::triggered, this, [this] { ui::guarded([this] { deleteLine(); }); });
+    for (const char16_t *g : {u"DBG_S_MIDASHI", u"DBG_S_NINKU", u"DBG_S_BUZAI"})
+        form()->setGridActions(QString::fromUtf16(g), {A_DELETE});
+    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+        box->insertWidget(0, P_KUBUN, 0, Qt::AlignLeft);
+    for (const char16_t *f : {u"TAX_KUBUN", u"TAX_OUT"})
+        if (auto *combo = qobject_cast<QComboBox *>(control(QString::fromUtf16(f))))
+            connect(combo, &QComboBox::currentTextChanged, this, &TF_seikyu_sub::applyTaxState);
+    if (auto *manual = qobject_cast<QCheckBox *>(control(u"TAX_MANUAL_FLG"_s)))
+        connect(manual, &QCheckBox::toggled, this, &TF_seikyu_sub::applyTaxState);
+    setMinimumSize(972, 700);
+}
+
+void TF_seikyu_sub::openData()
+{
+    // The module has the invoice open; the controls show it and the first heading is current.
+    if (!m_dm.CDS_S_MIDASHI.isEmpty())
+        m_dm.CDS_S_MIDASHI.first();
+    applyTaxState();
+}
+
+void TF_seikyu_sub::applyTaxState()
+{
+    data::DataSet &h = m_dm.CDS_SEIKYU;
+    if (!h.isOpen())
+        return;
+    const bool manual = h.field(u"TAX_MANUAL_FLG").asText() == u"手動";
+    const bool taxIncluded = h.field(u"TAX_KUBUN").asText() == u"税込み";
+    if (auto *tax = qobject_cast<QLineEdit *>(control(u"S_TAX"_s))) {
+        tax->setReadOnly(!manual);
+        tax->setFocusPolicy(manual ? Qt::StrongFocus : Qt::NoFocus);
+    }
+    if (QWidget *before = control(u"S_BE_NEBIKI"_s))
+        before->setEnabled(!taxIncluded);
+    if (QWidget *after = control(u"S_AF_NEBIKI"_s))
+        after->setEnabled(taxIncluded || h.field(u"TAX_OUT").asText() != u"税抜き合計");
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->text() == u"消費税等" || label->text() == u"内消費税等")
+            label->setText(taxIncluded ? u"内消費税等"_s : u"消費税等"_s);
+}
+
+void TF_seikyu_sub::aggregate(bool ninku, bool buzai)
+{
+    ui::WaitCursor wait;
+    data::DataSet &h = m_dm.CDS_SEIKYU;
+    m_dm.S_JISSEKI_SYUKEI(h.field(u"CUST_ID").asText(), ninku, buzai, h.field(u"S_DATE").asDateTime().date(),
+                          h.field(u"E_DATE").asDateTime().date());
+}
+
+void TF_seikyu_sub::deleteLine()
+{
+    const QString grid = form()->activeGrid();
+    data::DataSet *lines = grid == u"DBG_S_NINKU" ? &m_dm.CDS_S_NINKU : grid == u"DBG_S_BUZAI" ? &m_dm.CDS_S_BUZAI : nullptr;
+    if (grid == u"DBG_S_MIDASHI") {
+        data::DataSet &headings = m_dm.CDS_S_MIDASHI;
+        if (headings.isEmpty()
+            || !ui::messages().confirm(u"選択している行とその内訳を削除します。よろしいですか？"_s))
+            return;
+        headings.post();
+        // The line datasets show the current heading's lines only: all of them go first.
+        for (data::DataSet *ds : {&m_dm.CDS_S_NINKU, &m_dm.CDS_S_BUZAI})
+            while (!ds->isEmpty()) {
+                ds->first();
+                ds->remove();
+            }
+        headings.remove();
+        return;
+    }
+    if (!lines || lines->isEmpty() || !ui::messages().confirm(u"選択している行を削除します。よろしいですか？"_s))
+        return;
+    lines->remove();
+}
+
+bool TF_seikyu_sub::commitRow()
+{
+    data::DataSet &h = m_dm.CDS_SEIKYU;
+    if (h.field(u"SEIKYU_DATE").isNull()) {
+        ui::messages().warning(u"請求日を入力して下さい。"_s);
+        focusField(u"SEIKYU_DATE"_s);
+        return false;
+    }
+    bool ok = false;
+    {
+        ui::WaitCursor wait;
+        ok = m_dm.SEIKYU_COMMIT();
+    }
+    if (!ok)
+        ui::messages().error(u"登録が競合しました。\r\n\r\n編集中に他のユーザによりこのデータが変更または削除された可能性があります。\r\n"
+                             u"編集を中止して再度開き直してください。"_s);
+    return ok;
+}
+
+bool chooseAggregation(QWidget *parent, bool *ninku, bool *buzai)
+{
+    QDialog d(parent);
+    d.setObjectName(u"F_seikyu_syukei_choice"_s);
+    d.setWindowTitle(u"集計するデータの選択"_s);
+    auto *layout = new QVBoxLayout(&d);
+    layout->addWidget(new QLabel(u"集計するデータを指定してください。"_s, &d));
+    auto *group = new QGroupBox(u" データ "_s, &d);
+    auto *line = new QHBoxLayout(group);
+    auto *n = new QCheckBox(u"人工データ(&N)"_s, group);
+    n->setObjectName(u"CB_NINKU"_s);
+    auto *b = new QCheckBox(u"資機材データ(&S)"_s, group);
+    b->setObjectName(u"CB_BUZAI"_s);
+    line->addWidget(n);
+    line->addWidget(b);
+    layout->addWidget(group);
+    auto *buttons = new QHBoxLayout;
+    auto *execute = new QPushButton(u"実行(&E)"_s, &d);
+    execute->setObjectName(u"B_COMMIT"_s);
+    auto *cancel = new QPushButton(u"キャンセル"_s, &d);
+    cancel->setToolTip(u"キャンセルして画面を閉じます。"_s);
+    cancel->setShortcut(Qt::Key_F12);
+    buttons->addStretch();
+    buttons->addWidget(execute);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    QObject::connect(execute, &QPushButton::clicked, &d, [&] {
+        if (!n->isChecked() && !b->isChecked()) {
+            ui::messages().warning(u"集計するデータを選択してください。"_s);
+            return;
+        }
+        d.accept();
+    });
+    QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
+    if (ui::execModal(d) != QDialog::Accepted)
+        return false;
+    *ninku = n->isChecked();
+    *buzai = b->isChecked();
+    return true;
+}
+
+} // namespace tamarack::billing

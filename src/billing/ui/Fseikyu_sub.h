@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/EditorDialog.h"
+
+class QCheckBox;
+class QLabel;
+
+namespace tamarack::billing {
+
+class DM_db_seikyu;
+
+// 請求書: one invoice the module has opened (or a new one INS_INI filled), with its header,
+// its headings per site and their man-day and material lines, the totals and tax the module
+// keeps as the user types, aggregation again from work records, and the save of all four in
+// one transaction. A failed save keeps every edit.
+class TF_seikyu_sub : public ui::EditorDialog {
+    Q_OBJECT
+public:
+    TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent = nullptr);
+
+    QLabel *P_KUBUN;
+    QAction *A_SYUKEI;
+    QAction *A_DELETE;
+
+    // The aggregation again (A_SYUKEI) with the kinds chosen; nothing is saved until the commit.
+    void aggregate(bool ninku, bool buzai);
+    // A_DELETE in the grid last focused: a heading goes with its lines, after the question.
+    void deleteLine();
+
+protected:
+    void openData() override;
+    bool commitRow() override;
+
+private:
+    void applyTaxState();
+
+    DM_db_seikyu &m_dm;
+};
+
+// 集計するデータの選択: which kinds of lines to aggregate; false when not confirmed.
+bool chooseAggregation(QWidget *parent, bool *ninku, bool *buzai);
+
+} // namespace tamarack::billing

@@ -1,0 +1,504 @@
+// The invoice list and batch creation end to end on a real database: month and search
+// modes, batch creation through its dialog (refusals, a failing customer), marking every
+// listed invoice issued, deletion and its refusal.
+#include "BillingFixture.h"
+#include "support/UiSession.h"
+
+#include "billing/ui/Fseikyu.h"
+#include "billing/ui/Fseikyu_ikkatsu.h"
+#include "billing/ui/Fseikyu_insert.h"
+#include "billing/ui/Fseikyu_sub.h"
+#include "ui/FieldBinder.h"
+#include "db/Transaction.h"
+#include "ui/DataGrid.h"
+#include "ui/DateField.h"
+#include "ui/SearchConditionDialog.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+
+using namespace tamarack;
+using billing::TF_seikyu;
+using billing::TF_seikyu_ikkatsu;
+using billing::TF_seikyu_insert;
+using billing::TF_seikyu_sub;
+
+namespace {
+
+void fill(test::UiSession &s)
+{
+    for (const QString &statement : QString::fromUtf8(test::billingFixtureSql()).split(u";\n"_qs, Qt::SkipEmptyParts))
+        if (!statement.trimmed().isEmpty())
+            db::exec(s.dm.SQLC_DB, statement.trimmed());
+    s.lookup.openAll();
+}
+
+void setMonth(TF_seikyu &w, int year, int month)
+{
+    w.E_Y->setValue(year);
+    w.E_M->setValue(month);
+}
+
+// The batch dialog filled as the user would: closing day chosen, kinds ticked, confirmed.
+test::UiSession::Script batchScript(const QString &closingDay, bool ninku, bool buzai, bool reaggregate = false)
+{
+    return [=](QDialog &d) {
+        auto &b = static_cast<TF_seikyu_ikkatsu &>(d);
+        const int i = b.CB_SHIMEBI->findText(closingDay);
+        if (i >= 0) {
+            b.CB_SHIMEBI->setCurrentIndex(i);
+            b.chooseClosingDay(i);
+        }
+        b.CB_NINKU->setChecked(ninku);
+        b.CB_BUZAI->setChecked(buzai);
+        b.RB_OVER_WRITE->setChecked(reaggregate);
+        b.commit();
+        return d.result();
+    };
+}
+
+QStringList listed(TF_seikyu &w, const char *field)
+{
+    QStringList out;
+    for (int i = 0; i < w.CDS_Q_SEIKYU().recordCount(); ++i)
+        out << w.CDS_Q_SEIKYU().rowAt(i).value(QString::fromLatin1(field)).toText();
+    return out;
+}
+
+// The aggregation choice confirmed with both kinds.
+int chooseBoth(QDialog &d)
+{
+    d.findChild<QCheckBox *>(u"CB_NINKU"_qs)->setChecked(true);
+    d.findChild<QCheckBox *>(u"CB_BUZAI"_qs)->setChecked(true);
+    d.accept();
+    return d.result();
+}
+
+void typeInto(QDialog &d, const char *field, const QString &text)
+{
+    auto &editor = static_cast<TF_seikyu_sub &>(d);
+    auto *edit = qobject_cast<QLineEdit *>(editor.control(QString::fromLatin1(field)));
+    QVERIFY(edit);
+    edit->setText(text);
+    editor.binder()->storeAll();
+}
+
+int count(test::UiSession &s, const QString &sql)
+{
+    return int(db::scalar(s.dm.SQLC_DB, sql).toInt());
+}
+
+} // namespace
+
+class TestInvoiceWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Batch from the dialog, the month's list and its total, and moving between months.
+    void batchThenMonthList()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true; // July 2013
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        QCOMPARE(w.E_Y->value(), 2013);
+        QCOMPARE(w.E_M->value(), 7);
+        QCOMPARE(w.countLabel()->text(), u"0 件"_qs);
+        s.scripts << [&](QDialog &d) {
+            auto &b = static_cast<TF_seikyu_ikkatsu &>(d);
+            [&] {
+                QCOMPARE(b.CB_SHIMEBI->count(), 2); // "20" and "末日"
+                QVERIFY(b.RB_NOT_CALC->isChecked());
+                QVERIFY(b.RB_JISSEKI_NOT->isChecked());
+                QVERIFY(!b.CB_NINKU->isChecked() && !b.CB_BUZAI->isChecked());
+            }();
+            return batchScript(u"20"_qs, true, true)(d);
+        };
+        w.A_IKKATSU->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{u"2 件 集計しました。"_qs});
+        QCOMPARE(listed(w, "CUST_CD"), (QStringList{u"001"_qs, u"004"_qs}));
+        QCOMPARE(listed(w, "S_GOKEI"), (QStringList{u"412810"_qs, u"13200"_qs}));
+        QCOMPARE(w.L_SUM_S_GOKEI->text(), u"426,010"_qs);
+        QCOMPARE(w.countLabel()->text(), u"2 件"_qs);
+        QCOMPARE(w.CDS_Q_SEIKYU().field(u"S_DATE").text(), u"6/21"_qs);
+
+        // Run again without re-aggregation: both skipped, nothing new.
+        s.messages.clear();
+        s.scripts << batchScript(u"20"_qs, true, false);
+        w.A_IKKATSU->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{u"0 件 集計しました。"_qs});
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 2);
+
+        w.A_ZENGETSU->trigger();
+        QCOMPARE(w.E_M->value(), 6);
+        QCOMPARE(w.countLabel()->text(), u"0 件"_qs);
+        w.A_YOKUGETSU->trigger();
+        QCOMPARE(w.countLabel()->text(), u"2 件"_qs);
+        setMonth(w, 2024, 1);
+        w.A_ZENGETSU->trigger();
+        QCOMPARE(w.E_Y->value(), 2023);
+        QCOMPARE(w.E_M->value(), 12);
+        QCOMPARE(w.dm().billingYear(), 2023);
+        QCOMPARE(w.dm().billingMonth(), 12);
+    }
+
+    // The dialog's refusals keep it open; a confirmed batch with nobody to bill says so.
+    void batchDialogRefusals_data()
+    {
+        QTest::addColumn<QString>("closingDay");
+        QTest::addColumn<bool>("ninku");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no kind of line") << u"20"_qs << false << QString() << u"集計する実績データを選択してください。"_qs;
+        QTest::newRow("no closing day chosen") << QString() << true << QString() << u"日付として認識できません。"_qs;
+        QTest::newRow("end before start") << u"20"_qs << true << u"2013/07/21"_qs << u"期間として正しくありません。"_qs;
+    }
+    void batchDialogRefusals()
+    {
+        QFETCH(QString, closingDay);
+        QFETCH(bool, ninku);
+        QFETCH(QString, from);
+        QFETCH(QString, message);
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        s.scripts << [&](QDialog &d) {
+            auto &b = static_cast<TF_seikyu_ikkatsu &>(d);
+            const int i = b.CB_SHIMEBI->findText(closingDay);
+            if (i >= 0)
+                b.chooseClosingDay(i);
+            if (!from.isEmpty())
+                b.E_S_DATE->setText(from);
+            b.CB_NINKU->setChecked(ninku);
+            b.commit();
+            [&] { QVERIFY(b.isVisible() || b.result() != QDialog::Accepted); }();
+            return d.result();
+        };
+        w.A_IKKATSU->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{message});
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 0);
+    }
+
+    // The period follows the closing day in the billing month; nobody closing on it is said.
+    void closingDayMovesPeriod()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_CUSTMOR SET SHIMEBI = '15' WHERE CUST_ID = '0000000002'"_qs);
+        TF_seikyu w;
+        w.show();
+        setMonth(w, 2024, 6);
+        s.scripts << [&](QDialog &d) {
+            auto &b = static_cast<TF_seikyu_ikkatsu &>(d);
+            [&] {
+                QCOMPARE(b.CB_SHIMEBI->currentText(), u"末日"_qs); // the last of "15", "20", "末日"
+                b.chooseClosingDay(b.CB_SHIMEBI->findText(u"20"_qs));
+                QCOMPARE(b.E_S_DATE->text(), u"2024/05/21"_qs);
+                QCOMPARE(b.E_E_DATE->text(), u"2024/06/20"_qs);
+                b.chooseClosingDay(b.CB_SHIMEBI->findText(u"末日"_qs));
+                QCOMPARE(b.E_S_DATE->text(), u"2024/06/01"_qs);
+                QCOMPARE(b.E_E_DATE->text(), u"2024/06/30"_qs);
+            }();
+            return batchScript(u"15"_qs, true, true)(d);
+        };
+        w.A_IKKATSU->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{u"集計対象となる契約先はありませんでした。"_qs});
+    }
+
+    // A customer whose invoice the database refuses is reported by code and reason; the
+    // others' invoices are made and listed.
+    void failingCustomerReported()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        db::exec(s.dm.SQLC_DB, u"CREATE EXCEPTION E_REFUSED 'line refused'"_qs);
+        db::exec(s.dm.SQLC_DB, u"CREATE TRIGGER T_S_NINKU_REFUSE FOR T_S_NINKU BEFORE INSERT AS BEGIN "
+                               "IF (NEW.TYUSHI_FLG = '中止') THEN EXCEPTION E_REFUSED; END"_qs);
+        TF_seikyu w;
+        w.show();
+        s.scripts << batchScript(u"20"_qs, true, true);
+        w.A_IKKATSU->trigger();
+        const QStringList errors = s.messages.texts(u"error"_qs);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].startsWith(u"契約先コード：001\r\n"_qs) && errors[0].contains(u"line refused"_qs),
+                 qPrintable(errors[0]));
+        QCOMPARE(s.messages.texts(u"information"_qs), QStringList{u"1 件 集計しました。"_qs});
+        QCOMPARE(listed(w, "CUST_CD"), QStringList{u"004"_qs});
+        QVERIFY(w.isEnabled());
+    }
+
+    // Search mode: amounts given the wrong way round are swapped; the month controls go
+    // away until a search with nothing ticked brings the month back.
+    void searchMode()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        s.scripts << batchScript(u"20"_qs, true, true);
+        w.A_IKKATSU->trigger();
+        setMonth(w, 2013, 1);
+        QCOMPARE(w.countLabel()->text(), u"0 件"_qs);
+
+        ui::SearchConditionDialog &search = w.searchDialog();
+        s.scripts << [&](QDialog &) {
+            search.setCondition(3, u"50,000"_qs, {}, u"10000"_qs);
+            search.findChild<QAction *>(u"A_COMMIT"_qs)->trigger();
+            [&] {
+                QCOMPARE(search.rowValue(3)->findChild<QLineEdit *>(u"E_S"_qs)->text(), u"10,000"_qs);
+                QCOMPARE(search.rowUpper(3)->text(), u"50,000"_qs);
+            }();
+            return search.result();
+        };
+        w.A_SQL->trigger();
+        QVERIFY(w.searchMode());
+        QCOMPARE(listed(w, "CUST_CD"), QStringList{u"004"_qs});
+        QVERIFY(!w.E_Y->isVisible());
+        for (QAction *a : {w.A_ZENGETSU, w.A_YOKUGETSU, w.A_IKKATSU, w.A_SUMI_FLG_ALL})
+            QVERIFY(!a->isEnabled());
+
+        // Customer by code, "でない", and issue dates of the sample month.
+        s.scripts << [&](QDialog &) {
+            search.rowCheck(3)->setChecked(false);
+            search.setCondition(1, u"004"_qs, u"でない"_qs);
+            search.setCondition(2, u"2013/07/01"_qs, {}, u"2013/07/31"_qs);
+            search.findChild<QAction *>(u"A_COMMIT"_qs)->trigger();
+            return search.result();
+        };
+        w.A_SQL->trigger();
+        QCOMPARE(listed(w, "CUST_CD"), QStringList{u"001"_qs});
+
+        // Bad input keeps the dialog open with its warning.
+        s.messages.clear();
+        s.scripts << [&](QDialog &) {
+            search.setCondition(3, u"12x"_qs);
+            search.findChild<QAction *>(u"A_COMMIT"_qs)->trigger();
+            return search.result() == QDialog::Accepted && !search.isVisible() ? int(QDialog::Rejected) : search.result();
+        };
+        w.A_SQL->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{u"金額として認識できません。"_qs});
+        QCOMPARE(listed(w, "CUST_CD"), QStringList{u"001"_qs});
+
+        s.scripts << [&](QDialog &) {
+            for (int i = 0; i < search.rowCount(); ++i)
+                search.rowCheck(i)->setChecked(false);
+            search.findChild<QAction *>(u"A_COMMIT"_qs)->trigger();
+            return search.result();
+        };
+        w.A_SQL->trigger();
+        QVERIFY(!w.searchMode());
+        QVERIFY(w.E_Y->isVisible());
+        QVERIFY(w.A_IKKATSU->isEnabled());
+        QCOMPARE(w.countLabel()->text(), u"0 件"_qs); // January 2013 again
+    }
+
+    // Marking every listed invoice issued, then deleting one and a delete the database refuses.
+    void issuedAndDelete()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        s.scripts << batchScript(u"20"_qs, true, true);
+        w.A_IKKATSU->trigger();
+        w.CDS_Q_SEIKYU().last();
+        s.messages.clear();
+        w.A_SUMI_FLG_ALL->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{u"表示している請求書をすべて発行済みにします。よろしいですか？"_qs});
+        QCOMPARE(listed(w, "SUMI_FLG"), (QStringList{u"発行"_qs, u"発行"_qs}));
+        QCOMPARE(w.CDS_Q_SEIKYU().field(u"CUST_CD").asText(), u"004"_qs); // still the current invoice
+        QCOMPARE(w.grid()->rowColor()(0), QColor(Qt::blue));
+
+        // "No" leaves it; a refused delete reports and lists the true state.
+        s.messages.clear();
+        s.messages.answers << ui::Answer::No;
+        w.A_DELETE->trigger();
+        QCOMPARE(w.countLabel()->text(), u"2 件"_qs);
+        {
+            db::Transaction open(s.dm.SQLC_DB);
+            w.A_DELETE->trigger();
+        }
+        QCOMPARE(s.messages.texts(u"error"_qs), QStringList{u"削除エラーが発生しました。"_qs});
+        QCOMPARE(w.countLabel()->text(), u"2 件"_qs);
+        w.A_DELETE->trigger();
+        QCOMPARE(w.countLabel()->text(), u"1 件"_qs);
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_S_NINKU"_qs) > 0, true);
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 1);
+    }
+
+    // Single creation: the code fills name, closing day and period, the month moves the
+    // period; the editor aggregates the new invoice and saves it.
+    void singleCreation()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        s.scripts << [&](QDialog &d) {
+            auto &c = static_cast<TF_seikyu_insert &>(d);
+            c.E_CUST_CD->setText(u"004"_qs);
+            [&] {
+                QCOMPARE(c.E_CUST_NAME->text(), u"西部建設"_qs);
+                QCOMPARE(c.E_SHIMEBI->text(), u"20"_qs);
+                QCOMPARE(c.E_S_DATE->text(), u"2013/06/21"_qs);
+                c.E_M->setValue(8);
+                QCOMPARE(c.E_S_DATE->text(), u"2013/07/21"_qs);
+                QCOMPARE(c.E_E_DATE->text(), u"2013/08/20"_qs);
+            }();
+            c.E_M->setValue(7);
+            c.commit();
+            return d.result();
+        };
+        s.scripts << [&](QDialog &d) {
+            auto &editor = static_cast<TF_seikyu_sub &>(d);
+            [&] { QCOMPARE(editor.P_KUBUN->text(), u"新規"_qs); }();
+            editor.A_SYUKEI->trigger();
+            [&] { QCOMPARE(editor.control(u"S_GOKEI"_qs)->property("text").toString().remove(u','), u"13200"_qs); }();
+            editor.A_COMMIT->trigger();
+            return d.result();
+        };
+        s.scripts << chooseBoth; // the aggregation choice, opened from inside the editor
+        w.A_INSERT->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{});
+        QCOMPARE(listed(w, "CUST_CD"), QStringList{u"004"_qs});
+        QCOMPARE(listed(w, "S_GOKEI"), QStringList{u"13200"_qs});
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_S_NINKU"_qs), 1);
+    }
+
+    void singleCreationRefusals_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no customer") << QString() << QString() << u"契約先を選択してください。"_qs;
+        QTest::newRow("code of nobody") << u"999"_qs << QString() << u"契約先を選択してください。"_qs;
+        QTest::newRow("not a date") << u"004"_qs << u"2013/02/30"_qs << u"日付として認識できません。"_qs;
+        QTest::newRow("end before start") << u"004"_qs << u"2013/06/01"_qs << u"期間として正しくありません。"_qs;
+    }
+    void singleCreationRefusals()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        s.scripts << [&](QDialog &d) {
+            auto &c = static_cast<TF_seikyu_insert &>(d);
+            c.E_CUST_CD->setText(code);
+            if (!to.isEmpty())
+                c.E_E_DATE->setText(to);
+            c.commit();
+            return d.result();
+        };
+        w.A_INSERT->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{message});
+        QCOMPARE(s.dialogs, QStringList{u"F_seikyu_insert"_qs}); // no editor
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 0);
+    }
+
+    // Editing: manual tax, issued; a save the database refuses keeps every edit and a
+    // second try saves them.
+    void editorFailedSaveKeepsEdits()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        s.scripts << batchScript(u"20"_qs, true, true);
+        w.A_IKKATSU->trigger();
+        w.CDS_Q_SEIKYU().locate(u"CUST_CD", Value(u"004"_qs));
+        s.messages.clear();
+        std::optional<db::Transaction> blocking;
+        s.scripts << [&](QDialog &d) {
+            auto &editor = static_cast<TF_seikyu_sub &>(d);
+            [&] {
+                QCOMPARE(editor.P_KUBUN->text(), u"修正"_qs);
+                auto *tax = qobject_cast<QLineEdit *>(editor.control(u"S_TAX"_qs));
+                QVERIFY(tax->isReadOnly());
+                d.findChild<QCheckBox *>(u"CB_TAX_MANUAL_FLG"_qs)->setChecked(true);
+                QVERIFY(!tax->isReadOnly());
+                typeInto(d, "S_TAX", u"1000"_qs);
+                QCOMPARE(w.dm().CDS_SEIKYU.field(u"S_GOKEI").value().toDecimal(), Decimal4::fromInt(13000)); // 12,000 + 1,000
+            }();
+            d.findChild<QCheckBox *>(u"CB_SUMI_FLG"_qs)->setChecked(true);
+            blocking.emplace(s.dm.SQLC_DB);
+            editor.A_COMMIT->trigger();
+            [&] {
+                QVERIFY(!editor.saved());
+                QCOMPARE(qobject_cast<QLineEdit *>(editor.control(u"S_TAX"_qs))->text().remove(u','), u"1000"_qs);
+                QVERIFY(d.findChild<QCheckBox *>(u"CB_SUMI_FLG"_qs)->isChecked());
+            }();
+            blocking.reset();
+            editor.A_COMMIT->trigger();
+            return d.result();
+        };
+        w.A_LOAD->trigger();
+        QCOMPARE(s.messages.texts(u"error"_qs).size(), 1);
+        QVERIFY(s.messages.texts(u"error"_qs)[0].startsWith(u"登録が競合しました。"_qs));
+        const auto stored = [&](const char *column) {
+            return db::scalar(s.dm.SQLC_DB, u"SELECT %1 FROM T_SEIKYU WHERE CUST_ID = '0000000004'"_qs.arg(QString::fromLatin1(column)));
+        };
+        QCOMPARE(stored("S_TAX").toDecimal(), Decimal4::fromInt(1000));
+        QCOMPARE(stored("S_GOKEI").toDecimal(), Decimal4::fromInt(13000));
+        QCOMPARE(stored("SUMI_FLG").toText(), u"発行"_qs);
+        QCOMPARE(stored("TAX_MANUAL_FLG").toText(), u"手動"_qs);
+        QCOMPARE(w.CDS_Q_SEIKYU().field(u"CUST_CD").asText(), u"004"_qs);
+    }
+
+    // Deleting a heading in the editor takes its lines with it and the totals follow.
+    void editorDeletesHeadingWithLines()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        s.scripts << batchScript(u"20"_qs, true, true);
+        w.A_IKKATSU->trigger();
+        w.CDS_Q_SEIKYU().locate(u"CUST_CD", Value(u"001"_qs));
+        s.messages.clear();
+        s.scripts << [&](QDialog &d) {
+            auto &editor = static_cast<TF_seikyu_sub &>(d);
+            d.show();
+            d.activateWindow();
+            editor.grid(u"DBG_S_MIDASHI"_qs)->setFocus();
+            QApplication::processEvents();
+            [&] {
+                QCOMPARE(w.dm().CDS_S_MIDASHI.field(u"GENBA_NAME").asText(), u"東和ビル"_qs);
+                QCOMPARE(editor.form()->activeGrid(), u"DBG_S_MIDASHI"_qs);
+            }();
+            editor.A_DELETE->trigger();
+            [&] { QCOMPARE(w.dm().CDS_SEIKYU.field(u"S_GOKEI").value().toDecimal(), Decimal4::fromInt(330000)); }();
+            editor.A_COMMIT->trigger();
+            return d.result();
+        };
+        w.A_LOAD->trigger();
+        QCOMPARE(s.messages.texts(), QStringList{u"選択している行とその内訳を削除します。よろしいですか？"_qs});
+        const QString inv = u"(SELECT SEIKYU_ID FROM T_SEIKYU WHERE CUST_ID = '0000000001')"_qs;
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_S_MIDASHI WHERE SEIKYU_ID = "_qs + inv), 1);
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_S_NINKU WHERE SEIKYU_ID = "_qs + inv), 1);
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_S_BUZAI WHERE SEIKYU_ID = "_qs + inv), 0);
+        QCOMPARE(listed(w, "S_GOKEI"), (QStringList{u"330000"_qs, u"13200"_qs}));
+    }
+};
+
+QTEST_MAIN(TestInvoiceWindows)
+#include "tst_invoice_windows.moc"
