@@ -8,6 +8,7 @@
 #include "masters/EmployeeRules.h"
 #include "masters/MasterOps.h"
 #include "masters/PostalLookup.h"
+#include "masters/ui/AddressLinks.h"
 #include "masters/ui/CodeEntry.h"
 #include "masters/ui/Fwage_calc.h"
 #include "masters/ui/SimpleMasterPicker.h"
@@ -19,14 +20,9 @@
 #include "ui/WindowState.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDesktopServices>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
-#include <QToolButton>
 #include <tuple>
 
 namespace tamarack::masters {
@@ -43,6 +39,7 @@ data::DM_db_m &dm()
 }
 
 const QString WindowName = u"F_syain_sub"_s;
+const QString MailQuery = u"subject=無題&body="_s;
 
 EditorField text(const QString &field, const QString &label, int width = 0, const QString &hint = {})
 {
@@ -166,11 +163,11 @@ TF_syain_sub::TF_syain_sub(QWidget *parent)
     connect(A_DELETE, &QAction::triggered, this, [this] { ui::guarded([this] { deleteRow(); }); });
     connect(A_MAIL, &QAction::triggered, this, [this] {
         if (binder()->storeAll())
-            QDesktopServices::openUrl(mailUrl());
+            openMail(dm().CDS_SYAIN.field(u"EMAIL").asText(), MailQuery);
     });
     connect(A_MAP, &QAction::triggered, this, [this] {
         if (binder()->storeAll())
-            QDesktopServices::openUrl(mapUrl());
+            openMap(dm().CDS_SYAIN);
     });
     connect(A_NIKKYU_TANKA_CALC, &QAction::triggered, this, [this] { ui::guarded([this] { calcDaily(); }); });
     connect(A_JIKYU_TANKA_CALC, &QAction::triggered, this, [this] { ui::guarded([this] { calcHourly(); }); });
@@ -188,10 +185,9 @@ TF_syain_sub::TF_syain_sub(QWidget *parent)
             QTimer::singleShot(0, self, [self] { self->afterWageChange(false); });
     });
 
-    buildGridButtons();
+    for (const char16_t *g : {u"DBG_TEATE", u"DBG_KOJO"})
+        form()->setGridActions(QString::fromUtf16(g), {A_APPEND, A_DELETE});
     resize(sizeHint().expandedTo(size()));
-    connect(qApp, &QApplication::focusChanged, this, [this] { controlActions(); });
-    controlActions();
 }
 
 TF_syain_sub::~TF_syain_sub()
@@ -214,48 +210,12 @@ QString TF_syain_sub::rowKey()
 
 QUrl TF_syain_sub::mailUrl()
 {
-    // The address is the URI's path: a "?" or "&" typed in it cannot add headers of its own.
-    QUrl url;
-    url.setScheme(u"mailto"_s);
-    url.setPath(dm().CDS_SYAIN.field(u"EMAIL").asText().trimmed());
-    url.setQuery(u"subject=無題&body="_s);
-    return url;
+    return masters::mailUrl(dm().CDS_SYAIN.field(u"EMAIL").asText(), MailQuery);
 }
 
 QUrl TF_syain_sub::mapUrl()
 {
-    QString address;
-    for (const char16_t *part : {u"ADDRESS1", u"ADDRESS2", u"ADDRESS3", u"ADDRESS4"})
-        address += dm().CDS_SYAIN.field(QStringView(part)).asText();
-    QUrl url(u"https://www.google.com/maps/place/"_s);
-    url.setPath(url.path() + address);
-    return url;
-}
-
-// 追加 and 削除 under each grid; only the focused grid's are shown.
-void TF_syain_sub::buildGridButtons()
-{
-    const auto row = [this](const QString &gridName) -> QWidget * {
-        auto *box = qobject_cast<QGroupBox *>(grid(gridName)->parentWidget());
-        if (!box)
-            return nullptr;
-        auto *holder = new QWidget(box);
-        auto *line = new QHBoxLayout(holder);
-        line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(2);
-        for (QAction *a : {A_APPEND, A_DELETE}) {
-            auto *b = new QToolButton(holder);
-            b->setDefaultAction(a);
-            b->setFocusPolicy(Qt::NoFocus);
-            line->addWidget(b);
-        }
-        line->addStretch();
-        static_cast<QBoxLayout *>(box->layout())->insertWidget(0, holder);
-        holder->setVisible(false);
-        return holder;
-    };
-    m_allowanceButtons = row(u"DBG_TEATE"_s);
-    m_deductionButtons = row(u"DBG_KOJO"_s);
+    return masters::mapUrl(dm().CDS_SYAIN);
 }
 
 TF_syain_sub::Part TF_syain_sub::focusedPart() const
@@ -284,19 +244,10 @@ QString TF_syain_sub::partGrid(Part part) const
     return part == Part::Allowance ? u"DBG_TEATE"_s : u"DBG_KOJO"_s;
 }
 
-void TF_syain_sub::controlActions()
+TF_syain_sub::Part TF_syain_sub::actionPart() const
 {
-    const QWidget *focus = QApplication::focusWidget();
-    // The focus moving to a dialog of this editor (the picker, a question) keeps the grid's part.
-    if (focus && isAncestorOf(focus))
-        m_lastPart = focusedPart();
-    const bool grids = m_lastPart != Part::None;
-    A_APPEND->setEnabled(grids);
-    A_DELETE->setEnabled(grids);
-    if (m_allowanceButtons)
-        m_allowanceButtons->setVisible(m_lastPart == Part::Allowance);
-    if (m_deductionButtons)
-        m_deductionButtons->setVisible(m_lastPart == Part::Deduction);
+    const QString active = form()->activeGrid();
+    return active == u"DBG_TEATE" ? Part::Allowance : active == u"DBG_KOJO" ? Part::Deduction : Part::None;
 }
 
 void TF_syain_sub::restoreGridLayouts()
@@ -325,7 +276,7 @@ void TF_syain_sub::openData()
 
 void TF_syain_sub::appendRow()
 {
-    const Part part = m_lastPart;
+    const Part part = actionPart();
     data::DataSet *ds = partDataSet(part);
     if (!ds)
         return;
@@ -359,7 +310,7 @@ void TF_syain_sub::pickLine(Part part)
 
 void TF_syain_sub::deleteRow()
 {
-    const Part part = m_lastPart;
+    const Part part = actionPart();
     data::DataSet *ds = partDataSet(part);
     if (!ds || (ds->isEmpty() && ds->state() != data::DataSetState::Insert))
         return;

@@ -32,7 +32,7 @@ public:
     QAction *A_NIKKYU_TANKA_CALC;
     QAction *A_JIKYU_TANKA_CALC;
 
-    // The addresses A_MAIL and A_MAP open, from the row as it stands.
+    // What A_MAIL and A_MAP open, from the row as it stands.
     QUrl mailUrl();
     QUrl mapUrl();
 
@@ -46,22 +46,18 @@ protected:
 private:
     enum class Part { None, Allowance, Deduction };
     Part focusedPart() const;
+    Part actionPart() const; // the grid A_APPEND and A_DELETE act on
     data::DataSet *partDataSet(Part part) const;
     QString partGrid(Part part) const;
-    void controlActions(); // A_ACTION_CONTROL
     void appendRow();
     void deleteRow();
     void pickLine(Part part);
-    void buildGridButtons();
     void restoreGridLayouts();
     void calcDaily();
     void calcHourly();
     void afterWageChange(bool monthly);
 
-    Part m_lastPart = Part::None;
     QLabel *m_retired;
-    QWidget *m_allowanceButtons = nullptr;
-    QWidget *m_deductionButtons = nullptr;
 };
 
 } // namespace tamarack::masters
