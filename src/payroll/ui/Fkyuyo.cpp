@@ -115,6 +115,14 @@ TF_kyuyo::TF_kyuyo(QWidget *parent)
     setListDataSet(&m_list);
     grid()->setFrozenColumns(4);
     grid()->setToolTip(u"ダブルクリックで選択しているデータを表示します。"_s);
+    // Issued statements in blue, their negative amounts (and any other row's) in red.
+    grid()->setRowColor([this](int row) {
+        return m_list.isOpen() && row < m_list.recordCount() && !m_list.rowAt(row).value(u"SUMI_FLG").isNull()
+                   ? QColor(Qt::blue) : QColor();
+    });
+    grid()->setTextColor([](const QString &, const QString &text) {
+        return text.startsWith(u'-') ? QColor(Qt::red) : QColor();
+    });
 
     // The month: the module's, or the current month the first time in the run.
     ui::Session &s = ui::Session::current();
