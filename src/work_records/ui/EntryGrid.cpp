@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace tamarack::work_records::entry {
@@ -38,7 +39,7 @@ public:
         auto *edit = new QLineEdit(parent);
         edit->setFrame(false);
         if (isTimeColumn(field))
-            edit->setInputMask(QStringLiteral("99:99:99; "));
+            edit->setInputMask(QStringLiteral("00:00:00; ")); // digits optional: "12:3 :  " is 12:30
         if (isCodeColumn(field)) {
             QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
                 const int at = edit->cursorPosition();
@@ -62,8 +63,26 @@ public:
 
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
-        QString text = static_cast<QLineEdit *>(editor)->text();
+        // A time as the mask shows it, blanks included ("12:3 :  "): they are read as zeros.
+        auto *edit = static_cast<QLineEdit *>(editor);
+        const QString text = edit->inputMask().isEmpty() ? edit->text() : edit->displayText();
         model->setData(index, text, Qt::EditRole);
+    }
+
+    // Enter in a cell editor is the grid's: the text is written and the cursor moves on.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const auto mods = key->modifiers() & ~Qt::KeypadModifier;
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+                if (auto *editor = qobject_cast<QWidget *>(object)) {
+                    m_grid->submitEditor(editor);
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -132,10 +151,16 @@ EntryGrid::EntryGrid(DM_db_jisseki &dm, Tab tab, QWidget *parent)
     setObjectName(QStringLiteral("DBG_JISSEKI%1").arg(int(tab) + 1));
     setDataSet(&dm.CDS_JISSEKI_GENBA, gridColumns(tab));
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    setProperty("ownsCellKeys", true); // Enter in a cell is this grid's (see submitEditor)
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     setItemDelegate(new EntryDelegate(this));
     verticalHeader()->setDefaultSectionSize(2 * fontMetrics().height() + 6);
     horizontalHeader()->setMinimumHeight(2 * fontMetrics().height() + 8);
+    setFrozenColumns(FrozenCount);
+    m_frozenCount = FrozenCount;
+    // The overlay draws the same way but with a delegate of its own: editors are the grid's.
+    if (auto *frozen = findChild<QTableView *>(QStringLiteral("FrozenColumns")))
+        frozen->setItemDelegate(new EntryDelegate(this));
     connect(dataModel(), &data::DataSetModel::editRefused, this, [this](const QString &message) {
         m_lastCommitRefused = true;
         emit refused(message);
@@ -171,7 +196,16 @@ bool EntryGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *even
                 return false;
         }
     }
-    return ui::DataGrid::edit(index, trigger, event);
+    const bool opened = ui::DataGrid::edit(index, trigger, event);
+    // The frozen columns are a view laid over the grid: a cell editor of one of them would
+    // open under it, so the overlay steps aside while the cell is typed into.
+    if (opened && isEditing() && horizontalHeader()->visualIndex(index.column()) < FrozenCount) {
+        if (auto *frozen = findChild<QTableView *>(QStringLiteral("FrozenColumns")); frozen && frozen->isVisible()) {
+            horizontalScrollBar()->setValue(0);
+            frozen->hide();
+        }
+    }
+    return opened;
 }
 
 void EntryGrid::keyPressEvent(QKeyEvent *event)
@@ -226,15 +260,23 @@ void EntryGrid::commitData(QWidget *editor)
 
 void EntryGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    const bool byEnter = hint == QAbstractItemDelegate::SubmitModelCache;
+    ui::DataGrid::closeEditor(editor, hint);
+    if (auto *frozen = findChild<QTableView *>(QStringLiteral("FrozenColumns")); frozen && frozen->isHidden() && m_frozenCount > 0)
+        frozen->show();
+}
+
+void EntryGrid::submitEditor(QWidget *editor)
+{
     QString text;
     if (auto *edit = qobject_cast<QLineEdit *>(editor))
-        text = edit->text();
-    ui::DataGrid::closeEditor(editor, byEnter ? QAbstractItemDelegate::NoHint : hint);
-    if (byEnter && !m_lastCommitRefused)
+        text = edit->inputMask().isEmpty() ? edit->text() : edit->displayText();
+    commitData(editor);
+    const bool refused = m_lastCommitRefused;
+    // A refused text leaves the cell as it was, with the cursor on it.
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    setFocus();
+    if (!refused)
         enter(text.trimmed().isEmpty() || text == EmptyTimeMask);
-    if (m_lastCommitRefused)
-        setFocus();
 }
 
 void EntryGrid::enter(bool editorWasEmpty)
@@ -271,11 +313,9 @@ void EntryGrid::nextCell()
             return;
         }
     }
-    // Past the last column: the first column of the next row, a new row after the last.
-    if (index.row() + 1 >= ds->recordCount()) {
-        appendRow();
+    // Past the last column: the first column of the next row (rows are added by Down).
+    if (index.row() + 1 >= ds->recordCount())
         return;
-    }
     setCurrentIndex(dataModel()->index(index.row() + 1, h->logicalIndex(0)));
 }
 

@@ -23,7 +23,7 @@ public:
     DM_db_jisseki &dm() const { return m_dm; }
     QString currentField() const;
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
-    // The next editable column, on the next row after the last (a row is added at the end).
+    // The next editable column; after the last, the first column of the next row.
     void nextCell();
     // Ticks or clears the marker of the current cell.
     void toggleMarker();
@@ -31,6 +31,8 @@ public:
     void setLinesWindowActive(bool on);
     bool linesWindowActive() const { return m_linesActive; }
     bool isSubtotalRow(int row) const;
+    // Enter in a cell editor: writes the text, then moves on unless it was refused.
+    void submitEditor(QWidget *editor);
 
 signals:
     void refused(const QString &message);
@@ -46,7 +48,10 @@ private:
     void enter(bool editorWasEmpty);
     void appendRow();
 
+    static constexpr int FrozenCount = 2; // the date and the guard stay in place
+
     DM_db_jisseki &m_dm;
+    int m_frozenCount = 0;
     bool m_committing = false;
     bool m_lastCommitRefused = false;
     bool m_linesActive = false;

@@ -82,8 +82,11 @@ TF_jisseki_genba_sub::TF_jisseki_genba_sub(const QString &genbaId, QDate from, Q
 TF_jisseki_genba_sub::~TF_jisseki_genba_sub()
 {
     // The line windows and grids go before the module whose datasets they show.
+    for (data::DataSet *ds : {&m_dm->CDS_JISSEKI_GENBA, &m_dm->CDS_J_TEATE, &m_dm->CDS_J_BUZAI})
+        ds->disconnect(this);
     delete m_teate;
     delete m_buzai;
+    m_teate = m_buzai = nullptr;
     delete PC_JISSEKI;
     PC_JISSEKI = nullptr;
     m_grids = {};
@@ -109,7 +112,6 @@ void TF_jisseki_genba_sub::buildLayout()
                                                       std::pair{Tab::Pay, QStringLiteral("給与明細(&K)")}};
     for (const auto &[tab, title] : tabs) {
         auto *grid = new EntryGrid(*m_dm, tab, PC_JISSEKI);
-        grid->setFrozenColumns(2);
         m_grids[int(tab)] = grid;
         const int index = PC_JISSEKI->addTab(grid, title);
         if (tab == Tab::Billing)
