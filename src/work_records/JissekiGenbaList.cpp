@@ -52,6 +52,7 @@ QString keyOf(const data::DataSet &copy, QAnyStringView codeField, const QString
 JissekiGenbaList::JissekiGenbaList(db::Connection &business, data::DM_db_lookup &lookup)
     : m_db(business), m_lookup(lookup)
 {
+    defineFields();
 }
 
 QStringList JissekiGenbaList::kanaPrefixes(const QString &tab)
@@ -105,11 +106,8 @@ QString JissekiGenbaList::conditionSql(const SiteListConditions &c, data::Params
     return sql;
 }
 
-void JissekiGenbaList::open(QDate from, QDate to, SiteListView view, const SiteListConditions &conditions, bool byKey)
+QString JissekiGenbaList::listSql(SiteListView view, const QString &where, bool byKey)
 {
-    data::Params params{{QStringLiteral("S_DATE"), Value(from)}, {QStringLiteral("E_DATE"), Value(to)}};
-    const QString where = conditionSql(conditions, params);
-
     QStringList sums;
     QStringList picked;
     QStringList nulls;
@@ -131,8 +129,14 @@ void JissekiGenbaList::open(QDate from, QDate to, SiteListView view, const SiteL
                              " AND J.JISSEKI_DATE <= :E_DATE AND J.GENBA_ID = G.GENBA_ID) ");
     }
     sql += byKey ? QStringLiteral("ORDER BY 1") : QStringLiteral("ORDER BY 2");
+    return sql;
+}
+
+void JissekiGenbaList::defineFields()
+{
+    // The list's columns as the statement gives them, so that a grid can show it before it is filled.
     if (CDS_Q_JISSEKI_GENBA.fieldCount() == 0) {
-        db::Statement query(m_db, sql);
+        db::Statement query(m_db, listSql(SiteListView::UnderContract, {}, true));
         QVector<data::FieldDef> fields = data::fieldDefsOf(query);
         for (data::FieldDef &f : fields) {
             if (AmountColumns.contains(f.name))
@@ -143,7 +147,14 @@ void JissekiGenbaList::open(QDate from, QDate to, SiteListView view, const SiteL
         fields.append(data::FieldDef::integer(QStringLiteral("SORT_COLUMN")).inMemory());
         CDS_Q_JISSEKI_GENBA.setFieldDefs(fields);
     }
-    data::fillDataSet(m_db, CDS_Q_JISSEKI_GENBA, sql, params);
+}
+
+void JissekiGenbaList::open(QDate from, QDate to, SiteListView view, const SiteListConditions &conditions, bool byKey)
+{
+    data::Params params{{QStringLiteral("S_DATE"), Value(from)}, {QStringLiteral("E_DATE"), Value(to)}};
+    const QString where = conditionSql(conditions, params);
+    defineFields();
+    data::fillDataSet(m_db, CDS_Q_JISSEKI_GENBA, listSql(view, where, byKey), params);
 }
 
 bool JissekiGenbaList::JISSEKI_GENBA_DELETE(const QString &genbaId, QDate from, QDate to, QString *error)

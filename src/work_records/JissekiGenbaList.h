@@ -36,6 +36,7 @@ enum class SiteListView { UnderContract, WithRecords }; // "契約期間中", "�
 // have none yet; and the removal of one site's records of a period.
 class JissekiGenbaList {
 public:
+    // Reads the list's columns from the database (throws db::DbError).
     JissekiGenbaList(db::Connection &business, data::DM_db_lookup &lookup);
 
     data::DataSet CDS_Q_JISSEKI_GENBA{QStringLiteral("CDS_Q_JISSEKI_GENBA")};
@@ -53,6 +54,8 @@ public:
 
 private:
     QString conditionSql(const SiteListConditions &c, data::Params &params);
+    static QString listSql(SiteListView view, const QString &where, bool byKey);
+    void defineFields();
 
     db::Connection &m_db;
     data::DM_db_lookup &m_lookup;
