@@ -52,6 +52,9 @@ CellLines cellLines(data::DataSet &records, int row, const QString &field)
 {
     const Row r{records, row};
     CellLines c;
+    // A subtotal row separates groups: it shows its date and nothing else.
+    if (field != u"JISSEKI_DATE" && r.word(u"SYOKEI_FLG") == words::Subtotal)
+        return c;
     if (field == u"JISSEKI_DATE") {
         const Value v = r.value(u"JISSEKI_DATE");
         if (v.isNull())
