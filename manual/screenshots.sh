@@ -10,4 +10,14 @@ ninja -C "$BUILD" shell_screenshots
 lock=$(mktemp -d)
 trap 'rm -rf "$lock"' EXIT
 FIREBIRD_LOCK=$lock xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD/tests/shell/shell_screenshots" "$OUT"
+# The customer and site windows over the sample data, under the manual's names.
+ninja -C "$BUILD" show_custsite
+shots=$(mktemp -d)
+FIREBIRD_LOCK=$lock xvfb-run -a -s "-screen 0 1366x768x24" "$BUILD/tests/masters/show_custsite" "$shots" >/dev/null
+for pair in F_custmor:custmor_list F_custmor_sql:custmor_sql F_custmor_sub:custmor_editor \
+            F_custmor_sub_seikyu:custmor_seikyu F_cust_list:cust_list F_genba:genba_list F_genba_sql:genba_sql \
+            F_genba_list:genba_list_picker; do
+    cp "$shots/${pair%%:*}.png" "$OUT/${pair##*:}.png"
+done
+rm -rf "$shots"
 echo "screenshots: $(ls "$OUT" | wc -l) files in $OUT"

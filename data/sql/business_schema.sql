@@ -647,7 +647,7 @@ CREATE TABLE T_S_NINKU
     GENBA_ID                VARCHAR(10),
     JOBAN                   TIMESTAMP,
     GEBAN                   TIMESTAMP,
-    S_KUBUN_NAME            VARCHAR(10),
+    S_KUBUN_NAME            VARCHAR(20),
     TANKA                   DOUBLE PRECISION,
     TANI                    VARCHAR(10),
     SU                      INTEGER,
@@ -845,6 +845,9 @@ CREATE INDEX T_SEIKYU_SEIKYU_Y      ON T_SEIKYU (SEIKYU_Y);
 CREATE INDEX T_SEIKYU_SEIKYU_M      ON T_SEIKYU (SEIKYU_M);
 CREATE INDEX T_KYUYO_KYUYO_Y        ON T_KYUYO (KYUYO_Y);
 CREATE INDEX T_KYUYO_KYUYO_M        ON T_KYUYO (KYUYO_M);
+CREATE INDEX T_J_BUZAI_GENBA_ID     ON T_J_BUZAI (GENBA_ID);
+CREATE INDEX T_G_BUZAI_TSUKI_GENBA_ID ON T_G_BUZAI_TSUKI (GENBA_ID);
+CREATE INDEX T_SEIKYU_CUST_ID       ON T_SEIKYU (CUST_ID);
 
 /* ------------------------------------------------------------------ */
 /* Key generators: one per key procedure. A step is never undone, so  */

@@ -14,4 +14,7 @@ CREATE TABLE T_ZIP
     TYOUIKI                 VARCHAR(40)
 );
 
+/* The lookup of a typed postal code reads by ZIPCODE (about 147,000 rows). */
+CREATE INDEX T_ZIP_ZIPCODE ON T_ZIP (ZIPCODE);
+
 COMMIT;

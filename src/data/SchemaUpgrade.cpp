@@ -17,6 +17,7 @@ struct Script {
 struct Step {
     QString probe;
     QList<Script> scripts;
+    bool probeNeedsRow = false; // the probe must also return a row (a column's width, say)
 };
 
 // Key columns are ten characters wide, as in a freshly created database.
@@ -77,6 +78,14 @@ QString copyBreak(const QString &table, const QString &prefix)
     return QStringLiteral("UPDATE %1 SET %2KYUKEI_JIKAN_N = %2KYUKEI_JIKAN;\n").arg(table, prefix);
 }
 
+Step indexStep(const QString &index, const QString &table, const QString &column)
+{
+    return {QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = '%1'").arg(index),
+            {{QStringLiteral("CREATE INDEX %1 ON %2 (%3);\n").arg(index, table, column),
+              QStringLiteral("ver.1.9.0 %1 更新エラー").arg(table)}},
+            true};
+}
+
 const QList<Step> &steps()
 {
     static const QList<Step> all = {
@@ -117,18 +126,30 @@ const QList<Step> &steps()
         {QStringLiteral("SELECT K_HASU_PRINT_FLG FROM T_KAISYA"),
          {{QStringLiteral("ALTER TABLE T_KAISYA\nADD K_HASU_PRINT_FLG VARCHAR(2);\n"),
            QStringLiteral("ver.1.5.0 T_KAISYA 更新エラー")}}},
+        // A man-day line copies the site category's name, which holds up to 20 characters.
+        {QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                        "WHERE RF.RDB$RELATION_NAME = 'T_S_NINKU' AND RF.RDB$FIELD_NAME = 'S_KUBUN_NAME' "
+                        "AND F.RDB$CHARACTER_LENGTH >= 20"),
+         {{QStringLiteral("ALTER TABLE T_S_NINKU ALTER S_KUBUN_NAME TYPE VARCHAR(20) CHARACTER SET SJIS_0208;\n"),
+           QStringLiteral("ver.1.9.0 T_S_NINKU 更新エラー")}},
+         true},
+        // Invoices look up a site's materials and a customer's invoices once per site and customer.
+        indexStep(QStringLiteral("T_J_BUZAI_GENBA_ID"), QStringLiteral("T_J_BUZAI"), QStringLiteral("GENBA_ID")),
+        indexStep(QStringLiteral("T_G_BUZAI_TSUKI_GENBA_ID"), QStringLiteral("T_G_BUZAI_TSUKI"), QStringLiteral("GENBA_ID")),
+        indexStep(QStringLiteral("T_SEIKYU_CUST_ID"), QStringLiteral("T_SEIKYU"), QStringLiteral("CUST_ID")),
     };
     return all;
 }
 
 // Opening the query is the whole test: a missing column or table fails the prepare.
-bool probe(db::Connection &connection, const QString &sql)
+bool probe(db::Connection &connection, const QString &sql, bool needsRow)
 {
     try {
         db::Statement st(connection, sql);
         st.open();
+        const bool passed = !needsRow || st.fetch();
         st.closeCursor();
-        return true;
+        return passed;
     } catch (const db::DbError &e) {
         if (e.category() == db::ErrorCategory::ConnectionLost || e.category() == db::ErrorCategory::NotConnected)
             throw;
@@ -143,7 +164,7 @@ UpgradeResult upgradeSchema(db::Connection &business, MessageSink &messages)
     UpgradeResult result;
     try {
         for (const Step &step : steps()) {
-            if (probe(business, step.probe))
+            if (probe(business, step.probe, step.probeNeedsRow))
                 continue;
             for (const Script &script : step.scripts) {
                 try {
@@ -156,6 +177,26 @@ UpgradeResult upgradeSchema(db::Connection &business, MessageSink &messages)
                     return result;
                 }
             }
+        }
+    } catch (const db::DbError &e) {
+        messages.error(e.text());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+UpgradeResult upgradeZipSchema(db::Connection &zip, MessageSink &messages)
+{
+    UpgradeResult result;
+    const QString create = QStringLiteral("CREATE INDEX T_ZIP_ZIPCODE ON T_ZIP (ZIPCODE)");
+    try {
+        const bool present = db::scalar(zip, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES "
+                                                            "WHERE RDB$INDEX_NAME = 'T_ZIP_ZIPCODE'"))
+                                 .toInt() > 0;
+        if (!present) {
+            db::runSqlScript(zip, create + QStringLiteral(";\n"));
+            result.executed << create;
         }
     } catch (const db::DbError &e) {
         messages.error(e.text());

@@ -19,4 +19,8 @@ struct UpgradeResult {
 // again executes nothing. A failing step reports its message and ends the upgrade.
 UpgradeResult upgradeSchema(db::Connection &business, MessageSink &messages);
 
+// Brings an older postal-code database up to the current layout: the index on T_ZIP.ZIPCODE
+// that the lookup of a typed postal code reads by. Running it again executes nothing.
+UpgradeResult upgradeZipSchema(db::Connection &zip, MessageSink &messages);
+
 } // namespace tamarack

@@ -93,9 +93,15 @@ void BlockWriter::add(std::vector<Value> row)
 
 void BlockWriter::flush()
 {
-    if (m_pending.empty())
-        return;
-    send(int(m_pending.size()));
+    // A block is prepared once per size, and preparing a large one costs far more than running
+    // it: the rest goes out in blocks of a power of two, so a writer prepares a handful of sizes
+    // however its flushes fall.
+    while (!m_pending.empty()) {
+        int rows = 1;
+        while (rows * 2 <= int(m_pending.size()))
+            rows *= 2;
+        send(rows);
+    }
 }
 
 void BlockWriter::send(int rows)
@@ -107,7 +113,7 @@ void BlockWriter::send(int rows)
         for (int k = 0; k < width; ++k)
             st.bind(r * width + k, values[size_t(k)]);
     }
-    m_pending.clear();
+    m_pending.erase(m_pending.begin(), m_pending.begin() + rows);
     if (m_options.requireMatch) {
         st.open();
         const std::int64_t missing = st.fetch() ? st.value(0).toInt() : rows;

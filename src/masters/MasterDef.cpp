@@ -1,5 +1,7 @@
 #include "masters/MasterDef.h"
 
+#include "masters/RateCategory.h"
+
 namespace tamarack::masters {
 
 namespace {
@@ -32,17 +34,8 @@ const MasterDef &masterDef(SimpleMaster master)
                                 {QStringLiteral("G_TANKA"), QStringLiteral(",0.##")}};
         MasterDef pay = make(SimpleMaster::KKubun, QStringLiteral("K_KUBUN"), QStringLiteral("給与区分"), QStringLiteral("A_M_K_KUBUN"));
         MasterDef billing = make(SimpleMaster::SKubun, QStringLiteral("S_KUBUN"), QStringLiteral("請求区分"), QStringLiteral("A_M_S_KUBUN"));
-        for (const char *hours : {"NISSU", "KIHON_JIKAN"}) {
-            pay.displayFormats.append({QString::fromLatin1(hours), QStringLiteral(",0.00")});
-            billing.displayFormats.append({QString::fromLatin1(hours), QStringLiteral(",0.00")});
-        }
-        for (const char *breaks : {"KYUKEI_JIKAN_D", "KYUKEI_JIKAN_N", "KYUKEI_JIKAN"})
-            pay.displayFormats.append({QString::fromLatin1(breaks), QStringLiteral(",0.00##")});
-        billing.displayFormats.append({QStringLiteral("KYUKEI_JIKAN"), QStringLiteral(",0.00##")});
-        for (const char *price : {"HI_TANKA1", "JIKAN_TANKA1"})
-            pay.displayFormats.append({QString::fromLatin1(price), QStringLiteral(",0.##")});
-        for (const char *price : {"TANKA", "ZANGYO_TANKA"})
-            billing.displayFormats.append({QString::fromLatin1(price), QStringLiteral(",0.##")});
+        pay.displayFormats = rateDisplayFormats();
+        billing.displayFormats = rateDisplayFormats();
         return QVector<MasterDef>{
             buzai,
             make(SimpleMaster::Shikaku, QStringLiteral("SHIKAKU"), QStringLiteral("資格"), QStringLiteral("A_M_SHIKAKU")),

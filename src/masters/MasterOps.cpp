@@ -57,12 +57,18 @@ void openRow(db::Connection &connection, const MasterDef &def, data::DataSet &ro
 std::optional<QString> A_MAX_CODENO(db::Connection &connection, const MasterDef &def, const QString &key,
                                     MessageSink &messages)
 {
+    return A_MAX_CODENO(connection, def.table, def.keyField, def.codeField, key, messages);
+}
+
+std::optional<QString> A_MAX_CODENO(db::Connection &connection, const QString &table, const QString &keyField,
+                                    const QString &codeField, const QString &key, MessageSink &messages)
+{
     const data::Params params{{QStringLiteral("KEY"), Value(key)}};
     std::int64_t highest = 0;
     try {
         highest = db::scalar(connection,
                              QStringLiteral("SELECT  MAX(CAST(%1 AS INTEGER)) AS MAX_CD FROM  %2 WHERE  %3 <> :KEY ")
-                                 .arg(def.codeField, def.table, def.keyField),
+                                 .arg(codeField, table, keyField),
                              params)
                       .toInt();
     } catch (const db::DbError &) {
@@ -73,7 +79,7 @@ std::optional<QString> A_MAX_CODENO(db::Connection &connection, const MasterDef 
         return std::nullopt;
     const QString widest = db::scalar(connection,
                                       QStringLiteral("SELECT  MAX(%1) AS MAX_CD FROM  %2 WHERE  %3 <> :KEY ")
-                                          .arg(def.codeField, def.table, def.keyField),
+                                          .arg(codeField, table, keyField),
                                       params)
                                .toText();
     return QString::number(highest + 1).rightJustified(widest.size(), u'0');

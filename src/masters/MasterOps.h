@@ -31,6 +31,9 @@ void openRow(db::Connection &connection, const MasterDef &def, data::DataSet &ro
 // Warns and gives nothing when a code is not a number; gives nothing when the user declines.
 std::optional<QString> A_MAX_CODENO(db::Connection &connection, const MasterDef &def, const QString &key,
                                     MessageSink &messages);
+// The same for any coded master (customers, sites): names from the program, never input.
+std::optional<QString> A_MAX_CODENO(db::Connection &connection, const QString &table, const QString &keyField,
+                                    const QString &codeField, const QString &key, MessageSink &messages);
 
 // Error_Chk: the first failing rule's message and the field to put the focus on. The row
 // being edited is left out by the code it had on opening (remark templates: by their key).

@@ -25,6 +25,25 @@ const QStringList &rateColumns(RateSide side)
     return side == RateSide::Pay ? pay : billing;
 }
 
+const QVector<std::pair<QString, QString>> &rateDisplayFormats()
+{
+    static const QVector<std::pair<QString, QString>> formats{
+        {QStringLiteral("NISSU"), QStringLiteral(",0.00")},          {QStringLiteral("KIHON_JIKAN"), QStringLiteral(",0.00")},
+        {QStringLiteral("KYUKEI_JIKAN_D"), QStringLiteral(",0.00##")}, {QStringLiteral("KYUKEI_JIKAN_N"), QStringLiteral(",0.00##")},
+        {QStringLiteral("KYUKEI_JIKAN"), QStringLiteral(",0.00##")},   {QStringLiteral("HI_TANKA1"), QStringLiteral(",0.##")},
+        {QStringLiteral("JIKAN_TANKA1"), QStringLiteral(",0.##")},     {QStringLiteral("TANKA"), QStringLiteral(",0.##")},
+        {QStringLiteral("ZANGYO_TANKA"), QStringLiteral(",0.##")}};
+    return formats;
+}
+
+void applyRateFormats(QVector<data::FieldDef> &defs)
+{
+    for (data::FieldDef &d : defs)
+        for (const auto &[field, format] : rateDisplayFormats())
+            if (d.name == field)
+                d.displayFormat = format;
+}
+
 void copyRateColumns(data::DataSet &from, data::DataSet &to, RateSide side)
 {
     for (const QString &column : rateColumns(side))

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QStringList>
+#include <QVector>
 
-namespace tamarack::data { class DataSet; }
+#include <utility>
+
+namespace tamarack::data { class DataSet; struct FieldDef; }
 
 namespace tamarack::masters {
 
@@ -16,6 +19,11 @@ const QStringList &rateColumns(RateSide side);
 // Copies rateColumns from the current row of `from` into the current row of `to`; derived
 // values arrive as they were, not recomputed.
 void copyRateColumns(data::DataSet &from, data::DataSet &to, RateSide side);
+
+// How the hours (",0.00", breaks ",0.00##") and prices (",0.##") of either side are shown,
+// the same columns in the catalogues and a site's copies.
+const QVector<std::pair<QString, QString>> &rateDisplayFormats();
+void applyRateFormats(QVector<data::FieldDef> &defs);
 
 // The pay side's derived values: the break total follows the day and night breaks, the
 // fixed hourly wage follows the hours, the break and the daily wage (until typed over).

@@ -131,14 +131,21 @@ void prepareSiteDataSets(data::DM_db_m &m, data::DM_db_lookup &lookup)
     const DataSet &customers = lookup.CDS_T_CUSTMOR();
     const auto withName = [&c](const QString &table, const QString &name) {
         QVector<data::FieldDef> defs = tableDefs(c, table);
+        for (data::FieldDef &d : defs)
+            if (d.name == u"TANKA" || d.name == u"G_TANKA" || d.name == u"KINGAKU" || d.name == u"G_KINGAKU")
+                d.displayFormat = table == u"T_G_TEATE" ? QStringLiteral(",0") : QStringLiteral(",0.####");
         defs.append(data::FieldDef::text(name, 100).inMemory());
         return defs;
     };
     QVector<data::FieldDef> site = withName(QStringLiteral("T_GENBA"), QStringLiteral("CUST_NAME"));
     site.append(data::FieldDef::decimal(QStringLiteral("KADO_JIKAN")).inMemory().setFormat(QStringLiteral(",0.00")));
     reset(m.CDS_GENBA, site);
-    reset(m.CDS_G_S_KUBUN, tableDefs(c, QStringLiteral("T_G_S_KUBUN")));
-    reset(m.CDS_G_K_KUBUN, tableDefs(c, QStringLiteral("T_G_K_KUBUN")));
+    for (auto [ds, table] : {std::pair{&m.CDS_G_S_KUBUN, QStringLiteral("T_G_S_KUBUN")},
+                             std::pair{&m.CDS_G_K_KUBUN, QStringLiteral("T_G_K_KUBUN")}}) {
+        QVector<data::FieldDef> defs = tableDefs(c, table);
+        applyRateFormats(defs);
+        reset(*ds, defs);
+    }
     reset(m.CDS_G_BUZAI, withName(QStringLiteral("T_G_BUZAI"), QStringLiteral("BUZAI_NAME")));
     reset(m.CDS_G_BUZAI_TSUKI, withName(QStringLiteral("T_G_BUZAI_TSUKI"), QStringLiteral("BUZAI_NAME")));
     reset(m.CDS_G_TEATE, withName(QStringLiteral("T_G_TEATE"), QStringLiteral("TEATE_NAME")));

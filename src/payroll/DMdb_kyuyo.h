@@ -11,7 +11,7 @@
 
 namespace tamarack { class MessageSink; }
 namespace tamarack::db { class Connection; class Statement; }
-namespace tamarack::data { class DM_db_lookup; }
+namespace tamarack::data { class DM_db_lookup; class InsertWriters; }
 
 namespace tamarack::payroll {
 
@@ -70,7 +70,7 @@ public:
     // The same writes inside the caller's transaction (batch work); throws db::DbError.
     void applyUpdates();
     // A new statement written whole through the batch's writers (same transaction rule).
-    void insertNew(class InsertWriters &writers);
+    void insertNew(data::InsertWriters &writers);
     // After the caller's commit, or to drop every change after a failure.
     void mergeChangeLogs();
     void cancelUpdates();

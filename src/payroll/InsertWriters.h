@@ -1,28 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <map>
-#include <memory>
-
-namespace tamarack::db { class BlockWriter; class Connection; }
-namespace tamarack::data { class DataSet; }
+#include "data/InsertWriters.h"
 
 namespace tamarack::payroll {
 
-// Inserts of new statements over a whole batch: one block writer per table, kept from
-// guard to guard so that each block size is prepared once rather than once a statement.
-// Runs in the connection's active transaction.
-class InsertWriters {
-public:
-    explicit InsertWriters(db::Connection &connection);
-    ~InsertWriters();
-    // Every row of the dataset (all new) as an INSERT of its stored fields.
-    void add(data::DataSet &rows, const QString &table);
-    void flush();
-
-private:
-    db::Connection &m_connection;
-    std::map<QString, std::unique_ptr<db::BlockWriter>> m_writers;
-};
+// The batch's block writers now serve invoices too.
+using InsertWriters = data::InsertWriters;
 
 } // namespace tamarack::payroll

@@ -9,10 +9,11 @@ using data::FieldDef;
 
 namespace {
 
-constexpr int KeyLength = 10;
+constexpr int KeyLength = 20; // VARCHAR(10): ten characters, two bytes held for each
 
 FieldDef key(const char16_t *name) { return FieldDef::text(QString::fromUtf16(name), KeyLength); }
-FieldDef text(const char16_t *name, int length) { return FieldDef::text(QString::fromUtf16(name), length); }
+// Declared characters; the engine holds two bytes for each (as the layouts read from the database say).
+FieldDef text(const char16_t *name, int length) { return FieldDef::text(QString::fromUtf16(name), length * 2); }
 FieldDef number(const char16_t *name) { return FieldDef::decimal(QString::fromUtf16(name)); }
 FieldDef count(const char16_t *name) { return FieldDef::integer(QString::fromUtf16(name)); }
 FieldDef date(const char16_t *name) { return FieldDef::timestamp(QString::fromUtf16(name)).setFormat(DateFormat.toString()); }

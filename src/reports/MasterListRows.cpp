@@ -44,7 +44,8 @@ void loadEmployeeRows(db::Connection &connection, data::DataSet &rows, QDate tod
     for (int i = 0; i < rows.recordCount(); ++i) {
         rows.moveTo(i);
         const Value birth = rows.value(QStringLiteral("BIRTH"));
-        rows.field(QStringLiteral("AGE")).setValue(Value(ageOn(birth.toDate(), today)));
+        if (!birth.isNull()) // no birth date: no age, rather than 0
+            rows.field(QStringLiteral("AGE")).setValue(Value(ageOn(birth.toDate(), today)));
         rows.field(QStringLiteral("KINZOKU"))
             .setValue(Value(lengthOfService(rows.value(QStringLiteral("NYUSYA")).toDate(),
                                             rows.value(QStringLiteral("TAISYA")).toDate(), today)));
@@ -60,37 +61,6 @@ QString companySiteWord(db::Connection &connection)
     q.open();
     const QString word = q.fetch() ? q.value(0).toText() : QString();
     return word.isEmpty() ? QStringLiteral("業務") : word;
-}
-
-int ageOn(QDate birth, QDate today)
-{
-    if (!birth.isValid())
-        return 0;
-    int age = today.year() - birth.year();
-    if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day()))
-        --age;
-    return age;
-}
-
-QString lengthOfService(QDate hired, QDate left, QDate today)
-{
-    if (!hired.isValid())
-        return {};
-    const QDate end = left.isValid() ? left : today;
-    int years = 0;
-    int months = 0;
-    if (end > hired) {
-        years = end.year() - hired.year();
-        months = end.month() - hired.month();
-        if (months < 0) {
-            --years;
-            months += 12;
-        } else if (months == 0 && end.day() < hired.day()) {
-            --years;
-            months = 11;
-        }
-    }
-    return QStringLiteral("%1年%2ヶ月").arg(years).arg(months);
 }
 
 } // namespace tamarack::reports

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ServiceYears.h"
+
 #include <QDate>
 #include <QString>
 
@@ -17,9 +19,8 @@ void loadEmployeeRows(db::Connection &connection, data::DataSet &rows, QDate tod
 // The company's word for a site (T_KAISYA.GENBA_NAME), "業務" when it has none.
 QString companySiteWord(db::Connection &connection);
 
-// Age in whole years on `today`; 0 without a birth date.
-int ageOn(QDate birth, QDate today);
-// Years and months of service, "3年5ヶ月"; empty without a hire date.
-QString lengthOfService(QDate hired, QDate left, QDate today);
+// Age and years of service are counted where the employee windows count them.
+using tamarack::ageOn;
+using tamarack::lengthOfService;
 
 } // namespace tamarack::reports

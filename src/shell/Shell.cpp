@@ -110,6 +110,9 @@ bool Shell::upgradeAndLoad()
         session.messages().error(messages::upgradeFailed());
         return false;
     }
+    // The postal-code index only speeds the lookup: without it the program still works.
+    if (dm.SQLC_ZIP.isOpen())
+        upgradeZipSchema(dm.SQLC_ZIP, session.messages());
     QString error;
     if (!lookup.openAll(&error))
         return false;

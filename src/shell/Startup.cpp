@@ -9,6 +9,9 @@
 
 #include "maintenance/ui/Fbackup.h"
 #include "masters/ui/Fbuzai.h"
+#include "masters/ui/Fcustmor.h"
+#include "masters/ui/Fsyain.h"
+#include "masters/ui/Fgenba.h"
 #include "masters/ui/Fkaisya_sub.h"
 #include "masters/ui/Fkojo.h"
 #include "masters/ui/Frate_kubun.h"
@@ -75,6 +78,9 @@ bool runPasswordCheck(TF_main &main)
 
 void wireMainWindow(TF_main &main)
 {
+    main.registerChild(QStringLiteral("A_M_CUSTMOR"), QStringLiteral("F_custmor"), [](TF_main &) { return new masters::TF_custmor; });
+    main.registerChild(QStringLiteral("A_M_GENBA"), QStringLiteral("F_genba"), [](TF_main &) { return new masters::TF_genba; });
+    main.registerChild(QStringLiteral("A_M_SYAIN"), QStringLiteral("F_syain"), [](TF_main &) { return new masters::TF_syain; });
     main.registerChild(QStringLiteral("A_M_BUZAI"), QStringLiteral("F_buzai"), [](TF_main &) { return new masters::TF_buzai; });
     main.registerChild(QStringLiteral("A_M_SHIKAKU"), QStringLiteral("F_shikaku"), [](TF_main &) { return new masters::TF_shikaku; });
     main.registerChild(QStringLiteral("A_M_TEATE"), QStringLiteral("F_teate"), [](TF_main &) { return new masters::TF_teate; });

@@ -38,6 +38,13 @@ public:
         const settings::KankyoSettings k = kankyo();
         opt.palette.setColor(QPalette::Highlight, fromWindowsColor(k.SELECT_GRID_COLOR));
         opt.palette.setColor(QPalette::HighlightedText, Qt::black);
+        QColor rowColor;
+        if (m_grid->rowColor())
+            rowColor = m_grid->rowColor()(index.row());
+        if (rowColor.isValid()) {
+            opt.palette.setColor(QPalette::Text, rowColor);
+            opt.palette.setColor(QPalette::HighlightedText, rowColor);
+        }
         if (m_grid->textColor()) {
             const QColor c = m_grid->textColor()(m_grid->fieldOfColumn(index.column()), index.data().toString());
             if (c.isValid()) {

@@ -48,6 +48,11 @@ public:
     using TextColor = std::function<QColor(const QString &field, const QString &text)>;
     void setTextColor(TextColor color) { m_textColor = std::move(color); viewport()->update(); }
     const TextColor &textColor() const { return m_textColor; }
+    // Whole-row text colour by the row's index in the dataset (red for a guard who has left);
+    // a cell colour wins over it.
+    using RowColor = std::function<QColor(int row)>;
+    void setRowColor(RowColor color) { m_rowColor = std::move(color); viewport()->update(); }
+    const RowColor &rowColor() const { return m_rowColor; }
 
     // Title gradient and text, grid background and selected row from the settings.
     void applySettingsColors();
@@ -69,6 +74,7 @@ private:
     QVector<GridColumn> m_designed;
     QVector<GridColumn> m_layout; // by model column
     TextColor m_textColor;
+    RowColor m_rowColor;
     bool m_syncing = false;
     FrozenColumns *m_frozen = nullptr;
 };

@@ -24,6 +24,7 @@ enum class EditKind {
     Date,      // "yyyy/mm/dd", F4 or ▼ opens the calendar, loose input normalised
     Postal,    // postal code, F4 or its button opens the address search
     Time,      // clock time through the mask "99:99:99" (blanks as typed reach the field)
+    Picture,   // a photograph in a BLOB field, read from a file or cleared (PictureField)
 };
 
 // One control of an editor bound to a field of the editor's row. Declared with designated

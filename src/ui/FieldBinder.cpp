@@ -25,10 +25,15 @@ FieldBinder::FieldBinder(data::DataSet &dataSet, QObject *parent)
         if (m_ds->state() != data::DataSetState::Edit)
             load();
     });
+    // A calculated field (an age from the birth date) follows every write to the row.
     connect(m_ds, &data::DataSet::fieldChanged, this, [this](int fieldIndex) {
-        for (const Binding &b : std::as_const(m_bindings))
-            if (m_ds->fieldIndex(b.field) == fieldIndex && b.field != m_storing)
+        for (const Binding &b : std::as_const(m_bindings)) {
+            const int bound = m_ds->fieldIndex(b.field);
+            if (b.field == m_storing || bound < 0)
+                continue;
+            if (bound == fieldIndex || m_ds->fieldDefs()[bound].kind == data::FieldKind::Calculated)
                 loadOne(b);
+        }
     });
 }
 

@@ -7,8 +7,10 @@
 #include "ui/FieldBinder.h"
 #include "ui/InputConventions.h"
 #include "ui/LabelPanel.h"
+#include "ui/PictureField.h"
 
 #include <QButtonGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,7 +47,8 @@ void upperCaseAsTyped(QLineEdit *edit)
 
 bool standsAlone(const EditorField &f)
 {
-    return f.kind == EditKind::Check || (f.label.isEmpty() && (f.kind == EditKind::Radio || f.kind == EditKind::Flags));
+    return f.kind == EditKind::Check
+           || (f.label.isEmpty() && (f.kind == EditKind::Radio || f.kind == EditKind::Flags || f.kind == EditKind::Picture));
 }
 
 // Tab names in the order of their first use; the untabbed part ("") first.
@@ -68,7 +71,7 @@ QStringList tabsOf(const EditorForm &form)
 } // namespace
 
 FormPanel::FormPanel(data::DataSet &row, const EditorForm &form, QWidget *parent)
-    : QWidget(parent), m_binder(new FieldBinder(row, this))
+    : QWidget(parent), m_row(row), m_binder(new FieldBinder(row, this))
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -108,6 +111,8 @@ FormPanel::FormPanel(data::DataSet &row, const EditorForm &form, QWidget *parent
 
 QWidget *FormPanel::control(const QString &field) const
 {
+    if (QWidget *own = m_unbound.value(field))
+        return own;
     return m_binder->controlOf(field);
 }
 
@@ -138,6 +143,15 @@ QPushButton *FormPanel::addButtonBeside(const QString &field, QAction *action, c
     connect(button, &QPushButton::clicked, action, &QAction::trigger);
     line->insertWidget(line->count() - 1, button);
     return button;
+}
+
+bool FormPanel::addWidgetBeside(const QString &field, QWidget *widget)
+{
+    QHBoxLayout *line = m_lines.value(field);
+    if (!line)
+        return false;
+    line->insertWidget(line->count() - 1, widget);
+    return true;
 }
 
 QString FormPanel::firstField() const
@@ -296,6 +310,14 @@ QWidget *FormPanel::makeControl(const EditorField &f)
         named = group->buttons().value(0);
         break;
     }
+    case EditKind::Picture: {
+        auto *picture = new PictureField(m_row, f.field, this);
+        picture->loadButton()->setEnabled(!f.readOnly);
+        picture->clearButton()->setVisible(!f.readOnly);
+        m_unbound.insert(f.field, picture);
+        w = picture;
+        break;
+    }
     case EditKind::Date: {
         auto *date = new DateField(f.label, this);
         m_binder->bind(date->edit(), f.field);
@@ -349,6 +371,48 @@ QWidget *FormPanel::makeControl(const EditorField &f)
         ime = ImeMode::Closed;
     setImeMode(named, ime);
     return w;
+}
+
+void FormPanel::setGridActions(const QString &gridName, const QList<QAction *> &actions)
+{
+    DataGrid *g = grid(gridName);
+    if (!g)
+        return;
+    if (m_gridActions.isEmpty())
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
+    m_gridActions.insert(gridName, actions);
+    if (auto *box = qobject_cast<QGroupBox *>(g->parentWidget())) {
+        auto *line = new QHBoxLayout;
+        line->setSpacing(2);
+        for (QAction *a : actions) {
+            auto *b = new QToolButton(box);
+            b->setDefaultAction(a);
+            b->setFocusPolicy(Qt::NoFocus);
+            line->addWidget(b);
+        }
+        line->addStretch();
+        static_cast<QBoxLayout *>(box->layout())->insertLayout(0, line);
+    }
+    g->setContextMenuPolicy(Qt::ActionsContextMenu);
+    g->addActions(actions);
+    followFocus(QApplication::focusWidget());
+}
+
+void FormPanel::followFocus(QWidget *now)
+{
+    // A picker or editor opened from a grid leaves the grid in charge.
+    if (now && !isAncestorOf(now))
+        return;
+    m_activeGrid.clear();
+    for (auto it = m_gridActions.cbegin(); it != m_gridActions.cend(); ++it) {
+        const DataGrid *g = grid(it.key());
+        if (now && (now == g || g->isAncestorOf(now)))
+            m_activeGrid = it.key();
+    }
+    const QList<QAction *> active = m_gridActions.value(m_activeGrid);
+    for (const QList<QAction *> &actions : std::as_const(m_gridActions))
+        for (QAction *a : actions)
+            a->setEnabled(active.contains(a));
 }
 
 } // namespace tamarack::ui

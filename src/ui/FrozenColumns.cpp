@@ -27,6 +27,10 @@ FrozenColumns::FrozenColumns(DataGrid *grid, int count)
 
     connect(verticalScrollBar(), &QAbstractSlider::valueChanged, grid->verticalScrollBar(), &QAbstractSlider::setValue);
     connect(grid->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
+    // Rows loaded with the cursor on the last one: the grid scrolls before this part knows
+    // the new row count, so it follows again once its own range has grown.
+    connect(verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
+            [this] { verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value()); });
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { follow(); });
     connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { follow(); });
     connect(this, &QAbstractItemView::doubleClicked, grid, [grid](const QModelIndex &index) {
@@ -48,6 +52,7 @@ void FrozenColumns::follow()
     setPalette(m_grid->palette());
     horizontalHeader()->setStyleSheet(m_grid->horizontalHeader()->styleSheet());
     verticalHeader()->setDefaultSectionSize(m_grid->verticalHeader()->defaultSectionSize());
+    setVerticalScrollMode(m_grid->verticalScrollMode()); // the two scroll bars share their values
     const QHeaderView *h = m_grid->horizontalHeader();
     if (!model())
         return;

@@ -1,6 +1,10 @@
 #include "ui/SearchConditionDialog.h"
 
+#include "core/DateText.h"
+#include "core/Decimal4.h"
 #include "data/settings/WindowSettings.h"
+#include "ui/DateField.h"
+#include "ui/ImeMode.h"
 #include "ui/InputConventions.h"
 #include "ui/LabelPanel.h"
 #include "ui/Session.h"
@@ -14,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace tamarack::ui {
@@ -33,30 +39,41 @@ SearchConditionDialog::SearchConditionDialog(const QString &windowName, const QS
         Row row{def, new QCheckBox(this), nullptr, new QComboBox(this)};
         row.check->setObjectName(QStringLiteral("CB_") + def.column);
         row.check->setToolTip(QStringLiteral("使用する条件を選択します。"));
-        if (def.kind == ConditionRow::Kind::List) {
-            auto *list = new QComboBox(this);
-            list->addItems(def.items);
-            row.value = list;
-        } else {
-            row.value = new QLineEdit(this);
-        }
-        row.value->setObjectName(QStringLiteral("E_") + def.column);
-        row.op->setObjectName(QStringLiteral("CB_OP_") + def.column);
-        row.op->addItems(def.operators);
-        row.op->setToolTip(QStringLiteral("条件の適用方法を選択します。"));
-        grid->addWidget(row.check, line, 0);
-        grid->addWidget(labelPanel(def.label, this), line, 1);
-        grid->addWidget(row.value, line, 2);
-        grid->addWidget(row.op, line, 3);
-        ++line;
         m_rows.append(row);
-        enableRow(row, false);
-        connect(row.check, &QCheckBox::toggled, this, [this, i = int(m_rows.size()) - 1](bool on) {
+        Row &added = m_rows.last();
+        added.value = makeValue(def);
+        added.value->setObjectName(QStringLiteral("E_") + def.column);
+        added.edit = added.value->findChild<QLineEdit *>();
+        if (auto *own = qobject_cast<QLineEdit *>(added.value))
+            added.edit = own;
+        added.name = added.value->findChild<QLabel *>(QStringLiteral("L_NAME"));
+        added.op->setObjectName(QStringLiteral("CB_OP_") + def.column);
+        added.op->addItems(def.operators);
+        added.op->setToolTip(QStringLiteral("条件の適用方法を選択します。"));
+        added.op->setVisible(!def.operators.isEmpty());
+        grid->addWidget(added.check, line, 0);
+        grid->addWidget(labelPanel(def.label, this), line, 1);
+        grid->addWidget(added.value, line, 2);
+        grid->addWidget(added.op, line, 3);
+        ++line;
+        enableRow(added, false);
+        const int i = int(m_rows.size()) - 1;
+        connect(added.check, &QCheckBox::toggled, this, [this, i](bool on) {
             enableRow(m_rows[i], on);
             if (on)
-                m_rows[i].value->setFocus();
+                (m_rows[i].edit ? static_cast<QWidget *>(m_rows[i].edit) : m_rows[i].value)->setFocus();
         });
     }
+    auto *list = makeAction(this, QStringLiteral("A_LIST"), QStringLiteral("リスト"), Qt::Key_F4);
+    connect(list, &QAction::triggered, this, [this] {
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].edit && m_rows[i].edit->hasFocus()) {
+                if (auto *date = qobject_cast<DateField *>(m_rows[i].value))
+                    date->pick();
+                else if (m_rows[i].def.pick)
+                    pickKey(i);
+            }
+    });
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
 
@@ -83,6 +100,76 @@ SearchConditionDialog::SearchConditionDialog(const QString &windowName, const QS
     installInputConventions(this);
 }
 
+QWidget *SearchConditionDialog::makeValue(const ConditionRow &def)
+{
+    if (def.kind == ConditionRow::Kind::Date) {
+        auto *date = new DateField(def.label, this);
+        if (!def.startsEmpty)
+            date->setDate(Session::exists() ? Session::current().today() : QDate::currentDate());
+        setImeMode(date->edit(), ImeMode::Closed);
+        return date;
+    }
+    if (def.kind == ConditionRow::Kind::List || !def.items.isEmpty()) {
+        auto *list = new QComboBox(this);
+        list->addItems(def.items);
+        return list;
+    }
+    auto *edit = new QLineEdit(this);
+    if (def.kind == ConditionRow::Kind::Number) {
+        edit->setAlignment(Qt::AlignRight);
+        edit->setMaximumWidth(120);
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9,]*(\\.[0-9]{0,4})?")), edit));
+        setImeMode(edit, ImeMode::Closed);
+    }
+    if (!def.pick)
+        return edit;
+    // A code with its picker and the name of what it stands for beside it.
+    auto *box = new QWidget(this);
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    edit->setParent(box);
+    edit->setMaximumWidth(100);
+    setImeMode(edit, ImeMode::Closed);
+    auto *button = new QToolButton(box);
+    button->setObjectName(QStringLiteral("BB_LIST"));
+    button->setText(QStringLiteral("…"));
+    button->setFocusPolicy(Qt::NoFocus);
+    auto *name = new QLabel(box);
+    name->setObjectName(QStringLiteral("L_NAME"));
+    line->addWidget(edit);
+    line->addWidget(button);
+    line->addWidget(name, 1);
+    const int row = int(m_rows.size()) - 1;
+    connect(button, &QToolButton::clicked, this, [this, row] { pickKey(row); });
+    connect(edit, &QLineEdit::textChanged, name, [def, name](const QString &text) {
+        name->setText(def.nameOf && !text.isEmpty() ? def.nameOf(text) : QString());
+    });
+    return box;
+}
+
+void SearchConditionDialog::pickKey(int row)
+{
+    const Row &r = m_rows[row];
+    if (!r.def.pick || !r.edit)
+        return;
+    const QString code = r.def.pick(this, r.edit->text());
+    if (!code.isEmpty())
+        r.edit->setText(code);
+    r.edit->setFocus();
+}
+
+void SearchConditionDialog::setCondition(int row, const QString &value, const QString &op)
+{
+    Row &r = m_rows[row];
+    r.check->setChecked(true);
+    if (auto *list = qobject_cast<QComboBox *>(r.value))
+        list->setCurrentIndex(list->findText(value));
+    else if (r.edit)
+        r.edit->setText(value);
+    if (!op.isEmpty())
+        r.op->setCurrentIndex(r.op->findText(op));
+}
+
 void SearchConditionDialog::enableRow(const Row &row, bool on)
 {
     row.value->setEnabled(on);
@@ -107,6 +194,22 @@ bool SearchConditionDialog::showOnStart() const
 
 void SearchConditionDialog::execute()
 {
+    for (const Row &row : std::as_const(m_rows)) {
+        if (!row.check->isChecked())
+            continue;
+        QString refusal;
+        if (row.def.kind == ConditionRow::Kind::Date && !parseDateText(row.edit->text()).isValid())
+            refusal = QStringLiteral("日付として認識できません。");
+        else if (row.def.kind == ConditionRow::Kind::Number && !row.edit->text().trimmed().isEmpty()
+                 && !Decimal4::parse(row.edit->text()))
+            refusal = QStringLiteral("数値として認識できません。");
+        if (refusal.isEmpty())
+            continue;
+        messages().warning(refusal);
+        row.edit->setFocus();
+        row.edit->selectAll();
+        return;
+    }
     settings::WindowSettings(m_windowName).setInteger(QStringLiteral("Visible"), m_showOnStart->isChecked() ? 1 : 0);
     accept();
 }
@@ -115,35 +218,63 @@ QString SearchConditionDialog::valueText(const Row &row)
 {
     if (auto *list = qobject_cast<QComboBox *>(row.value))
         return list->currentText();
-    return static_cast<QLineEdit *>(row.value)->text();
+    return row.edit ? row.edit->text() : QString();
 }
 
 QString SearchConditionDialog::clauses(data::Params &params) const
 {
+    using Kind = ConditionRow::Kind;
     QString sql;
     for (const Row &row : m_rows) {
         if (!row.check->isChecked())
             continue;
-        const QString col = row.def.column;
+        const QString param = row.def.column;
+        const QString col = row.def.alias + param;
         const QString op = row.op->currentText();
         QString value = valueText(row);
         QString clause;
-        if (row.def.kind == ConditionRow::Kind::List) {
-            clause = op == u"でない" ? QStringLiteral("(%1 <> :%1 OR %1 IS NULL) ").arg(col) : QStringLiteral("%1 = :%1 ").arg(col);
-            params.emplace_back(col, Value(value));
+        if (row.def.kind == Kind::Date) {
+            const bool earliest = row.def.missingDate == ConditionRow::MissingDate::Earliest;
+            const bool latest = row.def.missingDate == ConditionRow::MissingDate::Latest;
+            if (op == u"以前")
+                clause = earliest ? QStringLiteral("(%1 <= :%2 OR %1 IS NULL) ") : QStringLiteral("%1 <= :%2 ");
+            else if (op == u"以後")
+                clause = latest ? QStringLiteral("(%1 >= :%2 OR %1 IS NULL) ") : QStringLiteral("%1 >= :%2 ");
+            else
+                clause = QStringLiteral("%1 = :%2 ");
+            clause = clause.arg(col, param);
+            params.emplace_back(param, Value(parseDateText(value)));
+        } else if (row.def.kind == Kind::Number) {
+            if (value.trimmed().isEmpty()) {
+                if (op != u"である")
+                    continue; // an open bound: no condition of its own
+                clause = QStringLiteral("%1 IS NULL ").arg(col);
+            } else {
+                const char *form = op == u"以上" ? "%1 >= :%2 " : op == u"以下" ? "%1 <= :%2 " : "%1 = :%2 ";
+                clause = QString::fromLatin1(form).arg(col, param);
+                params.emplace_back(param, Value(Decimal4::parse(value).value_or(Decimal4())));
+            }
+        } else if (row.def.kind == Kind::List) {
+            clause = op == u"でない" ? QStringLiteral("(%1 <> :%2 OR %1 IS NULL) ").arg(col, param)
+                                     : QStringLiteral("%1 = :%2 ").arg(col, param);
+            params.emplace_back(param, Value(value));
         } else if (!value.isEmpty()) {
-            if (op == u"を含む") {
+            if (row.def.kind == Kind::Key) {
+                value = row.def.keyOf ? row.def.keyOf(value) : value;
+                clause = op == u"でない" ? QStringLiteral("%1 <> :%2 ") : QStringLiteral("%1 = :%2 ");
+            } else if (op == u"を含む") {
                 if (row.def.containsLimit > 0)
                     value = value.left(row.def.containsLimit);
-                clause = QStringLiteral("%1 LIKE :%1 ").arg(col);
+                clause = QStringLiteral("%1 LIKE :%2 ");
                 value = u'%' + value + u'%';
             } else if (op == u"でない") {
-                clause = QStringLiteral("%1 <> :%1 ").arg(col);
+                clause = QStringLiteral("%1 <> :%2 ");
             } else {
-                clause = QStringLiteral("%1 = :%1 ").arg(col);
+                clause = QStringLiteral("%1 = :%2 ");
             }
-            params.emplace_back(col, Value(value));
-        } else if (row.def.kind == ConditionRow::Kind::Code) {
+            clause = clause.arg(col, param);
+            params.emplace_back(param, Value(value));
+        } else if (row.def.kind == Kind::Code) {
             clause = op == u"でない" ? QStringLiteral("%1 IS NOT NULL ").arg(col) : QStringLiteral("%1 IS NULL ").arg(col);
         } else {
             clause = op == u"でない" ? QStringLiteral("%1 IS NOT NULL AND %1 <> '' ").arg(col)

@@ -9,7 +9,7 @@ using data::FieldDef;
 
 namespace {
 
-constexpr int KeyLength = 10;
+constexpr int KeyLength = 20; // VARCHAR(10): ten characters, two bytes held for each
 const QString HourFormat = QStringLiteral("#,##0.00");
 const QString AmountFormat = QStringLiteral("#,##0.##");
 
@@ -38,14 +38,18 @@ FieldDef date(const QString &name)
     return FieldDef::timestamp(name).setTitle(QStringLiteral("日付")).setFormat(DateFormat.toString());
 }
 
+// Lengths are the columns' declared characters; the engine holds two bytes for each, as the
+// layouts read from the database say (a remark of 100 full-width characters fits).
+constexpr int BytesPerCharacter = 2;
+
 FieldDef word(const QString &name, int length, const QString &title, bool readOnly = false)
 {
-    return FieldDef::text(name, length).setTitle(title).setReadOnly(readOnly);
+    return FieldDef::text(name, length * BytesPerCharacter).setTitle(title).setReadOnly(readOnly);
 }
 
 FieldDef lookedUp(const QString &name, int length, const QString &title)
 {
-    return FieldDef::text(name, length).lookedUp().setTitle(title).setReadOnly();
+    return FieldDef::text(name, length * BytesPerCharacter).lookedUp().setTitle(title).setReadOnly();
 }
 
 } // namespace

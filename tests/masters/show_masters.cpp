@@ -11,7 +11,11 @@
 #include "masters/ui/Fbuzai.h"
 #include "masters/ui/Fcode_update.h"
 #include "masters/ui/Fj_bikou.h"
+#include "masters/SiteRules.h"
+#include "masters/ui/Fg_kubun_list.h"
+#include "masters/ui/Fg_kubun_sub.h"
 #include "masters/ui/Fgenba_sub.h"
+#include "masters/ui/Fkubun_read.h"
 #include "masters/ui/Fkaisya_sub.h"
 #include "masters/ui/Fkojo.h"
 #include "masters/ui/Frate_kubun.h"
@@ -224,6 +228,22 @@ int main(int argc, char *argv[])
     edit(std::make_unique<masters::TF_s_kubun_sub>(), u"0000000002"_qs, u"02"_qs, u"F_s_kubun_sub"_qs);
     edit(std::make_unique<masters::TF_genba_sub>(), u"0000000001"_qs, u"0001"_qs, u"F_genba_sub"_qs);
     edit(std::make_unique<masters::TF_genba_sub>(), QString(), QString(), u"F_genba_sub_new"_qs);
+    {
+        // The site's category editor, the catalogue read dialog and the site's category list.
+        masters::prepareSiteDataSets(dm, lookup);
+        masters::openSite(dm, u"0000000001"_qs);
+        masters::TF_g_k_kubun_sub categoryEditor(dm.CDS_G_K_KUBUN);
+        shotName = u"F_g_k_kubun_sub"_qs;
+        categoryEditor.run();
+        masters::CatalogueReadDialog read(masters::RateSide::Billing);
+        read.toggleCurrent();
+        read.show();
+        save(&read, u"F_s_kubun_read"_qs);
+        read.hide();
+        masters::TF_g_k_kubun_list list(u"0000000001"_qs);
+        shotName = u"F_g_k_kubun_list"_qs;
+        list.run();
+    }
     {
         masters::TF_kaisya_sub company;
         shotName = u"F_kaisya_sub"_qs;

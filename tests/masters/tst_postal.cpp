@@ -1,4 +1,6 @@
 // Postal-code lookup on a row's YUBIN and the address search window.
+#include "data/SchemaUpgrade.h"
+#include "db/SqlScript.h"
 #include "db/Statement.h"
 #include "masters/PostalLookup.h"
 #include "support/UiSession.h"
@@ -46,6 +48,26 @@ class TestPostal : public QObject {
     Q_OBJECT
 
 private slots:
+    void postalCodesAreIndexedOnceByTheUpgrade()
+    {
+        test::UiSession s;
+        s.createZip();
+        db::Connection &zip = s.dm.SQLC_ZIP;
+        const QString indexed = u"SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'T_ZIP_ZIPCODE'"_qs;
+        QCOMPARE(db::scalar(zip, indexed).toInt(), 1); // a new database has it
+        QVERIFY(upgradeZipSchema(zip, s.messages).executed.isEmpty());
+        // An older database gains it once, and keeps answering lookups.
+        db::runSqlScript(zip, u"DROP INDEX T_ZIP_ZIPCODE;\n"_qs);
+        addZip(zip, u"150-0001"_qs, u"東京都"_qs, u"渋谷区"_qs, u"神宮前"_qs);
+        const UpgradeResult first = upgradeZipSchema(zip, s.messages);
+        QVERIFY(first.ok);
+        QCOMPARE(first.executed.size(), 1);
+        QCOMPARE(db::scalar(zip, indexed).toInt(), 1);
+        QVERIFY(upgradeZipSchema(zip, s.messages).executed.isEmpty());
+        QCOMPARE(db::scalar(zip, u"SELECT TYOUIKI FROM T_ZIP WHERE ZIPCODE = '150-0001'"_qs).toText(), u"神宮前"_qs);
+        QVERIFY(s.messages.entries.isEmpty());
+    }
+
     void lookupFillsPrefectureCityAndTown()
     {
         Fixture f;

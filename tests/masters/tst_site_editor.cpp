@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QRegularExpression>
 
@@ -89,6 +90,12 @@ void setText(data::DataSet &ds, const char16_t *field, const QString &text)
 
 class TestSiteEditor : public QObject {
     Q_OBJECT
+
+public slots:
+    void urlOpened(const QUrl &url) { m_opened << url; }
+
+private:
+    QList<QUrl> m_opened;
 
 private slots:
     void newSiteWithEveryListInOneSave()
@@ -177,6 +184,29 @@ private slots:
                  u"日勤/9000"_s);
         // 2 x 1,234.56 = 2,469.12 under the second customer's "切上げ"
         QCOMPARE(one(s, u"SELECT CAST(KINGAKU AS INTEGER) || '/' || CAST(G_KINGAKU AS INTEGER) FROM T_G_BUZAI"_s), u"2470/240"_s);
+    }
+
+    // The map link carries the address inside the place page, never as a second host or query.
+    void mapShowsTheAddress()
+    {
+        test::UiSession s;
+        fill(s);
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_GENBA SET ADDRESS1 = '東京都', ADDRESS2 = '渋谷区', ADDRESS3 = '渋谷', "
+                               "ADDRESS4 = '2-1?x=1#y'"_s);
+        QDesktopServices::setUrlHandler(u"https"_s, this, "urlOpened");
+        m_opened.clear();
+        TF_genba_sub w;
+        w.setKey(u"0000000001"_s);
+        s.scripts << [&](QDialog &d) {
+            d.findChild<QAction *>(u"A_MAP"_s)->trigger();
+            return int(QDialog::Rejected);
+        };
+        w.run();
+        QDesktopServices::unsetUrlHandler(u"https"_s);
+        QCOMPARE(m_opened.size(), 1);
+        QCOMPARE(m_opened[0].host(), u"www.google.com"_s);
+        QCOMPARE(m_opened[0].path(), u"/maps/place/東京都渋谷区渋谷2-1?x=1#y"_s);
+        QVERIFY(!m_opened[0].hasQuery());
     }
 
     void refusals_data()

@@ -1,4 +1,6 @@
 #include "PayrollFixture.h"
+#include "payroll/KyuyoColumns.h"
+#include "support/LayoutCheck.h"
 
 #include "db/Transaction.h"
 
@@ -40,6 +42,22 @@ class TestStatements : public QObject {
     static int count(PayrollFixture &f, const QString &sql) { return int(f.scalar(sql).toInt()); }
 
 private slots:
+    // The statement layouts hold what their tables' columns hold.
+    void layoutsHoldTheColumnsText()
+    {
+        PayrollFixture f;
+        using namespace tamarack::payroll;
+        for (const auto &[table, defs] : {std::pair{u"T_KYUYO"_qs, kyuyoFieldDefs()},
+                                          std::pair{u"T_KYUYO_MEISAI"_qs, meisaiFieldDefs()},
+                                          std::pair{u"T_KYUYO_TEATE_HI"_qs, teateHiFieldDefs()},
+                                          std::pair{u"T_KYUYO_TEATE_TSUKI"_qs, teateTsukiFieldDefs()},
+                                          std::pair{u"T_KYUYO_KOJO_TSUKI"_qs, kojoFieldDefs()}})
+        {
+            const QStringList mismatches = test::lengthMismatches(f.connection, table, defs);
+            QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u", ")));
+        }
+    }
+
     // The batch's selection: the pay kind, and guards with a categorised record in the
     // period, or (with "集計する") every guard who had not left before the period end.
     void selection_data()

@@ -243,13 +243,13 @@ private slots:
         QVERIFY(main->action(action)->isEnabled());
         int pages = -1;
         QString shown;
-        QTimer::singleShot(0, [&] {
-            if (auto *preview = qobject_cast<reports::TF_preview_vb *>(QApplication::activeModalWidget())) {
+        f.onDialog = [&](QDialog &d) {
+            if (auto *preview = qobject_cast<reports::TF_preview_vb *>(&d)) {
                 pages = preview->PageCount();
                 shown = preview->panel[1]->text();
-                preview->close();
             }
-        });
+            return int(QDialog::Rejected);
+        };
         main->action(action)->trigger();
         QVERIFY2(pages >= 1, qPrintable(f.messages.texts().join(u'\n')));
         QCOMPARE(shown, caption);

@@ -1,5 +1,7 @@
 #include "WorkRecordFixture.h"
 
+#include "support/LayoutCheck.h"
+
 #include "data/Messages.h"
 #include "db/Transaction.h"
 #include "work_records/JissekiMessages.h"
@@ -59,6 +61,9 @@ private slots:
                     stored << f.name;
             }
             QCOMPARE(stored, columns);
+            // and hold what the columns hold
+            const QStringList mismatches = lengthMismatches(fx->connection, table, ds->fieldDefs());
+            QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u", ")));
         }
     }
 

@@ -94,6 +94,9 @@ private slots:
         QTest::newRow("material lines") << u"SELECT COUNT(*) FROM T_J_BUZAI"_qs << 100 << 2000;
         QTest::newRow("lines of records only") << u"SELECT COUNT(*) FROM T_J_TEATE T LEFT JOIN T_JISSEKI J ON J.JISSEKI_ID = T.JISSEKI_ID WHERE J.JISSEKI_ID IS NULL OR J.JISSEKI_DATE <> T.JISSEKI_DATE"_qs << 0 << 0;
         QTest::newRow("no guard twice a day") << u"SELECT COUNT(*) FROM (SELECT SYAIN_ID FROM T_JISSEKI WHERE SYAIN_ID IS NOT NULL GROUP BY SYAIN_ID, JISSEKI_DATE HAVING COUNT(*) > 1)"_qs << 0 << 0;
+        // Readings in hiragana, so that the kana index of every list finds them.
+        QTest::newRow("guards under あ…わ") << u"SELECT COUNT(*) FROM T_SYAIN WHERE SUBSTRING(SYAIN_NAME_KANA FROM 1 FOR 1) BETWEEN 'ぁ' AND 'ん'"_qs << 40 << 40;
+        QTest::newRow("customers under あ…わ") << u"SELECT COUNT(*) FROM T_CUSTMOR WHERE SUBSTRING(CUST_NAME_KANA FROM 1 FOR 1) BETWEEN 'ぁ' AND 'ん'"_qs << 8 << 8;
         QTest::newRow("no work after leaving") << u"SELECT COUNT(*) FROM T_JISSEKI J JOIN T_SYAIN S ON S.SYAIN_ID = J.SYAIN_ID WHERE J.JISSEKI_DATE > S.TAISYA OR J.JISSEKI_DATE < S.NYUSYA"_qs << 0 << 0;
     }
     void aBelievableMonth()

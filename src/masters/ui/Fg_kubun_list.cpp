@@ -48,7 +48,9 @@ SiteCategoryPicker::SiteCategoryPicker(RateSide side, const QString &siteKey, QW
     for (QAction *a : {A_INSERT, A_LOAD, A_DELETE})
         a->setVisible(false);
     const QString table = side == RateSide::Pay ? u"T_G_K_KUBUN"_s : u"T_G_S_KUBUN"_s;
-    m_list.setFieldDefs(data::fieldDefsOf(db::Statement(ui::Session::current().dm.SQLC_DB, u"SELECT * FROM "_s + table)));
+    QVector<data::FieldDef> defs = data::fieldDefsOf(db::Statement(ui::Session::current().dm.SQLC_DB, u"SELECT * FROM "_s + table));
+    applyRateFormats(defs);
+    m_list.setFieldDefs(defs);
     showRateList(m_list, side);
     setListDataSet(&m_list);
 }

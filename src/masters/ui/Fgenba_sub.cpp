@@ -8,12 +8,15 @@
 #include "masters/MasterOps.h"
 #include "masters/PostalLookup.h"
 #include "masters/SiteRules.h"
+#include "masters/ui/AddressLinks.h"
 #include "masters/ui/CodeEntry.h"
+#include "masters/ui/Fcust_list.h"
 #include "masters/ui/Fg_kubun_sub.h"
 #include "masters/ui/Fkubun_read.h"
 #include "masters/ui/MasterSession.h"
 #include "masters/ui/RateCategoryForm.h"
 #include "masters/ui/SimpleMasterPicker.h"
+#include "masters/ui/SiteWords.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/Guarded.h"
@@ -36,20 +39,11 @@ using namespace Qt::StringLiterals;
 using ui::EditKind;
 using ui::EditorField;
 
-std::function<std::optional<QString>(QWidget *, const QString &)> TF_genba_sub::pickCustomer;
-
 namespace {
 
 data::DM_db_m &dm()
 {
     return ui::Session::current().dm;
-}
-
-QString siteWord()
-{
-    data::DataSet &company = ui::Session::current().lookup.CDS_T_KAISYA();
-    const QString word = company.isEmpty() ? QString() : company.field(u"GENBA_NAME").asText().trimmed();
-    return word.isEmpty() ? u"業務"_s : word;
 }
 
 EditorField text(const QString &field, const QString &label, const QString &hint = {}, int width = 0)
@@ -177,9 +171,8 @@ void customerByCode(data::DataSet &site, data::DataSet &customers, QWidget *wind
         const Value key = customers.lookup(u"CUST_CD", Value(code), u"CUST_ID");
         if (!key.isNull())
             return data::SetTextResult::accept(key);
-        if (TF_genba_sub::pickCustomer)
-            if (const auto chosen = TF_genba_sub::pickCustomer(window, code))
-                return data::SetTextResult::accept(Value(*chosen));
+        if (const auto chosen = pickCustomerKey(window, code))
+            return data::SetTextResult::accept(Value(*chosen));
         return data::SetTextResult::accept(Value());
     });
 }
@@ -228,7 +221,7 @@ TF_genba_sub::TF_genba_sub(QWidget *parent)
     A_DELETE = ui::makeAction(this, u"A_DELETE"_s, u"削除"_s, Qt::Key_F3, u"削除します。"_s);
     A_BUZAI_TSUKI_UP = ui::makeAction(this, u"A_BUZAI_TSUKI_UP"_s, u"上へ"_s, {}, u"選択している行を上へ移動します。"_s);
     A_BUZAI_TSUKI_DOWN = ui::makeAction(this, u"A_BUZAI_TSUKI_DOWN"_s, u"下へ"_s, {}, u"選択している行を下へ移動します。"_s);
-    const auto side = [this] { return m_lastPart == Part::Pay ? RateSide::Pay : RateSide::Billing; };
+    const auto side = [this] { return activePart() == Part::Pay ? RateSide::Pay : RateSide::Billing; };
     connect(A_READ, &QAction::triggered, this, [this, side] { ui::guarded([&] { readCategories(side()); }); });
     connect(A_INSERT, &QAction::triggered, this, [this] { ui::guarded([this] { insertRow(); }); });
     connect(A_EDIT, &QAction::triggered, this, [this, side] { ui::guarded([&] { editCategory(side()); }); });
@@ -238,24 +231,31 @@ TF_genba_sub::TF_genba_sub(QWidget *parent)
             [this] { ui::guarded([this] { moveMonthlyMaterial(dm().CDS_G_BUZAI_TSUKI, true); }); });
     connect(A_BUZAI_TSUKI_DOWN, &QAction::triggered, this,
             [this] { ui::guarded([this] { moveMonthlyMaterial(dm().CDS_G_BUZAI_TSUKI, false); }); });
-    buildGridButtons();
-    // A right click offers the grid's own actions; negative quantities and prices show red.
-    const auto menu = [this](const QString &name, const QList<QAction *> &actions) {
-        ui::DataGrid *g = grid(name);
-        g->setContextMenuPolicy(Qt::ActionsContextMenu);
-        g->addActions(actions);
-        g->setTextColor([](const QString &, const QString &text) {
-            return text.startsWith(u'-') ? QColor(Qt::red) : QColor();
+    QAction *A_MAP = ui::makeAction(this, u"A_MAP"_s, u"地図"_s, {}, u"地図（googleマップ）を表示します。"_s);
+    // Beside the address, and a remark of two lines: the window fits a 768-pixel screen.
+    form()->addButtonBeside(u"YUBIN"_s, A_MAP, u"地図"_s);
+    control(u"BIKOU"_s)->setFixedHeight(fontMetrics().height() * 2 + 12);
+    connect(A_MAP, &QAction::triggered, this, [this] {
+        if (binder()->storeAll())
+            openMap(dm().CDS_GENBA);
+    });
+    const QList<QAction *> categories{A_INSERT, A_EDIT, A_DELETE, A_INS_COPY, A_READ};
+    form()->setGridActions(u"DBG_G_S_KUBUN"_s, categories);
+    form()->setGridActions(u"DBG_G_K_KUBUN"_s, categories);
+    form()->setGridActions(u"DBG_G_BUZAI"_s, {A_INSERT, A_DELETE});
+    form()->setGridActions(u"DBG_G_BUZAI_TSUKI"_s, {A_INSERT, A_DELETE, A_BUZAI_TSUKI_UP, A_BUZAI_TSUKI_DOWN});
+    form()->setGridActions(u"DBG_G_TEATE"_s, {A_INSERT, A_DELETE});
+    for (const char16_t *g : {u"DBG_G_BUZAI", u"DBG_G_BUZAI_TSUKI", u"DBG_G_TEATE"})
+        grid(QString::fromUtf16(g))->setTextColor([](const QString &, const QString &text) {
+            return text.startsWith(u'-') ? QColor(Qt::red) : QColor(); // negative numbers in red
         });
-    };
-    menu(u"DBG_G_S_KUBUN"_s, {A_READ, A_INSERT, A_INS_COPY, A_EDIT, A_DELETE});
-    menu(u"DBG_G_K_KUBUN"_s, {A_READ, A_INSERT, A_INS_COPY, A_EDIT, A_DELETE});
-    menu(u"DBG_G_BUZAI"_s, {A_INSERT, A_DELETE});
-    menu(u"DBG_G_BUZAI_TSUKI"_s, {A_INSERT, A_DELETE, A_BUZAI_TSUKI_UP, A_BUZAI_TSUKI_DOWN});
-    menu(u"DBG_G_TEATE"_s, {A_INSERT, A_DELETE});
-    resize(sizeHint().expandedTo(size()));
-    connect(qApp, &QApplication::focusChanged, this, [this] { controlActions(); });
-    controlActions();
+}
+
+// Grids give way to a 768-pixel screen: they scroll rather than push the window past it.
+QSize TF_genba_sub::sizeHint() const
+{
+    const QSize designed = ui::EditorDialog::sizeHint();
+    return {std::max(designed.width(), 1260), std::min(designed.height(), 700)};
 }
 
 TF_genba_sub::~TF_genba_sub()
@@ -277,42 +277,20 @@ QString TF_genba_sub::siteKey()
     return g.isOpen() && !g.isEmpty() ? g.field(u"GENBA_ID").asText() : QString();
 }
 
-// The buttons under each grid, for the actions that grid offers.
-void TF_genba_sub::buildGridButtons()
+// The part of the site the grid actions apply to: the grid last focused.
+TF_genba_sub::Part TF_genba_sub::activePart() const
 {
-    const auto row = [this](const QString &gridName, const QVector<QAction *> &actions) {
-        ui::DataGrid *g = grid(gridName);
-        auto *box = qobject_cast<QGroupBox *>(g->parentWidget());
-        if (!box)
-            return;
-        auto *line = new QHBoxLayout;
-        line->setSpacing(2);
-        for (QAction *a : actions) {
-            auto *b = new QToolButton(box);
-            b->setDefaultAction(a);
-            b->setFocusPolicy(Qt::NoFocus);
-            line->addWidget(b);
-        }
-        line->addStretch();
-        static_cast<QBoxLayout *>(box->layout())->insertLayout(0, line);
-    };
-    row(u"DBG_G_S_KUBUN"_s, {A_INSERT, A_EDIT, A_DELETE, A_INS_COPY, A_READ});
-    row(u"DBG_G_K_KUBUN"_s, {A_INSERT, A_EDIT, A_DELETE, A_INS_COPY, A_READ});
-    row(u"DBG_G_BUZAI"_s, {A_INSERT, A_DELETE});
-    row(u"DBG_G_BUZAI_TSUKI"_s, {A_INSERT, A_DELETE, A_BUZAI_TSUKI_UP, A_BUZAI_TSUKI_DOWN});
-    row(u"DBG_G_TEATE"_s, {A_INSERT, A_DELETE});
-}
-
-TF_genba_sub::Part TF_genba_sub::focusedPart() const
-{
-    const QWidget *f = focusWidget();
-    for (const auto &[name, part] : {std::pair{u"DBG_G_S_KUBUN", Part::Billing}, std::pair{u"DBG_G_K_KUBUN", Part::Pay},
-                                     std::pair{u"DBG_G_BUZAI", Part::Daily}, std::pair{u"DBG_G_BUZAI_TSUKI", Part::Monthly},
-                                     std::pair{u"DBG_G_TEATE", Part::Allowance}}) {
-        const ui::DataGrid *g = grid(QString::fromUtf16(name));
-        if (g && f && (f == g || g->isAncestorOf(f)))
-            return part;
-    }
+    const QString g = form()->activeGrid();
+    if (g == u"DBG_G_S_KUBUN")
+        return Part::Billing;
+    if (g == u"DBG_G_K_KUBUN")
+        return Part::Pay;
+    if (g == u"DBG_G_BUZAI")
+        return Part::Daily;
+    if (g == u"DBG_G_BUZAI_TSUKI")
+        return Part::Monthly;
+    if (g == u"DBG_G_TEATE")
+        return Part::Allowance;
     return Part::None;
 }
 
@@ -330,24 +308,6 @@ data::DataSet *TF_genba_sub::partDataSet(Part part) const
     return nullptr;
 }
 
-void TF_genba_sub::controlActions()
-{
-    if (!isVisible() && m_lastPart != Part::None)
-        return;
-    const Part part = focusedPart();
-    // The buttons of a grid stay usable while the focus is on them or on a dialog of theirs.
-    if (part != Part::None || (QApplication::focusWidget() && isAncestorOf(QApplication::focusWidget())))
-        m_lastPart = part;
-    const bool category = m_lastPart == Part::Billing || m_lastPart == Part::Pay;
-    const bool lines = m_lastPart == Part::Daily || m_lastPart == Part::Monthly || m_lastPart == Part::Allowance;
-    for (QAction *a : {A_READ, A_EDIT, A_INS_COPY})
-        a->setEnabled(category);
-    A_INSERT->setEnabled(category || lines);
-    A_DELETE->setEnabled(category || lines);
-    A_BUZAI_TSUKI_UP->setEnabled(m_lastPart == Part::Monthly);
-    A_BUZAI_TSUKI_DOWN->setEnabled(m_lastPart == Part::Monthly);
-}
-
 void TF_genba_sub::openData()
 {
     ui::DataGrid *day = grid(u"DBG_G_BUZAI"_s);
@@ -355,6 +315,8 @@ void TF_genba_sub::openData()
         if (day->fieldOfColumn(c) == u"TANI")
             day->setItemDelegateForColumn(c, new UnitDelegate(usedUnits(dm().SQLC_DB), day));
     openSite(dm(), insertMode() ? QString() : key());
+    if (insertMode() && !m_initialCustomer.isEmpty())
+        dm().CDS_GENBA.field(u"CUST_ID").setValue(Value(m_initialCustomer));
     if (auto *tokutei = qobject_cast<QAbstractButton *>(control(u"TOKUTEI_FLG"_s)))
         tokutei->setChecked(dm().CDS_GENBA.field(u"TOKUTEI_FLG").asText() == u"要資格");
 }
@@ -396,7 +358,7 @@ void TF_genba_sub::copyCategory(RateSide side)
 
 void TF_genba_sub::insertRow()
 {
-    const Part part = m_lastPart;
+    const Part part = activePart();
     data::DataSet *ds = partDataSet(part);
     if (!ds)
         return;
@@ -438,7 +400,7 @@ void TF_genba_sub::pickLine(Part part)
 
 void TF_genba_sub::deleteRow()
 {
-    const Part part = m_lastPart;
+    const Part part = activePart();
     data::DataSet *ds = partDataSet(part);
     if (!ds || (ds->isEmpty() && ds->state() != data::DataSetState::Insert))
         return;
@@ -464,9 +426,7 @@ void TF_genba_sub::numberCode(const QString &field)
 {
     data::DataSet &g = dm().CDS_GENBA;
     if (field == u"CUST_ID") {
-        if (!pickCustomer)
-            return;
-        if (const auto chosen = pickCustomer(this, QString())) {
+        if (const auto chosen = pickCustomerKey(this, g.field(u"CUST_ID").text())) {
             g.edit();
             g.field(u"CUST_ID").setValue(Value(*chosen));
         }
@@ -482,7 +442,7 @@ void TF_genba_sub::numberCode(const QString &field)
 
 void TF_genba_sub::listKey(QWidget *focused)
 {
-    const Part part = focusedPart();
+    const Part part = activePart();
     if (part == Part::Daily || part == Part::Monthly || part == Part::Allowance) {
         ui::DataGrid *g = grid(part == Part::Allowance ? u"DBG_G_TEATE"_s : part == Part::Daily ? u"DBG_G_BUZAI"_s : u"DBG_G_BUZAI_TSUKI"_s);
         if (g->currentIndex().column() == 0) {

@@ -3,8 +3,6 @@
 #include "masters/RateCategory.h"
 #include "ui/EditorDialog.h"
 
-#include <functional>
-#include <optional>
 
 class QAction;
 
@@ -20,10 +18,11 @@ public:
     explicit TF_genba_sub(QWidget *parent = nullptr);
     ~TF_genba_sub() override;
 
-    // The customer picker for a typed or listed code (the key chosen, or nothing).
-    static std::function<std::optional<QString>(QWidget *parent, const QString &filter)> pickCustomer;
+    // A new site opened from a customer's site list starts with that customer.
+    void setInitialCustomer(const QString &customerKey) { m_initialCustomer = customerKey; }
 
     data::DataSet &CDS_GENBA();
+    QSize sizeHint() const override;
     QString siteKey();
 
     QAction *A_READ;
@@ -42,18 +41,16 @@ protected:
 
 private:
     enum class Part { None, Billing, Pay, Daily, Monthly, Allowance };
-    Part focusedPart() const;
+    Part activePart() const;
     data::DataSet *partDataSet(Part part) const;
-    void controlActions(); // A_ACTION_CONTROL
     void readCategories(RateSide side);
     void insertRow();
     void editCategory(RateSide side);
     void copyCategory(RateSide side);
     void deleteRow();
     void pickLine(Part part);
-    void buildGridButtons();
 
-    Part m_lastPart = Part::None;
+    QString m_initialCustomer;
 };
 
 } // namespace tamarack::masters

@@ -33,6 +33,7 @@ CatalogueReadDialog::CatalogueReadDialog(RateSide side, QWidget *parent)
     const QString prefix = pay ? QStringLiteral("K_KUBUN") : QStringLiteral("S_KUBUN");
     db::Connection &c = ui::Session::current().dm.SQLC_DB;
     QVector<data::FieldDef> defs = data::fieldDefsOf(db::Statement(c, QStringLiteral("SELECT * FROM ") + table));
+    applyRateFormats(defs);
     defs.append(data::FieldDef::text(QStringLiteral("SELECT_FLG"), 2).inMemory());
     m_list.setFieldDefs(defs);
     showRateList(m_list, side);

@@ -8,6 +8,7 @@
 #include "data/settings/WindowSettings.h"
 #include "reports/PageOutput.h"
 #include "reports/ReportError.h"
+#include "ui/Session.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowState.h"
 
@@ -326,7 +327,11 @@ void showPreview(ReportDocument doc, const QString &caption, MessageSink &messag
         preview.setZoom(PageView::kFitWidth);
         preview.setCurrentPage(1);
     }
-    preview.exec();
+    // GUI tests script the preview like any other modal dialog.
+    if (ui::Session::exists())
+        ui::execModal(preview);
+    else
+        preview.exec();
 }
 
 bool runReport(const std::function<ReportDocument()> &fill, const QString &caption, MessageSink &messages,

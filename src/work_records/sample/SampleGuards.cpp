@@ -96,7 +96,7 @@ void writeGuards(db::Connection &c, MasterKeys &keys)
         const bool daily = method == u"日給";
         const QString id = syain.add(
             "SYAIN_ID", "STR_GET_SYAIN_ID",
-            {{"SYAIN_CD", text(g.cd)}, {"SYAIN_NAME", text(g.name)}, {"SYAIN_NAME_KANA", text(g.kana)},
+            {{"SYAIN_CD", text(g.cd)}, {"SYAIN_NAME", text(g.name)}, {"SYAIN_NAME_KANA", reading(g.kana)},
              {"SEX", text(g.sex)}, {"BIRTH", day(g.born, (n % 12) + 1, (n * 7) % 27 + 1)}, {"NYUSYA", Value(g.joined)},
              {"TAISYA", g.left.isValid() ? Value(g.left) : Value()}, {"YUBIN", text("190-0022")},
              {"ADDRESS1", text("東京都")}, {"ADDRESS2", text(n % 3 == 0 ? "昭島市" : (n % 3 == 1 ? "立川市" : "日野市"))},

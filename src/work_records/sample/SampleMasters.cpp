@@ -193,7 +193,7 @@ void writeCustomers(db::Connection &c, MasterKeys &keys)
         keys.customer.insert(
             QString::fromLatin1(x.cd),
             customers.add("CUST_ID", "STR_GET_CUST_ID",
-                          {{"CUST_CD", text(x.cd)}, {"CUST_NAME", text(x.name)}, {"CUST_NAME_KANA", text(x.kana)},
+                          {{"CUST_CD", text(x.cd)}, {"CUST_NAME", text(x.name)}, {"CUST_NAME_KANA", reading(x.kana)},
                            {"KEISYO", text("御中")}, {"YUBIN", text(x.zip)}, {"ADDRESS1", text(x.pref)},
                            {"ADDRESS2", text(x.city)}, {"ADDRESS3", text(x.town)}, {"ADDRESS4", text(x.block)},
                            {"TEL", text(x.tel)}, {"TANTO", text("営業部 杉本")}, {"SHIMEBI", text(x.closing)},

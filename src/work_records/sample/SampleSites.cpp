@@ -75,7 +75,7 @@ QVector<SitePlan> writeSites(db::Connection &c, const MasterKeys &keys)
         auto weekday = [&days](int i) { return days.at(i) == u'1' ? text("●") : Value(); };
         const QString genbaId = genba.add(
             "GENBA_ID", "STR_GET_GENBA_ID",
-            {{"GENBA_CD", text(s.cd)}, {"GENBA_NAME", text(s.name)}, {"GENBA_NAME_KANA", text(s.kana)},
+            {{"GENBA_CD", text(s.cd)}, {"GENBA_NAME", text(s.name)}, {"GENBA_NAME_KANA", reading(s.kana)},
              {"GENBA_WORK", text(s.work)}, {"G_KUBUN_ID", Value(keys.dutyCategory.value(QString::fromLatin1(s.duty)))},
              {"CUST_ID", Value(custId)}, {"TOKUTEI_FLG", s.qualified ? text("要資格") : Value()},
              {"END_FLG", text("契約期間中")}, {"START_DATE", day(2013, 4, 1)}, {"END_DATE", day(2014, 3, 31)},

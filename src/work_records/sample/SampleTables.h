@@ -39,6 +39,15 @@ private:
 void save(db::Connection &connection, const std::vector<NewRows *> &tables);
 
 inline Value text(const char *s) { return Value(QString::fromUtf8(s)); }
+// Readings are kept in hiragana, as the reading fields are typed and the kana index groups them.
+inline Value reading(const char *katakana)
+{
+    QString r = QString::fromUtf8(katakana);
+    for (QChar &c : r)
+        if (c.unicode() >= 0x30A1 && c.unicode() <= 0x30F6)
+            c = QChar(char16_t(c.unicode() - 0x60));
+    return Value(r);
+}
 inline Value yen(std::int64_t v) { return Value(Decimal4::fromInt(v)); }
 Value number(const char *decimal);
 Value day(int y, int m, int d);

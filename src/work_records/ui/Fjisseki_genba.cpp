@@ -6,6 +6,7 @@
 #include "data/dataset/ValueConvert.h"
 #include "data/settings/Config.h"
 #include "db/DbError.h"
+#include "masters/ui/Fgenba_list.h"
 #include "masters/ui/Fgenba_sub.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
@@ -31,7 +32,13 @@
 
 namespace tamarack::work_records {
 
-std::function<std::optional<QString>(QWidget *)> TF_jisseki_genba::pickSite;
+std::function<std::optional<QString>(QWidget *)> TF_jisseki_genba::pickSite = [](QWidget *parent) -> std::optional<QString> {
+    masters::TF_genba_list picker(parent);
+    picker.run();
+    if (!picker.selected() || picker.selectedValue().isEmpty())
+        return std::nullopt;
+    return picker.selectedValue();
+};
 std::function<void(TF_jisseki_genba &)> TF_jisseki_genba::printList;
 std::function<bool(QWidget *, const QString &, QDate, QDate)> TF_jisseki_genba::runEntry =
     [](QWidget *parent, const QString &genbaId, QDate from, QDate to) {

@@ -26,7 +26,7 @@ public:
     explicit TF_jisseki_genba(QWidget *parent = nullptr);
     ~TF_jisseki_genba() override;
 
-    // The site picker (業務リスト): the chosen site's key, or nothing.
+    // The site picker (業務リスト): the chosen site's key, or nothing (tests may replace it).
     static std::function<std::optional<QString>(QWidget *parent)> pickSite;
     // Runs the entry window for a site and period; true when it committed. Tests replace it.
     static std::function<bool(QWidget *parent, const QString &genbaId, QDate from, QDate to)> runEntry;

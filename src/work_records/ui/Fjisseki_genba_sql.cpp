@@ -6,6 +6,8 @@
 #include "data/settings/WindowSettings.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "masters/ui/Fcust_list.h"
+#include "masters/ui/Fgenba_list.h"
 #include "ui/ImeMode.h"
 #include "ui/InputConventions.h"
 #include "ui/Session.h"
@@ -25,8 +27,20 @@
 
 namespace tamarack::work_records {
 
-std::function<std::optional<QString>(QWidget *, const QString &)> TF_jisseki_genba_sql::pickCustomerCode;
-std::function<std::optional<QString>(QWidget *, const QString &)> TF_jisseki_genba_sql::pickSiteCode;
+std::function<std::optional<QString>(QWidget *, const QString &)> TF_jisseki_genba_sql::pickCustomerCode =
+    [](QWidget *parent, const QString &code) -> std::optional<QString> {
+    const QString chosen = masters::pickCustomerCode(parent, code);
+    return chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen);
+};
+std::function<std::optional<QString>(QWidget *, const QString &)> TF_jisseki_genba_sql::pickSiteCode =
+    [](QWidget *parent, const QString &code) -> std::optional<QString> {
+    masters::TF_genba_list picker(parent);
+    picker.setInitialFilter(code.toUpper());
+    picker.run();
+    if (!picker.selected() || picker.selectedValue().isEmpty())
+        return std::nullopt;
+    return ui::Session::current().lookup.CDS_T_GENBA().lookup(u"GENBA_ID", Value(picker.selectedValue()), u"GENBA_CD").toText();
+};
 
 namespace {
 

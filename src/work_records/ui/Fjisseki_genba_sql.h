@@ -19,7 +19,7 @@ class TF_jisseki_genba_sql : public QDialog {
 public:
     explicit TF_jisseki_genba_sql(QWidget *parent = nullptr);
 
-    // Customer and site pickers for a typed code: the chosen code, or nothing.
+    // Customer and site pickers for a typed code: the chosen code, or nothing (tests may replace them).
     static std::function<std::optional<QString>(QWidget *parent, const QString &code)> pickCustomerCode;
     static std::function<std::optional<QString>(QWidget *parent, const QString &code)> pickSiteCode;
 

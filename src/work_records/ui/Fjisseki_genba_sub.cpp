@@ -6,6 +6,7 @@
 #include "data/dataset/DataSet.h"
 #include "data/dataset/ValueConvert.h"
 #include "db/DbError.h"
+#include "masters/ui/Fsyain_sub.h"
 #include "ui/Guarded.h"
 #include "ui/InputConventions.h"
 #include "ui/Session.h"
@@ -58,7 +59,13 @@ QString clockText(const Value &v)
 
 } // namespace
 
-std::function<bool(QWidget *parent, const QString &syainId)> TF_jisseki_genba_sub::editSyain;
+std::function<bool(QWidget *parent, const QString &syainId)> TF_jisseki_genba_sub::editSyain =
+    [](QWidget *parent, const QString &syainId) {
+        masters::TF_syain_sub editor(parent);
+        editor.setKey(syainId);
+        editor.run();
+        return editor.saved();
+    };
 std::function<void(TF_jisseki_genba_sub &window, entry::Tab tab)> TF_jisseki_genba_sub::printSheet;
 
 TF_jisseki_genba_sub::TF_jisseki_genba_sub(const QString &genbaId, QDate from, QDate to, QWidget *parent)

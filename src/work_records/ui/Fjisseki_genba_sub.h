@@ -30,8 +30,7 @@ public:
     TF_jisseki_genba_sub(const QString &genbaId, QDate from, QDate to, QWidget *parent = nullptr);
     ~TF_jisseki_genba_sub() override;
 
-    // The guard editor for a guard key; true when it saved. Wired by the shell once the
-    // employee windows exist.
+    // The guard editor for a guard key; true when it saved (tests may replace it).
     static std::function<bool(QWidget *parent, const QString &syainId)> editSyain;
 
     // A_DATA_OPEN: loads the site and its records; false (the message shown) when it failed.

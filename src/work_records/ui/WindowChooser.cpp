@@ -4,6 +4,7 @@
 #include "masters/DMdb_list.h"
 #include "masters/ui/CodeEntry.h"
 #include "masters/ui/Fg_kubun_list.h"
+#include "masters/ui/Fsyain_list.h"
 #include "masters/ui/MasterSession.h"
 #include "masters/ui/SimpleMasterPicker.h"
 #include "ui/Session.h"
@@ -12,7 +13,8 @@
 
 namespace tamarack::work_records {
 
-std::function<std::optional<QString>(QWidget *parent, const QString &searchText)> WindowChooser::pickSyain;
+std::function<std::optional<QString>(QWidget *parent, const QString &searchText)> WindowChooser::pickSyain =
+    masters::pickEmployeeKey;
 
 namespace {
 

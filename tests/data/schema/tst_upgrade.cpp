@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
+#include "db/DbError.h"
 #include "db/SqlScript.h"
 #include "db/Statement.h"
 #include "support/RecordingMessages.h"
@@ -25,6 +26,10 @@ ALTER TABLE T_K_KUBUN DROP KYUKEI_JIKAN_D, DROP KYUKEI_JIKAN_N;
 ALTER TABLE T_G_K_KUBUN DROP KYUKEI_JIKAN_D, DROP KYUKEI_JIKAN_N;
 ALTER TABLE T_JISSEKI DROP K_KYUKEI_JIKAN_D, DROP K_KYUKEI_JIKAN_N;
 ALTER TABLE T_KYUYO_MEISAI DROP KYUKEI_JIKAN_D, DROP KYUKEI_JIKAN_N;
+ALTER TABLE T_S_NINKU DROP S_KUBUN_NAME;
+ALTER TABLE T_S_NINKU ADD S_KUBUN_NAME VARCHAR(10);
+DROP INDEX T_J_BUZAI_GENBA_ID;
+DROP INDEX T_SEIKYU_CUST_ID;
 INSERT INTO T_K_KUBUN (K_KUBUN_ID, K_KUBUN_CD, KYUKEI_JIKAN) VALUES ('0000000001', '001', 1.5);
 INSERT INTO T_K_KUBUN (K_KUBUN_ID, K_KUBUN_CD, KYUKEI_JIKAN) VALUES ('0000000002', '002', NULL);
 INSERT INTO T_G_K_KUBUN (G_K_KUBUN_ID, G_K_KUBUN_CD, KYUKEI_JIKAN) VALUES ('0000000001', '001', 0.75);
@@ -120,6 +125,28 @@ private slots:
         const UpgradeResult r = upgradeSchema(c, messages);
         QVERIFY(r.ok);
         QCOMPARE(r.executed, QStringList{u"ALTER TABLE T_KAISYA\nADD K_HASU_PRINT_FLG VARCHAR(2)"_qs});
+    }
+
+    // The man-day line's category name widens in place: its stored names stay, and a
+    // category name of 20 characters fits afterwards.
+    void categoryNameWidensKeepingItsRows()
+    {
+        test::TempDatabase tmp;
+        db::Connection c;
+        createBusinessDatabase(c, tmp.params());
+        db::runSqlScript(c, u"ALTER TABLE T_S_NINKU DROP S_KUBUN_NAME;\n"
+                            "ALTER TABLE T_S_NINKU ADD S_KUBUN_NAME VARCHAR(10);\n"
+                            "INSERT INTO T_S_NINKU (SEIKYU_ID, S_NINKU_ID, S_KUBUN_NAME) VALUES ('1', '1', '日勤');"_qs);
+        const QString longName = u"日勤警備員　交通誘導２級　深夜"_qs;
+        QVERIFY_THROWS_EXCEPTION(db::DbError, db::exec(c, u"UPDATE T_S_NINKU SET S_KUBUN_NAME = :N"_qs, {{u"N"_qs, Value(longName)}}));
+        test::RecordingMessages messages;
+        const UpgradeResult r = upgradeSchema(c, messages);
+        QVERIFY2(r.ok, qPrintable(messages.texts().join(u'\n')));
+        QCOMPARE(r.executed, QStringList{u"ALTER TABLE T_S_NINKU ALTER S_KUBUN_NAME TYPE VARCHAR(20) CHARACTER SET SJIS_0208"_qs});
+        QCOMPARE(db::scalar(c, u"SELECT S_KUBUN_NAME FROM T_S_NINKU"_qs).toText(), u"日勤"_qs);
+        db::exec(c, u"UPDATE T_S_NINKU SET S_KUBUN_NAME = :N"_qs, {{u"N"_qs, Value(longName)}});
+        QCOMPARE(db::scalar(c, u"SELECT S_KUBUN_NAME FROM T_S_NINKU"_qs).toText(), longName);
+        QVERIFY(upgradeSchema(c, messages).executed.isEmpty());
     }
 
     void failingStepReportsItsMessageAndStops()

@@ -1,17 +1,19 @@
-#include "InsertWriters.h"
+#include "data/InsertWriters.h"
 
+#include "data/Provider.h"
 #include "data/dataset/DataSet.h"
 #include "db/BlockWriter.h"
+#include "db/DbError.h"
 
 #include <QStringList>
 
-namespace tamarack::payroll {
+namespace tamarack::data {
 
 InsertWriters::InsertWriters(db::Connection &connection) : m_connection(connection) {}
 
 InsertWriters::~InsertWriters() = default;
 
-void InsertWriters::add(data::DataSet &rows, const QString &table)
+void InsertWriters::add(DataSet &rows, const QString &table)
 {
     std::vector<int> stored;
     for (int f = 0; f < rows.fieldCount(); ++f) {
@@ -32,11 +34,14 @@ void InsertWriters::add(data::DataSet &rows, const QString &table)
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u", "), values.join(u", ")), types);
     }
     for (int i = 0; i < rows.recordCount(); ++i) {
-        const data::RowRef row = rows.rowAt(i);
+        const RowRef row = rows.rowAt(i);
         std::vector<Value> values;
         values.reserve(stored.size());
-        for (int f : stored)
+        for (int f : stored) {
             values.push_back(row.field(f).value());
+            if (auto message = unstorableTextMessage(rows.fieldDefs()[f], values.back()))
+                throw db::DbError(db::ErrorCategory::Transliteration, *message);
+        }
         writer->add(std::move(values));
     }
 }
@@ -47,4 +52,4 @@ void InsertWriters::flush()
         writer->flush();
 }
 
-} // namespace tamarack::payroll
+} // namespace tamarack::data

@@ -1,0 +1,158 @@
+#include "CliOptions.h"
+#include "CommandRegistry.h"
+#include "Commands.h"
+#include "StderrMessages.h"
+
+#include "billing/DMdb_seikyu.h"
+#include "billing/InvoiceBatch.h"
+#include "core/ClosingPeriod.h"
+#include "core/DateText.h"
+#include "data/DMdb_lookup.h"
+#include "data/dataset/DataSetTypes.h"
+#include "data/settings/Config.h"
+#include "db/DbError.h"
+
+#include <QTextStream>
+
+namespace tamarack::cli {
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+int usage(const CommandContext &ctx, const QString &text)
+{
+    ctx.messages.error(text);
+    return Usage;
+}
+
+std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        if (valued.contains(args[i]) && i + 1 < args.size())
+            ++i;
+        else if (!flags.contains(args[i]))
+            return args[i];
+    }
+    return std::nullopt;
+}
+
+bool isClosingDay(const QString &text)
+{
+    bool ok = false;
+    const int day = text.toInt(&ok);
+    return text == u"末日" || (ok && day >= 1 && day <= 31 && text == QString::number(day));
+}
+
+QString outcomeWord(billing::BatchOutcome o)
+{
+    switch (o) {
+    case billing::BatchOutcome::Created: return QStringLiteral("作成");
+    case billing::BatchOutcome::Reaggregated: return QStringLiteral("再集計");
+    case billing::BatchOutcome::SkippedExisting: return QStringLiteral("スキップ（作成済み）");
+    case billing::BatchOutcome::SkippedIssued: return QStringLiteral("スキップ（発行済み）");
+    case billing::BatchOutcome::Failed: return QStringLiteral("失敗");
+    }
+    return {};
+}
+
+// invoices batch --year Y --month M --closing-day D [--from yyyy/mm/dd --to yyyy/mm/dd] [--man-days]
+//                [--materials] [--reaggregate-unissued] [--include-without-records]
+int runBatch(const CommandContext &ctx)
+{
+    const QStringList &args = ctx.options.args;
+    const QString manDays = QStringLiteral("--man-days"), materials = QStringLiteral("--materials"),
+                  reaggregate = QStringLiteral("--reaggregate-unissued"),
+                  withoutRecords = QStringLiteral("--include-without-records");
+    if (const auto bad = unknownArgument(args, {QStringLiteral("--year"), QStringLiteral("--month"),
+                                                QStringLiteral("--closing-day"), QStringLiteral("--from"), QStringLiteral("--to")},
+                                         {manDays, materials, reaggregate, withoutRecords}))
+        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
+    bool yOk = false, mOk = false;
+    billing::BatchConditions b;
+    b.year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
+    b.month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
+    if (!yOk || !mOk || b.year < 1900 || b.year > 2100 || b.month < 1 || b.month > 12)
+        return usage(ctx, QStringLiteral("--year と --month（1～12）を指定してください。"));
+    b.closingDay = optionValue(args, QStringLiteral("--closing-day")).value_or(QString()).trimmed();
+    if (!isClosingDay(b.closingDay))
+        return usage(ctx, QStringLiteral("--closing-day は 1～31 または 末日 です: ") + b.closingDay);
+    // As the dialog: the period follows the closing day unless dates are typed.
+    auto date = [&](const QString &option, QDate fallback) -> QDate {
+        const auto text = optionValue(args, option);
+        return text ? parseDateText(*text) : fallback;
+    };
+    b.from = date(QStringLiteral("--from"), CALC_START_DATE(b.year, b.month, b.closingDay));
+    b.to = date(QStringLiteral("--to"), CALC_END_DATE(b.year, b.month, b.closingDay));
+    b.ninku = args.contains(manDays);
+    b.buzai = args.contains(materials);
+    b.reaggregateUnissued = args.contains(reaggregate);
+    b.includeWithoutRecords = args.contains(withoutRecords);
+    if (!b.ninku && !b.buzai)
+        return usage(ctx, QStringLiteral("集計する実績データを選択してください。") +
+                              QStringLiteral("（--man-days と --materials のどちらか、または両方）"));
+    if (!b.from.isValid() || !b.to.isValid())
+        return usage(ctx, QStringLiteral("日付として認識できません。"));
+    if (b.to < b.from)
+        return usage(ctx, QStringLiteral("期間として正しくありません。"));
+
+    try {
+        db::Connection connection;
+        connection.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
+        data::DM_db_lookup lookup(connection);
+        QString error;
+        if (!lookup.openAll(&error)) {
+            ctx.messages.error(error);
+            return Failed;
+        }
+        billing::DM_db_seikyu dm(connection, lookup, ctx.messages);
+        out() << QStringLiteral("請求書一括作成: %1年%2月分 締め日 %3 期間 %4～%5")
+                     .arg(b.year).arg(b.month).arg(b.closingDay, b.from.toString(DateFormat), b.to.toString(DateFormat))
+              << Qt::endl;
+        const billing::BatchResult r = billing::runInvoiceBatch(connection, dm, b);
+        if (r.items.empty()) {
+            ctx.messages.information(QStringLiteral("集計対象となる契約先はありませんでした。"));
+            return Success;
+        }
+        for (const billing::BatchItem &item : r.items) {
+            const QString line = QStringLiteral("%1\t%2\t%3\t%4").arg(outcomeWord(item.outcome), item.custCd, item.custName, item.seikyuNo);
+            if (item.outcome == billing::BatchOutcome::Failed)
+                ctx.messages.error(line + u'\t' + QString(item.reason).replace(u"\r\n"_qs, u" "_qs));
+            else
+                out() << line << Qt::endl;
+        }
+        out() << r.committed << QStringLiteral(" 件 集計しました。") << Qt::endl;
+        if (r.failures() > 0) {
+            ctx.messages.error(QStringLiteral("%1 件の契約先は集計できませんでした。").arg(r.failures()));
+            return Failed;
+        }
+        return Success;
+    } catch (const db::DbError &e) {
+        ctx.messages.error(e.text());
+        return Failed;
+    } catch (const data::DataSetError &e) {
+        ctx.messages.error(e.message());
+        return Failed;
+    }
+}
+
+int runInvoices(const CommandContext &ctx)
+{
+    if (ctx.options.args.value(0) == u"batch")
+        return runBatch(ctx);
+    return usage(ctx, QStringLiteral("invoices の後に batch を指定してください。"));
+}
+
+const CommandRegistration invoicesCommand(
+    QStringLiteral("invoices"), runInvoices,
+    QStringLiteral("  invoices batch --year Y --month M --closing-day D [--from yyyy/mm/dd --to yyyy/mm/dd]\n"
+                   "                 [--man-days] [--materials] [--reaggregate-unissued] [--include-without-records]\n"
+                   "                           請求書を一括作成する"));
+
+} // namespace
+
+} // namespace tamarack::cli

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "SeikyuColumns.h"
+#include "core/Rounding.h"
+#include "data/dataset/DataSet.h"
+
+#include <QDate>
+#include <QString>
+#include <map>
+#include <memory>
+
+namespace tamarack { class MessageSink; }
+namespace tamarack::db { class Connection; class Statement; }
+namespace tamarack::data { class DM_db_lookup; class InsertWriters; }
+
+namespace tamarack::billing {
+
+enum class OpenMode { New, Edit }; // "新規", "編集"
+
+// One invoice at a time: the header, its heading lines (one per site), their man-day and
+// material lines, the aggregation from work records, the totals and tax, and the save.
+//
+// The totals are change handlers and dataset events of the four datasets, so they follow
+// every edit; calculated fields are written only when their value changes. Database errors
+// of opening and aggregation surface as db::DbError; the writing operations report failure
+// through their result and *error.
+class DM_db_seikyu {
+public:
+    DM_db_seikyu(db::Connection &business, data::DM_db_lookup &lookup, MessageSink &messages);
+    ~DM_db_seikyu();
+    DM_db_seikyu(const DM_db_seikyu &) = delete;
+    DM_db_seikyu &operator=(const DM_db_seikyu &) = delete;
+
+    data::DataSet CDS_SEIKYU{QStringLiteral("CDS_SEIKYU"), seikyuFieldDefs()};
+    data::DataSet CDS_S_MIDASHI{QStringLiteral("CDS_S_MIDASHI"), midashiFieldDefs()};
+    data::DataSet CDS_S_NINKU{QStringLiteral("CDS_S_NINKU"), ninkuFieldDefs()};
+    data::DataSet CDS_S_BUZAI{QStringLiteral("CDS_S_BUZAI"), buzaiFieldDefs()};
+
+    // The list's billing year and month, given to new invoices.
+    void setBillingYear(int year) { m_year = year; }
+    void setBillingMonth(int month) { m_month = month; }
+    int billingYear() const { return m_year; }
+    int billingMonth() const { return m_month; }
+
+    // Opens the invoice of the key with its lines; New appends a fresh invoice row instead.
+    // Throws db::DbError.
+    void SEIKYU_OPEN(const QString &seikyuId, OpenMode mode);
+    // Fills the new invoice from the arguments, the company and the customer. Throws db::DbError.
+    void INS_INI(const QString &custId, int year, int month, QDate from, QDate to);
+    // Replaces the chosen kinds of lines of the open invoice from the work records of the
+    // customer's sites in the period, then totals it. Throws db::DbError.
+    void S_JISSEKI_SYUKEI(const QString &custId, bool ninku, bool buzai, QDate from, QDate to);
+
+    bool isOpen() const { return CDS_SEIKYU.isOpen(); }
+    QString seikyuId() { return CDS_SEIKYU.field(SK::SEIKYU_ID).asText(); }
+
+    // Totals of the current heading from its lines, and of the invoice from its headings.
+    void ninkuRollUp();
+    void buzaiRollUp();
+    void CALC_S_TOTAL();
+
+    // Saves the four datasets in one transaction; refused while the connection has one open.
+    // On failure nothing is written and every change stays pending.
+    bool SEIKYU_COMMIT(QString *error = nullptr);
+    // The same writes inside the caller's transaction (batch work); throws db::DbError.
+    void applyUpdates();
+    // A new invoice written whole through the batch's writers (same transaction rule).
+    void insertNew(data::InsertWriters &writers);
+    // An invoice aggregated again inside the batch's work: a kind of line whose rows were all
+    // replaced goes out as one DELETE (which must remove exactly the rows that were loaded,
+    // else DbError Conflict) and the batch's inserts; everything else as applyUpdates does.
+    void rewriteAggregated(data::InsertWriters &writers);
+    void mergeChangeLogs();
+    void cancelUpdates();
+    bool hasPendingChanges() const;
+    bool SEIKYU_DELETE(const QString &seikyuId, QString *error = nullptr);
+    bool SEIKYU_SUMI_UPDATE(const QString &seikyuId, bool issued, QString *error = nullptr);
+
+private:
+    void wireInvoice();
+    void wireHeadings();
+    void wireLines();
+    void fillSiteNames();
+    void showLinesOfCurrentHeading();
+    void amountBilled();
+    void materialChosen();
+    void materialAmounts();
+    RoundingMode rounding();
+    Value company(const char16_t *column);
+    void postAll();
+
+    // aggregation steps (SeikyuSyukei.cpp)
+    void addHeadingsOfSites(const QString &custId, const Value &from, const Value &to);
+    void aggregateNinku(const Value &from, const Value &to);
+    void aggregateBuzai(const Value &from, const Value &to);
+    db::Statement &prepared(std::unique_ptr<db::Statement> &slot, const QString &sql);
+
+    db::Connection &m_db;
+    data::DM_db_lookup &m_lookup;
+    MessageSink &m_messages;
+
+    int m_year = 0;
+    int m_month = 0;
+    bool m_syukei = false;    // lines are being generated: per-line roll-ups wait
+    bool m_totalling = false; // CALC_S_TOTAL is writing the invoice row
+
+    std::unique_ptr<db::Statement> SQLQ_CUSTMOR;
+    std::unique_ptr<db::Statement> SQLQ_GENBA_LIST;
+    std::unique_ptr<db::Statement> SQLQ_NINKU;
+    std::unique_ptr<db::Statement> SQLQ_G_BUZAI_TSUKI;
+    std::unique_ptr<db::Statement> SQLQ_J_BUZAI;
+    std::map<QString, std::unique_ptr<db::Statement>> m_lineDeletes; // by table
+};
+
+} // namespace tamarack::billing
