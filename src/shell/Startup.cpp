@@ -23,6 +23,7 @@
 #include "maintenance/ui/Frestore.h"
 #include "maintenance/ui/Fzip_update.h"
 #include "ui/Session.h"
+#include "work_records/ui/Fjisseki_genba.h"
 #include "ui/WaitCursor.h"
 #include "db/DbError.h"
 
@@ -90,6 +91,8 @@ void wireMainWindow(TF_main &main)
     main.registerChild(QStringLiteral("A_M_S_KUBUN"), QStringLiteral("F_s_kubun"), [](TF_main &) { return new masters::TF_s_kubun; });
     main.registerChild(QStringLiteral("A_KYUYO"), QStringLiteral("F_kyuyo"), [](TF_main &) { return new payroll::TF_kyuyo; });
     main.registerChild(QStringLiteral("A_SEIKYU"), QStringLiteral("F_seikyu"), [](TF_main &) { return new billing::TF_seikyu; });
+    main.registerChild(QStringLiteral("A_JISSEKI_GENBA"), QStringLiteral("F_jisseki_genba"),
+                       [](TF_main &) { return new work_records::TF_jisseki_genba; });
     main.askDataSelection = runDataSelection;
     main.onPrint = runInterimPrint;
     main.askPassword = runPasswordCheck;

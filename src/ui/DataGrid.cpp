@@ -107,7 +107,9 @@ void DataGrid::setDataSet(data::DataSet *dataSet, const QVector<GridColumn> &col
     m_designed = columns;
     setModel(m_model);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (m_syncing || !current.isValid())
+        // A view moves its current row itself when rows go: the dataset's cursor is what
+        // counts then, and the grid follows it once the change is over.
+        if (m_syncing || !current.isValid() || m_model->rowsChanging())
             return;
         if (!m_model->setCurrentRow(current.row()))
             syncFromDataSet();
@@ -115,6 +117,7 @@ void DataGrid::setDataSet(data::DataSet *dataSet, const QVector<GridColumn> &col
     connect(m_model, &data::DataSetModel::currentRowChanged, this, &DataGrid::syncFromDataSet);
     connect(m_model, &QAbstractItemModel::modelReset, this, &DataGrid::syncFromDataSet);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &DataGrid::syncFromDataSet);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DataGrid::syncFromDataSet);
     setColumns(columns);
 }
 

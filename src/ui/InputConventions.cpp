@@ -58,6 +58,17 @@ bool underConventions(QWidget *w)
     return false;
 }
 
+// The cell editor of a grid that handles Enter, Up and Down in its cells itself (property
+// "ownsCellKeys"): other grids' cell editors move on like any edit.
+bool isCellEditorOfOwningGrid(QWidget *w)
+{
+    for (QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<QAbstractItemView *>(p))
+            return p->property("ownsCellKeys").toBool();
+    }
+    return false;
+}
+
 // Tab as the control sees it: the focus chain of its window (or child window) moves on.
 void move(QWidget *from, bool forward)
 {
@@ -88,6 +99,8 @@ public:
                 paintFocused(control, false);
             return false;
         }
+        if (isCellEditorOfOwningGrid(control))
+            return false;
         return onKey(control, static_cast<QKeyEvent *>(ev));
     }
 

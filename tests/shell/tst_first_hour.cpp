@@ -91,7 +91,10 @@ private slots:
     // 閉じる (F12) closes the child-window frame too: no empty frame, no "2 手当".
     void closingAListWindowLeavesNoEmptyFrame()
     {
-        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        test::ShellFixture f([](settings::Config &c) {
+            c.kankyo.DataSelectFlg = false;
+            c.kankyo.KIDO_ACTION = u"なし"_qs; // no work-record list at start-up: only the window under test
+        });
         auto main = started(f);
         main->show();
         for (int round = 0; round < 2; ++round) {
@@ -199,6 +202,23 @@ private slots:
         reread.load();
         QCOMPARE(reread.kankyo.SORT_ORDER, order);
         QCOMPARE(reread.kankyo.KIDO_ACTION, startWindow);
+    }
+
+    // "実績" at start-up opens the real work-record list inside the main window.
+    void workRecordListAtStartUp()
+    {
+        test::ShellFixture f([](settings::Config &c) {
+            c.kankyo.DataSelectFlg = false;
+            c.kankyo.KIDO_ACTION = u"実績"_qs;
+        });
+        auto main = f.start();
+        main->firstActivation();
+        QWidget *list = nullptr;
+        for (QMdiSubWindow *w : main->mdiArea()->subWindowList())
+            if (w->widget() && w->widget()->objectName() == u"F_jisseki_genba"_qs)
+                list = w->widget();
+        QVERIFY(list);
+        QCOMPARE(list->windowTitle(), u"実績"_qs);
     }
 
     // The first exit writes FirstTime False, so the second start restores the placement.

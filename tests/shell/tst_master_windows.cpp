@@ -19,7 +19,10 @@ class TestMasterWindows : public QObject {
 private slots:
     void customerAndSiteListsOpenFromTheMainWindow()
     {
-        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        test::ShellFixture f([](settings::Config &c) {
+            c.kankyo.DataSelectFlg = false;
+            c.kankyo.KIDO_ACTION = u"なし"_qs; // only the windows under test
+        });
         auto main = f.start();
         main->firstActivation();
         main->show();

@@ -206,7 +206,10 @@ private slots:
 
     void oneWindowOfEachKind()
     {
-        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        test::ShellFixture f([](settings::Config &c) {
+            c.kankyo.DataSelectFlg = false;
+            c.kankyo.KIDO_ACTION = u"なし"_qs; // only the windows under test
+        });
         auto main = f.start();
         main->firstActivation();
         int created = 0;
@@ -233,7 +236,10 @@ private slots:
 
     void masterWindowsOpenFromTheirActions()
     {
-        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        test::ShellFixture f([](settings::Config &c) {
+            c.kankyo.DataSelectFlg = false;
+            c.kankyo.KIDO_ACTION = u"なし"_qs; // only the windows under test
+        });
         auto main = f.start();
         main->firstActivation();
         for (const char *action : {"A_M_BUZAI", "A_M_SHIKAKU", "A_M_TEATE", "A_M_KOJO", "A_M_BUZAI"})

@@ -12,18 +12,22 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
     m_rows = m_ds->recordCount();
 
     connect(m_ds, &DataSet::rowsAboutToBeInserted, this, [this](int first, int last) {
+        m_rowsChanging = true;
         beginInsertRows({}, first, last);
     });
     connect(m_ds, &DataSet::rowsInserted, this, [this](int first, int last) {
         m_rows += last - first + 1;
         endInsertRows();
+        m_rowsChanging = false;
     });
     connect(m_ds, &DataSet::rowsAboutToBeRemoved, this, [this](int first, int last) {
+        m_rowsChanging = true;
         beginRemoveRows({}, first, last);
     });
     connect(m_ds, &DataSet::rowsRemoved, this, [this](int first, int last) {
         m_rows -= last - first + 1;
         endRemoveRows();
+        m_rowsChanging = false;
     });
     connect(m_ds, &DataSet::rowChanged, this, [this](int row) {
         if (row >= 0 && row < m_rows && !m_fields.isEmpty())

@@ -41,6 +41,9 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
     int currentRow() const;
+    // True while rows are being inserted or removed: a view that moves its current index
+    // meanwhile is following the change, not asking the dataset to move.
+    bool rowsChanging() const { return m_rowsChanging; }
     // Moves the dataset's cursor; false (and editRefused) when a pending post is refused.
     bool setCurrentRow(int row);
 
@@ -57,6 +60,7 @@ private:
     QVector<Column> m_columns;
     QVector<int> m_fields;
     int m_rows = 0;
+    bool m_rowsChanging = false;
 };
 
 } // namespace tamarack::data

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ui/DataGrid.h"
+#include "work_records/ui/EntryColumns.h"
+
+#include <QAbstractItemDelegate>
+
+namespace tamarack::work_records {
+
+class DM_db_jisseki;
+
+namespace entry {
+
+// One of the entry window's grids over the work records: cells are typed through the
+// module's set-text handlers, Enter moves to the next column (or copies the value from
+// the row above into an empty cell), Down on the last row adds a row, Space ticks the
+// marker columns, and rows are drawn two lines high.
+class EntryGrid : public ui::DataGrid {
+    Q_OBJECT
+public:
+    EntryGrid(DM_db_jisseki &dm, Tab tab, QWidget *parent = nullptr);
+
+    DM_db_jisseki &dm() const { return m_dm; }
+    QString currentField() const;
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // The next editable column; after the last, the first column of the next row.
+    void nextCell();
+    // Ticks or clears the marker of the current cell.
+    void toggleMarker();
+    // The current row drawn in the highlight colour while a line window is in use.
+    void setLinesWindowActive(bool on);
+    bool linesWindowActive() const { return m_linesActive; }
+    bool isSubtotalRow(int row) const;
+    // Enter in a cell editor: writes the text, then moves on unless it was refused.
+    void submitEditor(QWidget *editor);
+
+signals:
+    void refused(const QString &message);
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void commitData(QWidget *editor) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+
+private:
+    void enter(bool editorWasEmpty);
+    void appendRow();
+
+    static constexpr int FrozenCount = 2; // the date and the guard stay in place
+
+    DM_db_jisseki &m_dm;
+    int m_frozenCount = 0;
+    bool m_committing = false;
+    bool m_lastCommitRefused = false;
+    bool m_linesActive = false;
+};
+
+} // namespace entry
+} // namespace tamarack::work_records

@@ -1,0 +1,80 @@
+#include "work_records/ui/WindowChooser.h"
+
+#include "db/DbError.h"
+#include "masters/DMdb_list.h"
+#include "masters/ui/CodeEntry.h"
+#include "masters/ui/Fg_kubun_list.h"
+#include "masters/ui/Fsyain_list.h"
+#include "masters/ui/MasterSession.h"
+#include "masters/ui/SimpleMasterPicker.h"
+#include "ui/Session.h"
+#include "ui/WaitCursor.h"
+#include "work_records/Words.h"
+
+namespace tamarack::work_records {
+
+std::function<std::optional<QString>(QWidget *parent, const QString &searchText)> WindowChooser::pickSyain =
+    masters::pickEmployeeKey;
+
+namespace {
+
+std::optional<QString> picked(ui::PickerDialog &picker, const QString &searchText)
+{
+    picker.setInitialFilter(searchText);
+    picker.run();
+    if (picker.selected() && !picker.selectedValue().isEmpty())
+        return picker.selectedValue();
+    return std::nullopt;
+}
+
+std::optional<QString> simple(masters::SimpleMaster master, const QString &kind, const QString &searchText, QWidget *parent)
+{
+    // The list filtered by the text: its first row is taken when it has exactly that code.
+    try {
+        if (auto key = masters::dmList().keyOfTypedCode(master, searchText, masters::listOrder(), kind))
+            return key;
+    } catch (const db::DbError &e) {
+        ui::messages().error(e.text());
+        return std::nullopt;
+    }
+    auto picker = masters::createSimplePicker(master, parent);
+    picker->setKind(kind);
+    return picked(*picker, searchText);
+}
+
+} // namespace
+
+std::optional<QString> WindowChooser::chooseSyain(const QString &searchText)
+{
+    if (!pickSyain)
+        return std::nullopt;
+    return pickSyain(m_parent, searchText);
+}
+
+std::optional<QString> WindowChooser::chooseGSKubun(const QString &genbaId, const QString &searchText)
+{
+    ui::WaitCursor wait;
+    masters::TF_g_s_kubun_list picker(genbaId, m_parent);
+    wait.restore();
+    return picked(picker, searchText);
+}
+
+std::optional<QString> WindowChooser::chooseGKKubun(const QString &genbaId, const QString &searchText)
+{
+    ui::WaitCursor wait;
+    masters::TF_g_k_kubun_list picker(genbaId, m_parent);
+    wait.restore();
+    return picked(picker, searchText);
+}
+
+std::optional<QString> WindowChooser::chooseTeate(const QString &searchText)
+{
+    return simple(masters::SimpleMaster::Teate, words::PerDayAllowance.toString(), searchText, m_parent);
+}
+
+std::optional<QString> WindowChooser::chooseBuzai(const QString &searchText)
+{
+    return simple(masters::SimpleMaster::Buzai, {}, searchText, m_parent);
+}
+
+} // namespace tamarack::work_records

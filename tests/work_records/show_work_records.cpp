@@ -1,0 +1,99 @@
+// Shows the work-record list and the entry window (all three tabs and the line windows)
+// on the sample company and saves a screenshot of each into the folder given as the
+// argument, at 1366 × 768. Run under a display (Xvfb) or offscreen to look at the windows.
+#include "data/DMdb_lookup.h"
+#include "data/DMdb_m.h"
+#include "data/dataset/DataSet.h"
+#include "data/settings/Config.h"
+#include "data/settings/SettingsSandbox.h"
+#include "support/RecordingMessages.h"
+#include "support/TempDatabase.h"
+#include "ui/Session.h"
+#include "work_records/DMdb_jisseki.h"
+#include "work_records/sample/SampleData.h"
+#include "work_records/ui/EntryGrid.h"
+#include "work_records/ui/Fjisseki_genba.h"
+#include "work_records/ui/Fjisseki_genba_lines.h"
+#include "work_records/ui/Fjisseki_genba_sub.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QTabWidget>
+#include <QThread>
+
+using namespace tamarack;
+using namespace tamarack::work_records;
+
+namespace {
+
+void save(QWidget *w, const QString &folder, const QString &name)
+{
+    for (int i = 0; i < 10; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
+    w->grab().save(path);
+    qInfo("%s", qPrintable(path));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    QDir().mkpath(folder);
+    SettingsSandbox sandbox;
+    test::TempDatabase tmp;
+    const db::ConnectParams params = tmp.params(QStringLiteral("SAMPLE.FDB"));
+    test::RecordingMessages created;
+    if (!createSampleDatabase(params, created)) {
+        qWarning("%s", qPrintable(created.texts().join(u'\n')));
+        return 1;
+    }
+    settings::Config config = settings::Config::defaults();
+    config.path.GRID_PATH = tmp.dir() + QStringLiteral("/grids");
+    data::DM_db_m dm;
+    dm.SQLC_DB.open(params);
+    data::DM_db_lookup lookup(dm.SQLC_DB);
+    lookup.openAll();
+    ui::Session session(config, dm, lookup);
+    session.sampleMode = true;
+
+    TF_jisseki_genba list;
+    list.resize(1366, 768);
+    list.show();
+    list.reload();
+    save(&list, folder, QStringLiteral("jisseki_genba_list"));
+
+    // The site with the most records of the month.
+    data::DataSet &rows = list.list();
+    int busiest = 0;
+    for (int i = 0; i < rows.recordCount(); ++i)
+        if (rows.rowAt(i).value(u"SU").toInt() > rows.rowAt(busiest).value(u"SU").toInt())
+            busiest = i;
+    const QString site = rows.rowAt(busiest).value(u"GENBA_ID").toText();
+
+    TF_jisseki_genba_sub entry(site, QDate(2013, 7, 1), QDate(2013, 7, 31));
+    entry.resize(1366, 768);
+    entry.openData();
+    entry.show();
+    entry.dm().CDS_JISSEKI_GENBA.moveTo(3);
+    const char *names[] = {"jisseki_genba_sub_1_both", "jisseki_genba_sub_2_billing", "jisseki_genba_sub_3_pay"};
+    for (int tab = 0; tab < 3; ++tab) {
+        entry.tabs()->setCurrentIndex(tab);
+        entry.grid(entry::Tab(tab))->setFocus();
+        save(&entry, folder, QString::fromLatin1(names[tab]));
+    }
+    entry.tabs()->setCurrentIndex(0);
+    entry.A_TEATE->trigger();
+    save(entry.teateWindow(), folder, QStringLiteral("jisseki_genba_teate"));
+    entry.teateWindow()->hide();
+    entry.A_BUZAI->trigger();
+    save(entry.buzaiWindow(), folder, QStringLiteral("jisseki_genba_buzai"));
+    entry.buzaiWindow()->hide();
+    entry.dm().discard();
+    return 0;
+}

@@ -1,0 +1,413 @@
+// The entry window driven from the keyboard on a real database: shifts typed cell by cell
+// are stored exactly as the engine computes them, refusals keep the cell's value, row
+// management, a save that loses to another desk keeps every edit, and the leaving questions.
+#include "EntryWindowFixture.h"
+#include "work_records/ui/Fjisseki_genba_lines.h"
+
+#include "data/dataset/DataSetModel.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTabWidget>
+
+using namespace tamarack;
+using namespace tamarack::work_records;
+using namespace Qt::StringLiterals;
+using entry::EntryGrid;
+using entry::Tab;
+using test::press;
+
+namespace {
+
+struct Cell {
+    int column; // J::…
+    QString text;
+};
+
+// What the clerk types for one shift, in the order of the first grid's columns; an empty
+// text is a cell passed over with Enter, a marker is ticked with Space.
+struct Shift {
+    QString guard, sStart, sEnd, sKubun, kKubun;
+    QString marker; // "TYUSHI_FLG", "K_KYUJITSU_KUBUN", "MINARAI_FLG" or empty
+};
+
+const QVector<int> ComparedColumns{
+    J::SYAIN_ID, J::MINARAI_FLG, J::TYUSHI_FLG, J::K_KYUJITSU_KUBUN, J::S_JOBAN, J::S_GEBAN, J::G_S_KUBUN_ID,
+    J::S_TANKA, J::S_KYUKEI_JIKAN, J::S_KIHON_JIKAN, J::S_ZANGYO_JIKAN, J::S_GOKEI_JIKAN, J::S_KIHON_KIN,
+    J::S_ZANGYO_KIN, J::S_BUZAI_KIN, J::S_GOKEI_KIN, J::K_JOBAN, J::K_GEBAN, J::G_K_KUBUN_ID, J::K_KYUKEI_JIKAN,
+    J::K_KIHON_JIKAN, J::K_ZANGYO_JIKAN, J::K_SHINYA_JIKAN, J::K_KYUJITSU_JIKAN, J::K_GOKEI_JIKAN, J::K_KIHON_KIN,
+    J::K_ZANGYO_KIN, J::K_SHINYA_KIN, J::K_KYUJITSU_KIN, J::K_TEATE_KIN, J::K_GOKEI_KIN};
+
+// Types one row of the first grid from its date to its pay category.
+void typeShift(EntryGrid *g, const QString &date, const Shift &s)
+{
+    test::typeCell(g, date);
+    test::typeCell(g, s.guard);
+    for (const char *marker : {"MINARAI_FLG", "K_KYUJITSU_KUBUN", "TYUSHI_FLG"}) {
+        QCOMPARE(g->currentField(), QString::fromLatin1(marker));
+        if (s.marker == QLatin1String(marker))
+            test::press(g, Qt::Key_Space);
+        test::typeCell(g, {});
+    }
+    QCOMPARE(g->currentField(), u"S_JOBAN"_s);
+    test::typeCell(g, s.sStart);
+    test::typeCell(g, s.sEnd);
+    test::typeCell(g, s.sKubun);
+    test::typeCell(g, {}); // break as the category gives it
+    QCOMPARE(g->currentField(), u"K_JOBAN"_s);
+    test::typeCell(g, {});
+    test::typeCell(g, {});
+    test::typeCell(g, s.kKubun);
+}
+
+// The same shift through the engine alone, on a module of its own.
+std::vector<Value> engineRow(test::EntryWindowSession &s, const QString &date, const Shift &shift)
+{
+    test::RecordingMessages messages;
+    DM_db_jisseki dm(s.dm.SQLC_DB, s.lookup, messages);
+    dm.open(test::key(1), QDate(2013, 8, 1), QDate(2013, 8, 31)); // an empty month: nothing of the window's
+    data::DataSet &r = dm.CDS_JISSEKI_GENBA;
+    r.append();
+    r.field(J::JISSEKI_DATE).setText(date);
+    r.field(J::SYAIN_ID).setText(shift.guard);
+    if (!shift.marker.isEmpty())
+        r.field(shift.marker).setValue(Value(entry::markerWord(shift.marker)));
+    const auto clock = [](const QString &digits) { return digits.left(2) + u':' + digits.mid(2) + u":00"_s; };
+    r.field(J::S_JOBAN).setText(clock(shift.sStart));
+    r.field(J::S_GEBAN).setText(clock(shift.sEnd));
+    r.field(J::G_S_KUBUN_ID).setText(shift.sKubun);
+    r.field(J::G_K_KUBUN_ID).setText(shift.kKubun);
+    r.post();
+    std::vector<Value> out;
+    for (int c : ComparedColumns)
+        out.push_back(r.field(c).value());
+    dm.discard();
+    return out;
+}
+
+Value stored(test::EntryWindowSession &s, const QString &column, const QString &where = {})
+{
+    return db::scalar(s.dm.SQLC_DB, u"SELECT %1 FROM T_JISSEKI %2"_s.arg(column, where));
+}
+
+int recordCount(test::EntryWindowSession &s)
+{
+    return int(db::scalar(s.dm.SQLC_DB, u"SELECT COUNT(*) FROM T_JISSEKI"_s).toInt());
+}
+
+// A few records typed through the engine into the window's module (rows for the row actions).
+void addRows(TF_jisseki_genba_sub &w, const QStringList &guards)
+{
+    data::DataSet &r = w.dm().CDS_JISSEKI_GENBA;
+    int day = 1;
+    for (const QString &guard : guards) {
+        r.append();
+        r.field(J::JISSEKI_DATE).setText(u"2013/07/%1"_s.arg(day++, 2, 10, QLatin1Char('0')));
+        r.field(J::SYAIN_ID).setText(guard);
+        r.field(J::S_JOBAN).setText(u"08:00:00"_s);
+        r.field(J::S_GEBAN).setText(u"17:00:00"_s);
+        r.field(J::G_S_KUBUN_ID).setText(u"01"_s);
+        r.field(J::G_K_KUBUN_ID).setText(u"01"_s);
+        r.post();
+    }
+}
+
+QStringList guardOrder(data::DataSet &r)
+{
+    QStringList out;
+    for (int i = 0; i < r.recordCount(); ++i)
+        out << (r.rowAt(i).value(u"SYOKEI_FLG").toText() == u"小計" ? u"小計"_s : r.fieldAt(i, J::SYAIN_ID).text());
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Shift)
+
+class TestEntryWindow : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::EntryWindowSession> s;
+
+private slots:
+    void init() { s = std::make_unique<test::EntryWindowSession>(); }
+    void cleanup() { s.reset(); }
+
+    void typedShiftsAreStoredAsTheEngineComputes_data()
+    {
+        QTest::addColumn<Shift>("shift");
+        QTest::addColumn<QDateTime>("end");
+        QTest::newRow("night shift") << Shift{u"101"_s, u"2200"_s, u"0600"_s, u"01"_s, u"02"_s, {}}
+                                     << QDateTime(QDate(2013, 7, 6), QTime(6, 0), Qt::UTC);
+        QTest::newRow("24-hour duty") << Shift{u"103"_s, u"0800"_s, u"0800"_s, u"02"_s, u"01"_s, {}}
+                                      << QDateTime(QDate(2013, 7, 6), QTime(8, 0), Qt::UTC);
+        QTest::newRow("cancelled shift") << Shift{u"101"_s, u"0800"_s, u"1700"_s, u"01"_s, u"01"_s, u"TYUSHI_FLG"_s}
+                                         << QDateTime(QDate(2013, 7, 5), QTime(17, 0), Qt::UTC);
+        QTest::newRow("trainee") << Shift{u"105"_s, u"0900"_s, u"1800"_s, u"01"_s, u"01"_s, {}} // marked by the guard
+                                 << QDateTime(QDate(2013, 7, 5), QTime(18, 0), Qt::UTC);
+        QTest::newRow("holiday") << Shift{u"106"_s, u"0800"_s, u"1700"_s, u"02"_s, u"01"_s, u"K_KYUJITSU_KUBUN"_s}
+                                 << QDateTime(QDate(2013, 7, 5), QTime(17, 0), Qt::UTC);
+    }
+    void typedShiftsAreStoredAsTheEngineComputes()
+    {
+        QFETCH(Shift, shift);
+        QFETCH(QDateTime, end);
+        auto w = s->open();
+        QVERIFY(w);
+        EntryGrid *g = w->grid(Tab::Both);
+        w->A_INSERT->trigger(); // the first row of an empty month
+        typeShift(g, u"2013/07/05"_s, shift);
+        QVERIFY2(s->messages.entries.isEmpty(), qPrintable(s->messages.last()));
+        press(g, Qt::Key_F11);
+        QVERIFY2(w->committed(), qPrintable(s->messages.last()));
+        QCOMPARE(recordCount(*s), 1);
+        QCOMPARE(stored(*s, u"S_GEBAN"_s).toDateTime(), end);
+
+        const std::vector<Value> expected = engineRow(*s, u"2013/07/05"_s, shift);
+        for (int i = 0; i < ComparedColumns.size(); ++i) {
+            const QString column = jissekiFieldDefs()[ComparedColumns[i]].name;
+            Value got = stored(*s, column);
+            Value want = expected[i];
+            if (want.isNull() || got.isNull()) {
+                QVERIFY2(want.isNull() == got.isNull(), qPrintable(column + u": "_s + got.toText() + u" / "_s + want.toText()));
+                continue;
+            }
+            if (const auto *t = std::get_if<QDateTime>(&want.storage())) {
+                QCOMPARE(got.toDateTime(), *t);
+                continue;
+            }
+            QVERIFY2(got.toText() == want.toText() || got.toDecimal() == want.toDecimal(),
+                     qPrintable(column + u": "_s + got.toText() + u" / "_s + want.toText()));
+        }
+        if (QTest::currentDataTag() == QByteArray("trainee"))
+            QCOMPARE(stored(*s, u"MINARAI_FLG"_s).toText(), u"見習"_s);
+        if (shift.marker == u"TYUSHI_FLG")
+            QCOMPARE(stored(*s, u"TYUSHI_FLG"_s).toText(), u"中止"_s);
+        if (QTest::currentDataTag() == QByteArray("night shift"))
+            QVERIFY(stored(*s, u"K_SHINYA_JIKAN"_s).toDecimal() > Decimal4());
+    }
+
+    // The masked time text: blanks read as zeros; a time the clock cannot hold is refused
+    // with the message and the cell keeps its value.
+    void timeTextAndRefusals()
+    {
+        auto w = s->open();
+        EntryGrid *g = w->grid(Tab::Both);
+        w->A_INSERT->trigger();
+        test::typeCell(g, u"2013/07/05"_s);
+        test::typeCell(g, u"101"_s);
+        for (int i = 0; i < 3; ++i)
+            test::typeCell(g, {});
+        test::typeCell(g, u"123"_s); // "12:3 :  "
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        QCOMPARE(r.field(J::S_JOBAN).value().toDateTime(), QDateTime(QDate(2013, 7, 5), QTime(12, 30), Qt::UTC));
+        QCOMPARE(g->currentField(), u"S_GEBAN"_s);
+
+        // " 1: 3:  " as the mask shows it when the blanks were left in place
+        g->setCurrentIndex(g->model()->index(r.currentIndex(), g->dataModel()->columnOfField(u"S_GEBAN"_s)));
+        QTest::keyClick(g, '1');
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(edit);
+        edit->setText(u" 1: 3:  "_s);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(r.field(J::S_GEBAN).value().toDateTime().time(), QTime(1, 3));
+
+        const QDateTime before = r.field(J::S_JOBAN).value().toDateTime();
+        g->setCurrentIndex(g->model()->index(r.currentIndex(), g->dataModel()->columnOfField(u"S_JOBAN"_s)));
+        test::typeCell(g, u"2599"_s);
+        QCOMPARE(s->messages.last(), u"error:入力した値は時刻として正しくありません。"_s);
+        QCOMPARE(r.field(J::S_JOBAN).value().toDateTime(), before);
+        QCOMPARE(g->currentField(), u"S_JOBAN"_s); // stays on the refused cell
+
+        g->setCurrentIndex(g->model()->index(r.currentIndex(), g->dataModel()->columnOfField(u"S_KYUKEI_JIKAN"_s)));
+        const Value breakBefore = r.field(J::S_KYUKEI_JIKAN).value();
+        test::typeCell(g, u"99999"_s);
+        QCOMPARE(s->messages.last(), u"warning:入力した値が大きすぎます。"_s);
+        QCOMPARE(r.field(J::S_KYUKEI_JIKAN).value().toText(), breakBefore.toText());
+
+        // A subtotal row takes no typing.
+        w->A_SYOKEI->trigger();
+        QVERIFY(g->isSubtotalRow(r.currentIndex()));
+        g->setCurrentIndex(g->model()->index(r.currentIndex(), g->dataModel()->columnOfField(u"S_JOBAN"_s)));
+        QTest::keyClick(g, '9');
+        QVERIFY(!g->isEditing());
+        QVERIFY(r.field(J::S_JOBAN).isNull());
+    }
+
+    // Enter in an empty cell copies the value of the row above when the setting asks for it.
+    void enterCopiesFromTheRowAbove()
+    {
+        s->config.kankyo.ENTER_KEY_COPY = true;
+        auto w = s->open();
+        addRows(*w, {u"101"_s});
+        EntryGrid *g = w->grid(Tab::Both);
+        press(g, Qt::Key_Down); // a new row below the last
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        QCOMPARE(r.recordCount(), 2);
+        test::typeCell(g, {}); // the date from above
+        QCOMPARE(r.field(J::JISSEKI_DATE).text(), r.fieldAt(0, J::JISSEKI_DATE).text());
+        test::typeCell(g, u"102"_s); // typed text is kept, not copied
+        QCOMPARE(r.field(J::SYAIN_ID).text(), u"102"_s);
+        QCOMPARE(g->currentField(), u"MINARAI_FLG"_s);
+    }
+
+    // Copy and paste, moving and subtotal rows; the order survives the commit and reopening.
+    void rowsCopyPasteMoveAndSubtotal()
+    {
+        auto w = s->open();
+        addRows(*w, {u"101"_s, u"102"_s, u"103"_s});
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        EntryGrid *g = w->grid(Tab::Both);
+        r.moveTo(0);
+        press(g, Qt::Key_F2); // copy the first row to the end
+        QCOMPARE(guardOrder(r), (QStringList{u"101"_s, u"102"_s, u"103"_s, u"101"_s}));
+        QCOMPARE(r.field(J::S_GOKEI_KIN).value().toText(), r.fieldAt(0, J::S_GOKEI_KIN).value().toText());
+        press(g, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(guardOrder(r), (QStringList{u"101"_s, u"102"_s, u"101"_s, u"103"_s}));
+        r.moveTo(0);
+        w->A_SYOKEI->trigger(); // after the first row
+        QCOMPARE(guardOrder(r), (QStringList{u"101"_s, u"小計"_s, u"102"_s, u"101"_s, u"103"_s}));
+        QCOMPARE(r.field(J::JISSEKI_DATE).text(), r.fieldAt(0, J::JISSEKI_DATE).text());
+        r.moveTo(2);
+        w->A_INSERT->trigger(); // above 102
+        test::typeCell(g, u"2013/07/02"_s);
+        test::typeCell(g, u"104"_s);
+        QCOMPARE(guardOrder(r), (QStringList{u"101"_s, u"小計"_s, u"104"_s, u"102"_s, u"101"_s, u"103"_s}));
+        r.post();
+        QApplication::processEvents();
+        QCOMPARE(w->findChild<QLabel *>(u"L_REC_COUNT"_s)->text(), u"5"_s);
+        press(g, Qt::Key_F11);
+        QVERIFY2(w->committed(), qPrintable(s->messages.last()));
+        w.reset();
+
+        auto again = s->open();
+        QCOMPARE(guardOrder(again->dm().CDS_JISSEKI_GENBA), (QStringList{u"101"_s, u"小計"_s, u"104"_s, u"102"_s, u"101"_s, u"103"_s}));
+    }
+
+    // Deleting a row asks first; "No" keeps it.
+    void deleteAsks()
+    {
+        auto w = s->open();
+        addRows(*w, {u"101"_s, u"102"_s});
+        EntryGrid *g = w->grid(Tab::Both);
+        s->messages.answers = {ui::Answer::No};
+        press(g, Qt::Key_F3);
+        QCOMPARE(s->messages.last(), u"confirm:選択している実績とその手当・資機材を削除します。よろしいですか？"_s);
+        QCOMPARE(w->dm().CDS_JISSEKI_GENBA.recordCount(), 2);
+        press(g, Qt::Key_F3);
+        QCOMPARE(w->dm().CDS_JISSEKI_GENBA.recordCount(), 1);
+    }
+
+    // Another desk changed the record meanwhile: the save fails, the window stays open and
+    // every edit is still there to retry or to give up.
+    void aConflictKeepsEveryEdit()
+    {
+        {
+            auto w = s->open();
+            addRows(*w, {u"101"_s, u"102"_s});
+            w->commit();
+            QVERIFY(w->committed());
+        }
+        auto w = s->open();
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        EntryGrid *g = w->grid(Tab::Both);
+        r.moveTo(0);
+        g->setCurrentIndex(g->model()->index(0, g->dataModel()->columnOfField(u"S_GEBAN"_s)));
+        test::typeCell(g, u"1900"_s);
+        r.moveTo(1);
+        w->A_SYOKEI->trigger();
+
+        db::Connection other;
+        other.open(s->tmp.params());
+        db::exec(other, u"UPDATE T_JISSEKI SET BIKOU = 'other desk' WHERE SORT_ID = (SELECT MIN(SORT_ID) FROM T_JISSEKI)"_s);
+        other.close();
+
+        press(g, Qt::Key_F11);
+        QVERIFY(!w->committed());
+        QVERIFY(w->isVisible());
+        QCOMPARE(s->messages.entries.last().kind, u"error"_s);
+        QCOMPARE(r.recordCount(), 3);
+        QCOMPARE(r.fieldAt(0, J::S_GEBAN).value().toDateTime().time(), QTime(19, 0));
+        QVERIFY(w->dm().hasPendingChanges());
+        QCOMPARE(stored(*s, u"COUNT(*)"_s).toInt(), 2); // nothing of it written
+    }
+
+    // Closing with unsaved changes asks; "No" and "No" again keep the window open with the
+    // changes; the cancel button discards after its question.
+    void leavingQuestions()
+    {
+        auto w = s->open();
+        addRows(*w, {u"101"_s});
+        s->messages.answers = {ui::Answer::No, ui::Answer::No};
+        w->close();
+        QCOMPARE(s->messages.entries.size(), 2);
+        QCOMPARE(s->messages.entries[0].text, u"内容を保存しますか？"_s);
+        QCOMPARE(s->messages.entries[1].text, u"中止してよろしいですか？\r\n\r\n※現在編集中の内容は破棄されます。"_s);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->dm().CDS_JISSEKI_GENBA.recordCount(), 1);
+
+        s->messages.answers = {ui::Answer::Cancel};
+        w->close();
+        QVERIFY(w->isVisible());
+
+        s->messages.answers = {ui::Answer::Yes};
+        press(w->grid(Tab::Both), Qt::Key_F12);
+        QVERIFY(!w->isVisible());
+        QVERIFY(!w->committed());
+        QCOMPARE(recordCount(*s), 0);
+
+        // Nothing changed: closing asks nothing.
+        auto again = s->open();
+        s->messages.clear();
+        again->close();
+        QVERIFY(!again->isVisible());
+        QVERIFY(s->messages.entries.isEmpty());
+    }
+
+    // The three tabs show the same rows; Shift+Right and Shift+Left page between them.
+    void tabsAndLineWindows()
+    {
+        auto w = s->open();
+        addRows(*w, {u"101"_s, u"102"_s});
+        QCOMPARE(w->grid(Tab::Pay)->model()->rowCount(), 2);
+        press(w->grid(Tab::Both), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(w->tabs()->currentIndex(), 1);
+        press(w->grid(Tab::Billing), Qt::Key_Right, Qt::ShiftModifier);
+        press(w->grid(Tab::Pay), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(w->tabs()->currentIndex(), 2); // no wrap
+
+        // F7: the allowance lines of the current record, which follow the record.
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        r.moveTo(0);
+        press(w->grid(Tab::Pay), Qt::Key_F7);
+        LinesWindow *teate = w->teateWindow();
+        QVERIFY(teate->isVisible());
+        const QString first = r.field(J::JISSEKI_ID).asText();
+        data::DataSet &lines = w->dm().CDS_J_TEATE;
+        QVERIFY(lines.recordCount() > 0); // the site's allowance for everyone
+        for (int i = 0; i < lines.recordCount(); ++i)
+            QCOMPARE(lines.rowAt(i).value(u"JISSEKI_ID").toText(), first);
+        QVERIFY(!teate->A_PRIOR->isEnabled());
+        QVERIFY(teate->A_NEXT->isEnabled());
+        teate->A_NEXT->trigger();
+        QCOMPARE(r.currentIndex(), 1);
+        QVERIFY(!teate->A_NEXT->isEnabled());
+        teate->A_NEXT->trigger(); // on the last record: nothing
+        QCOMPARE(r.currentIndex(), 1);
+        for (int i = 0; i < lines.recordCount(); ++i)
+            QCOMPARE(lines.rowAt(i).value(u"JISSEKI_ID").toText(), r.field(J::JISSEKI_ID).asText());
+
+        // Deleting the only allowance line after its question empties the record's sums.
+        while (lines.recordCount() > 1)
+            lines.remove();
+        teate->A_DELETE->trigger();
+        QCOMPARE(s->messages.last(), u"confirm:選択している手当を削除してよろしいですか？"_s);
+        QCOMPARE(lines.recordCount(), 0);
+        QVERIFY(r.field(J::K_TEATE_KIN).isNull());
+    }
+};
+
+
+QTEST_MAIN(TestEntryWindow)
+#include "tst_entry_window.moc"
