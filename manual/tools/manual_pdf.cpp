@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
@@ -19,6 +20,7 @@
 #include <QTextImageFormat>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -55,6 +57,19 @@ void fitImages(QTextDocument &doc, const QString &folder)
 // and the PDF writer names each glyph by its lowest code point: copied text would read
 // "⽅" for "方". The text maps (ToUnicode, written uncompressed) are corrected in place:
 // a radical becomes the kanji it stands for, which has the same length, so no offset moves.
+// The supplement's radicals (U+2E80...) have no decomposition: the ones drawn like an
+// everyday kanji ("⻘" for "青") are listed here.
+std::optional<QString> supplementRadical(QChar c)
+{
+    static const QHash<char16_t, char16_t> kanji{
+        {0x2E9F, 0x6BCD}, {0x2EA0, 0x6C11}, {0x2EC4, 0x897F}, {0x2ED1, 0x9577}, {0x2ED8, 0x9752}, {0x2EE4, 0x9B3C},
+        {0x2EE8, 0x9EA6}, {0x2EE9, 0x9EC4}, {0x2EEB, 0x6589}, {0x2EED, 0x6B6F}, {0x2EEF, 0x7ADC}, {0x2EF2, 0x4E80}};
+    const auto it = kanji.constFind(c.unicode());
+    if (it == kanji.constEnd())
+        return std::nullopt;
+    return QString(QChar(*it));
+}
+
 void correctTextMaps(QByteArray &pdf)
 {
     static const QRegularExpression token(QStringLiteral("<([0-9A-Fa-f]+)>|\\[|\\]"));
@@ -87,8 +102,8 @@ void correctTextMaps(QByteArray &pdf)
                 if (!target || m.captured(1).size() != 4)
                     continue;
                 const QChar c(char16_t(m.captured(1).toUShort(nullptr, 16)));
-                const QString plain = c.decomposition();
-                if (c.decompositionTag() != QChar::Compat || plain.size() != 1)
+                const QString plain = supplementRadical(c).value_or(c.decomposition());
+                if ((c.decompositionTag() != QChar::Compat && !supplementRadical(c)) || plain.size() != 1)
                     continue;
                 const QByteArray hex = QByteArray::number(plain.at(0).unicode(), 16).toUpper().rightJustified(4, '0');
                 pdf.replace(from + m.capturedStart(1), 4, hex);

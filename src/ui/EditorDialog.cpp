@@ -1,6 +1,7 @@
 #include "ui/EditorDialog.h"
 
 #include "core/DateText.h"
+#include "data/Provider.h"
 #include "data/dataset/DataSet.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
@@ -171,6 +172,23 @@ void EditorDialog::commit()
     m_saved = true;
     m_editing = false;
     done(QDialog::Accepted);
+}
+
+bool EditorDialog::readyToSave()
+{
+    for (data::DataSet *ds : std::as_const(m_dependents)) {
+        QString why;
+        if (ds->isEditing() && !ds->tryPost(&why)) {
+            messages().warning(why);
+            return false;
+        }
+    }
+    if (const auto unstorable = data::firstUnstorableField(*m_row)) {
+        messages().warning(unstorable->second);
+        focusField(unstorable->first);
+        return false;
+    }
+    return true;
 }
 
 bool EditorDialog::anyEdits() const

@@ -73,6 +73,9 @@ protected:
     // A button of the editor's tool bar above the form ("請求書初期設定").
     void addToolAction(QAction *action);
     void focusField(const QString &field);
+    // Before a save: posts what is being edited in the further datasets and checks that the
+    // row's text can be stored. A refusal is shown (on its field) and false returned.
+    bool readyToSave();
 
     virtual void openData() = 0;   // load or append the row
     virtual bool commitRow() = 0;  // validate and save; false keeps the editor open

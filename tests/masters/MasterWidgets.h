@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWidget>
@@ -21,6 +23,14 @@ inline void type(QWidget *window, const char *name, const QString &text)
 {
     if (auto *edit = child<QLineEdit>(window, name))
         edit->setText(text);
+}
+
+// A dialog run by a test script, shown and active so that focus moves as for a user.
+inline void showActive(QDialog &d)
+{
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QVERIFY(QTest::qWaitForWindowActive(&d));
 }
 
 inline QString textOf(QWidget *window, const char *name)

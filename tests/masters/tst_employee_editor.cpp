@@ -48,26 +48,13 @@ void fill(test::UiSession &s)
              u"INSERT INTO T_SYAIN_SHIKAKU (S_SHIKAKU_ID, SYAIN_ID, SHIKAKU_ID) VALUES ('0000000001', '0000000001', '0000000001')"_s,
          })
         db::exec(c, sql);
-    QStringList sequences;
-    db::Statement q(c, u"SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
-    q.open();
-    while (q.fetch())
-        sequences << q.value(0).toText();
-    for (const QString &sequence : sequences)
-        db::exec(c, u"ALTER SEQUENCE %1 RESTART WITH 100"_s.arg(sequence));
+    test::restartKeys(c, 100);
     QVERIFY(s.lookup.openAll());
 }
 
 QString one(test::UiSession &s, const QString &sql)
 {
     return db::scalar(s.dm.SQLC_DB, sql).toText();
-}
-
-void show(QDialog &d)
-{
-    d.show();
-    QApplication::setActiveWindow(&d);
-    QVERIFY(QTest::qWaitForWindowActive(&d));
 }
 
 void choose(QWidget *w, const char *name, const QString &text)
@@ -150,7 +137,7 @@ private slots:
         w.setInsertMode(true);
         QString method, hired, hours, retired;
         s.scripts << [&](QDialog &d) {
-            show(d);
+            test::showActive(d);
             method = child<QComboBox>(&d, "CB_KIHON_HOU")->currentText();
             hired = test::textOf(&d, "DBE_NYUSYA");
             hours = test::textOf(&d, "DBE_SYOTEI_JIKAN_HI") + u'/' + test::textOf(&d, "DBE_SYOTEI_JIKAN_TSUKI");
@@ -246,7 +233,7 @@ private slots:
         w.setInsertMode(true);
         QString focused, kept;
         s.scripts << [&](QDialog &d) {
-            show(d);
+            test::showActive(d);
             typeNewEmployee(&d, u"0002"_s, u"鈴木次郎"_s, u"すずきじろう"_s);
             for (const QString &entry : typed) {
                 const QString name = entry.section(u'=', 0, 0);
@@ -421,7 +408,7 @@ private slots:
         QStringList opened;
         QString dailyShown, hourlyAfterCancel, hoursAfterOk, hourlyAfterOk;
         s.scripts << [&](QDialog &d) {
-            show(d);
+            test::showActive(d);
             choose(&d, "CB_KIHON_HOU", u"月給"_s);
             // A monthly salary: the daily calculator, accepted; its daily wage opens the hourly one, cancelled.
             s.scripts << [&](QDialog &calc) {
@@ -566,7 +553,7 @@ private slots:
         bool appendOutside = true, appendInGrid = false;
         int deductionsLeft = -1;
         s.scripts << [&](QDialog &d) {
-            show(d);
+            test::showActive(d);
             appendOutside = w.A_APPEND->isEnabled();
             ui::DataGrid *allowances = w.grid(u"DBG_TEATE"_s);
             allowances->setFocus();

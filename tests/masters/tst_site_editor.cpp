@@ -49,27 +49,13 @@ void fill(test::UiSession &s)
              u"INSERT INTO T_J_TEATE (J_TEATE_ID, JISSEKI_ID, GENBA_ID, CUST_ID, G_KUBUN_ID) VALUES ('0000000001', '0000000001', '0000000001', '0000000001', '0000000001')"_s,
          })
         db::exec(c, sql);
-    // Keys drawn from here on come after the rows above.
-    QStringList sequences;
-    db::Statement q(c, u"SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"_s);
-    q.open();
-    while (q.fetch())
-        sequences << q.value(0).toText();
-    for (const QString &sequence : sequences)
-        db::exec(c, u"ALTER SEQUENCE %1 RESTART WITH 100"_s.arg(sequence));
+    test::restartKeys(c, 100); // drawn keys come after the rows above
     QVERIFY(s.lookup.openAll());
 }
 
 QString one(test::UiSession &s, const QString &sql)
 {
     return db::scalar(s.dm.SQLC_DB, sql).toText();
-}
-
-void show(QDialog &d)
-{
-    d.show();
-    QApplication::setActiveWindow(&d);
-    QVERIFY(QTest::qWaitForWindowActive(&d));
 }
 
 void focusGrid(TF_genba_sub &w, const QString &name)
@@ -107,7 +93,7 @@ private slots:
         w.setInsertMode(true);
         QString endFlag, closingAfterFirst, closingAfterSecond, hours, readPrompt;
         s.scripts << [&](QDialog &d) {
-            show(d);
+            test::showActive(d);
             endFlag = child<QComboBox>(&d, "CB_END_FLG")->currentText();
             type(&d, "DBE_CD", u"0002"_s);
             type(&d, "DBE_NAME", u"髙橋ビル"_s);
@@ -290,7 +276,7 @@ private slots:
         w.setOpeningCode(u"0001"_s);
         int left = -1;
         s.scripts << [&](QDialog &d) {
-            show(d);
+            test::showActive(d);
             focusGrid(w, u"DBG_G_K_KUBUN"_s);
             w.A_DELETE->trigger();
             left = s.dm.CDS_G_K_KUBUN.recordCount();
@@ -337,7 +323,7 @@ private slots:
         TF_g_k_kubun_list picker(u"0000000001"_s);
         QStringList names;
         s.scripts << [&](QDialog &d) {
-            show(d);
+            test::showActive(d);
             for (int i = 0; i < picker.list().recordCount(); ++i)
                 names << picker.list().rowAt(i).field(u"G_K_KUBUN_NAME").asText();
             picker.grid()->setFocus();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "db/Connection.h"
+#include "db/Statement.h"
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -26,5 +28,18 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Keys drawn from here on start at `next`: rows a fixture inserted with low keys of its own
+// never meet a drawn key.
+inline void restartKeys(db::Connection &c, int next)
+{
+    QStringList sequences;
+    db::Statement q(c, QStringLiteral("SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0"));
+    q.open();
+    while (q.fetch())
+        sequences << q.value(0).toText();
+    for (const QString &sequence : sequences)
+        db::exec(c, QStringLiteral("ALTER SEQUENCE %1 RESTART WITH %2").arg(sequence).arg(next));
+}
 
 } // namespace tamarack::test

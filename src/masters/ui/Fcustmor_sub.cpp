@@ -155,11 +155,8 @@ void TF_custmor_sub::openData()
 bool TF_custmor_sub::commitRow()
 {
     ui::MessageService &msg = ui::messages();
-    if (const auto unstorable = data::firstUnstorableField(m_row)) {
-        msg.warning(unstorable->second);
-        focusField(unstorable->first);
+    if (!readyToSave())
         return false;
-    }
     const QString code = m_row.field(u"CUST_CD").asText().trimmed();
     const QString name = m_row.field(u"CUST_NAME").asText().trimmed();
     if (const auto refusal = customerRefusal(business(), code, name, openingCode())) {

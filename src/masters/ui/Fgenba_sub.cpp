@@ -461,18 +461,8 @@ bool TF_genba_sub::commitRow()
     ui::Session &s = ui::Session::current();
     data::DM_db_m &m = s.dm;
     data::DataSet &g = m.CDS_GENBA;
-    for (data::DataSet *child : {&m.CDS_G_S_KUBUN, &m.CDS_G_K_KUBUN, &m.CDS_G_BUZAI, &m.CDS_G_BUZAI_TSUKI, &m.CDS_G_TEATE}) {
-        QString why;
-        if (child->isEditing() && !child->tryPost(&why)) {
-            s.messages().warning(why);
-            return false;
-        }
-    }
-    if (const auto unstorable = data::firstUnstorableField(g)) {
-        s.messages().warning(unstorable->second);
-        focusField(unstorable->first);
+    if (!readyToSave())
         return false;
-    }
     std::optional<Refusal> refusal;
     try {
         refusal = siteCheck(m.SQLC_DB, g, siteWord(), openingCode());

@@ -220,11 +220,8 @@ bool TF_kaisya_sub::commitRow()
         focusField(u"NINKU_NAME"_s);
         return false;
     }
-    if (const auto bad = data::firstUnstorableField(m_row)) {
-        s.messages().warning(bad->second);
-        focusField(bad->first);
+    if (!readyToSave())
         return false;
-    }
     m_row.edit();
     trimText(m_row.field(u"KYUYO_BIKOU"));
     trimText(m_row.field(u"SEIKYU_BIKOU"));

@@ -393,18 +393,8 @@ bool TF_syain_sub::commitRow()
     ui::Session &s = ui::Session::current();
     data::DM_db_m &m = s.dm;
     data::DataSet &e = m.CDS_SYAIN;
-    for (data::DataSet *child : {&m.CDS_SYAIN_TEATE, &m.CDS_SYAIN_KOJO, &m.CDS_SYAIN_SHIKAKU, &m.CDS_SYAIN_G_KUBUN}) {
-        QString why;
-        if (child->isEditing() && !child->tryPost(&why)) {
-            s.messages().warning(why);
-            return false;
-        }
-    }
-    if (const auto unstorable = data::firstUnstorableField(e)) {
-        s.messages().warning(unstorable->second);
-        focusField(unstorable->first);
+    if (!readyToSave())
         return false;
-    }
     std::optional<Refusal> refusal;
     try {
         refusal = employeeCheck(m.SQLC_DB, e, openingCode(), s.today());

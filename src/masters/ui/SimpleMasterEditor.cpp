@@ -81,11 +81,8 @@ bool SimpleMasterEditor::commitRow()
 {
     ui::MessageService &msg = ui::messages();
     db::Connection &c = business();
-    if (const auto unstorable = data::firstUnstorableField(m_row)) {
-        msg.warning(unstorable->second);
-        focusField(unstorable->first);
+    if (!readyToSave())
         return false;
-    }
     try {
         if (insertMode() && m_def.hasCode())
             m_row.field(m_def.keyField).setValue(Value(drawKey(c, m_def.keyProcedure)));
