@@ -55,6 +55,9 @@ public:
         data::DataSet *ds = m_grid->dataSet();
         if (ds && index.row() < ds->recordCount() && ds->rowAt(index.row()).state() == data::RowState::Inserted)
             painter->fillRect(opt.rect, fromWindowsColor(k.APPEND_RECORD_COLOR));
+        // In a grid typed in place, the columns that take no typing show in the read-only colour.
+        if (m_grid->editTriggers() != QAbstractItemView::NoEditTriggers && !(index.flags() & Qt::ItemIsEditable))
+            painter->fillRect(opt.rect, fromWindowsColor(k.READ_ONLY_COLOR));
         QStyledItemDelegate::paint(painter, opt, index);
         if (opt.state & QStyle::State_Selected) {
             painter->save();
