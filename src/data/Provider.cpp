@@ -119,42 +119,45 @@ public:
             }
             if (!any)
                 return;
-            addOriginals(change, key, values);
+            addOriginals(change, values);
             break;
         }
         case RowState::Deleted:
-            addOriginals(change, key, values);
+            addOriginals(change, values);
             break;
         case RowState::Unchanged:
             return;
         }
-        if (key != m_currentKey) {
+        // Rows of one kind gather per column pattern however the patterns interleave, so
+        // each goes out in full blocks; a new kind first sends everything before it
+        // (deletes before the inserts that may reuse their unique values).
+        if (change.state != m_state)
             flush();
-            auto it = m_writers.find(key);
-            if (it == m_writers.end())
-                it = m_writers.emplace(key, makeWriter(change.state, key)).first;
-            m_current = it->second.get();
-            m_currentKey = key;
-        }
-        m_current->add(std::move(values));
+        m_state = change.state;
+        auto it = m_writers.find(key);
+        if (it == m_writers.end())
+            it = m_writers.emplace(key, makeWriter(change.state, key)).first;
+        it->second->add(std::move(values));
     }
 
     void flush()
     {
-        if (m_current)
-            m_current->flush();
+        for (auto &[key, writer] : m_writers)
+            writer->flush();
     }
 
 private:
-    // The original of every stored non-blob column identifies the row (null ones by IS NULL).
-    void addOriginals(const RowChange &change, QByteArray &key, std::vector<Value> &values) const
+    // The original of every stored non-blob column identifies the row. Null originals match
+    // through IS NOT DISTINCT FROM, so rows differing only in which columns are null share
+    // one statement (a decimal's value goes twice: its tolerance and its null check).
+    void addOriginals(const RowChange &change, std::vector<Value> &values) const
     {
         for (int i = 0; i < m_log.fields.size(); ++i) {
-            if (m_log.fields[i].type == FieldType::Blob)
+            const FieldType type = m_log.fields[i].type;
+            if (type == FieldType::Blob)
                 continue;
-            const bool null = change.original[size_t(i)].isNull();
-            key += null ? 'n' : 'v';
-            if (!null)
+            values.push_back(change.original[size_t(i)]);
+            if (type == FieldType::Decimal)
                 values.push_back(change.original[size_t(i)]);
         }
     }
@@ -192,12 +195,12 @@ private:
                 const FieldDef &f = m_log.fields[i];
                 if (f.type == FieldType::Blob)
                     continue;
-                if (key[k++] == 'n')
-                    terms << f.name + QStringLiteral(" IS NULL");
-                else if (f.type == FieldType::Decimal)
-                    terms << QStringLiteral("ABS(%1 - %2) < 0.00005").arg(f.name, value(i));
-                else
-                    terms << f.name + QStringLiteral(" = ") + value(i);
+                if (f.type == FieldType::Decimal) {
+                    const QString near = value(i);
+                    terms << QStringLiteral("(ABS(%1 - %2) < 0.00005 OR %1 IS NOT DISTINCT FROM %3)").arg(f.name, near, value(i));
+                } else {
+                    terms << f.name + QStringLiteral(" IS NOT DISTINCT FROM ") + value(i);
+                }
             }
             const QString where = terms.join(QStringLiteral(" AND "));
             sql = state == RowState::Modified
@@ -213,8 +216,7 @@ private:
     const ChangeLog &m_log;
     const QString &m_table;
     std::map<QByteArray, std::unique_ptr<db::BlockWriter>> m_writers;
-    db::BlockWriter *m_current = nullptr;
-    QByteArray m_currentKey;
+    RowState m_state = RowState::Unchanged;
 };
 
 } // namespace

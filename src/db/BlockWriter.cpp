@@ -1,6 +1,8 @@
 #include "db/BlockWriter.h"
 
+#include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/NamedParameters.h"
 #include "db/Statement.h"
 
 #include <QRegularExpression>
@@ -34,6 +36,14 @@ BlockWriter::BlockWriter(Connection &connection, QString rowSql, QStringList typ
     , m_types(std::move(types))
     , m_options(options)
 {
+    if (!isRemoteDatabase(connection.database())) {
+        m_oneRow = true;
+        m_rowsPerBlock = std::max(1, options.rowsPerBlock); // rows gathered between statement lookups
+        for (const QString &name : translateNamedParameters(m_rowSql).names)
+            m_rowValueAt.push_back(name.mid(1).toInt()); // ":P7" → value 7
+        m_pending.reserve(size_t(m_rowsPerBlock));
+        return;
+    }
     // The largest block that stays within the engine's limits, up to the size asked for.
     const qsizetype perRow = blockSql(2).size() - blockSql(1).size();
     const qsizetype frame = blockSql(1).size() - perRow;
@@ -93,6 +103,10 @@ void BlockWriter::add(std::vector<Value> row)
 
 void BlockWriter::flush()
 {
+    if (m_oneRow) {
+        sendRows();
+        return;
+    }
     // A block is prepared once per size, and preparing a large one costs far more than running
     // it: the rest goes out in blocks of a power of two, so a writer prepares a handful of sizes
     // however its flushes fall.
@@ -102,6 +116,21 @@ void BlockWriter::flush()
             rows *= 2;
         send(rows);
     }
+}
+
+void BlockWriter::sendRows()
+{
+    // Looked up per batch: the connection may let a kept statement go between two.
+    Statement &st = m_connection.rowStatement(m_rowSql);
+    for (const std::vector<Value> &values : m_pending) {
+        for (size_t i = 0; i < m_rowValueAt.size(); ++i)
+            st.bind(int(i), values[size_t(m_rowValueAt[i])]);
+        st.execute();
+        if (m_options.requireMatch && st.affectedRows() == 0)
+            throw DbError(ErrorCategory::Conflict, QStringLiteral("a row matched nothing"));
+        ++m_sent;
+    }
+    m_pending.clear();
 }
 
 void BlockWriter::send(int rows)

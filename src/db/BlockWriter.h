@@ -16,7 +16,9 @@ class Statement;
 
 // Runs one statement for many rows with few round trips: the rows are gathered into
 // EXECUTE BLOCK statements of many rows each (the engine has no batch interface), each
-// block size prepared once. Runs in the connection's active transaction.
+// block size prepared once. With the embedded engine there is no round trip to save and a
+// wide block costs far more to prepare than it saves, so each row runs the one-row statement.
+// Runs in the connection's active transaction.
 //
 //   BlockWriter w(c, "INSERT INTO T_ZIP (ZIPCODE, TYOUIKI) VALUES (:P0, :P1)",
 //                 {"TYPE OF COLUMN T_ZIP.ZIPCODE", "TYPE OF COLUMN T_ZIP.TYOUIKI"});
@@ -51,6 +53,7 @@ public:
 private:
     Statement &blockOf(int rows);
     void send(int rows);
+    void sendRows();
 
     Connection &m_connection;
     QString m_rowSql;
@@ -59,6 +62,8 @@ private:
     int m_rowsPerBlock = 1;
     std::vector<std::vector<Value>> m_pending;
     std::map<int, std::unique_ptr<Statement>> m_blocks; // by rows
+    bool m_oneRow = false;                              // embedded: the one-row statement, kept by the connection
+    std::vector<int> m_rowValueAt;                      // its parameter i takes value m_rowValueAt[i]
     std::int64_t m_sent = 0;
 };
 

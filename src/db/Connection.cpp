@@ -154,6 +154,23 @@ Statement &Connection::readOnlyStatement(const QString &sql)
     return *it->second;
 }
 
+Statement &Connection::rowStatement(const QString &sql)
+{
+    constexpr size_t MaxRowStatements = 256;
+    auto it = m_rowStatements.find(sql);
+    if (it == m_rowStatements.end()) {
+        if (m_rowStatements.size() >= MaxRowStatements)
+            m_rowStatements.clear();
+        it = m_rowStatements.emplace(sql, std::make_unique<Statement>(*this, sql)).first;
+    }
+    return *it->second;
+}
+
+void Connection::releaseRowStatements()
+{
+    m_rowStatements.clear();
+}
+
 ITransaction *Connection::readOnlyTransaction()
 {
     if (!m_readOnly)
@@ -163,6 +180,7 @@ ITransaction *Connection::readOnlyTransaction()
 
 void Connection::releaseKept()
 {
+    m_rowStatements.clear();
     m_kept.clear();
     fb::endTransaction(m_readOnly, true);
 }

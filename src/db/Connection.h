@@ -52,6 +52,11 @@ public:
     // caller's transaction, or without one in a read-only transaction the connection keeps open,
     // which needs no commit and so no disk flush.
     Statement &readOnlyStatement(const QString &sql);
+    // A data-changing statement a writer runs row by row, prepared once per text and kept for
+    // the next commit (preparing a wide UPDATE costs far more than running it). A bounded set;
+    // scripts that change the schema let them all go first.
+    Statement &rowStatement(const QString &sql);
+    void releaseRowStatements();
 
     // Internal to src/db.
     Firebird::IAttachment *attachment() const;
@@ -67,6 +72,7 @@ private:
     Firebird::IAttachment *m_attachment = nullptr;
     Transaction *m_active = nullptr;
     std::map<QString, std::unique_ptr<Statement>> m_kept;
+    std::map<QString, std::unique_ptr<Statement>> m_rowStatements;
     Firebird::ITransaction *m_readOnly = nullptr;
 };
 

@@ -87,6 +87,7 @@ bool isDataStatement(const QString &statement)
 
 void runSqlScript(Connection &connection, const QString &script)
 {
+    connection.releaseRowStatements(); // a kept statement would hold the tables it names
     // DDL takes effect at commit, so each definition commits on its own; runs of data
     // statements share one transaction (one disk flush instead of one per row).
     ITransaction *tra = nullptr;
