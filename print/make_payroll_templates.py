@@ -285,7 +285,7 @@ def allowance_header(g, last, right0):
 def old_allowances(book, name, landscape):
     cols, rows = (OLD_LAND_COLS, OLD_LAND_ROWS) if landscape else (OLD_PORT_COLS, OLD_PORT_ROWS)
     lead = [10, 40] if landscape else [12]
-    each = 12 if landscape else 14
+    each = 12 if landscape else 12
     g = Grid(book, name, landscape, (8, 8, 8, 8), lead + [each] * cols)
     last = len(lead) + cols - 1
     allowance_header(g, last, last - 2)
@@ -314,7 +314,7 @@ def new_allowances(book, name, landscape):
     cols, rows, span = (NEW_LAND_COLS, NEW_LAND_ROWS, NEW_LAND_SPAN) if landscape else \
         (NEW_PORT_COLS, NEW_PORT_ROWS, NEW_PORT_SPAN)
     lead = [10, 38] if landscape else [12]
-    each = 12.5 if landscape else 14.5  # half-width characters of one allowance column
+    each = 12.5 if landscape else 12  # half-width characters of one allowance column
     g = Grid(book, name, landscape, (8, 8, 8, 8), lead + [each / span] * (cols * span))
     last = len(lead) + cols * span - 1
     allowance_header(g, last, last - 3 * span)
