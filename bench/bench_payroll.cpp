@@ -174,31 +174,35 @@ int main(int argc, char **argv)
     // The month's statements into one PDF, pages streamed as they are filled.
     const QStringList ids = payroll::statementsOfMonth(d.connection, b.year, b.month, {});
     const double beforePdfMb = statusMb("VmHWM");
+    const qint64 loadMs = timed([&] { payroll::PayslipSource(d.connection, lookup, b.year, b.month); });
     const qint64 fillMs = timed([&] {
+        const payroll::PayslipSource source(d.connection, lookup, b.year, b.month);
         payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, false));
         ap.A_PRE_SYORI(payroll::kStatementKind);
         ap.document().streamPagesTo([](const reports::Sheet &, const reports::StyleTable &) {});
         for (const QString &id : ids)
-            ap.fillChosen(dm, id, true);
+            ap.fillChosen(source.payslip(id), true);
     });
     QTemporaryDir tmp;
     int pages = 0;
     const qint64 pdfMs = timed([&] {
         payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, false));
         ap.A_PRE_SYORI(payroll::kStatementKind);
+        const payroll::PayslipSource source(d.connection, lookup, b.year, b.month);
         reports::PdfStream pdf(tmp.filePath(QStringLiteral("payslips.pdf")));
         ap.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
             pdf.addPage(page, styles);
         });
         for (const QString &id : ids)
-            ap.fillChosen(dm, id, true);
+            ap.fillChosen(source.payslip(id), true);
         pdf.finish();
         pages = pdf.pageCount();
     });
     bench::report(QStringLiteral("pay statements to one PDF (%1 pages), statements").arg(pages), int(ids.size()), pdfMs,
                   u"statements"_qs);
     out << "payslips PDF: " << pdfMs << " ms for " << ids.size() << " statements, " << pages << " pages (goal 3000 ms); "
-        << "opening and filling take " << fillMs << " ms of it, painting the pages the rest; peak memory grew "
+        << "reading the month's statements takes " << loadMs << " ms of it, reading and filling "
+        << fillMs << " ms, painting the pages the rest; peak memory grew "
         << QString::number(statusMb("VmHWM") - beforePdfMb, 'f', 1) << " MB while printing" << Qt::endl;
     out << "peak memory: " << QString::number(statusMb("VmHWM"), 'f', 1) << " MB (" << QString::number(statusMb("VmHWM") - baseMb, 'f', 1)
         << " MB beyond the filled database)" << Qt::endl;

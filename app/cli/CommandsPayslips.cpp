@@ -12,7 +12,6 @@
 #include "data/settings/Config.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "payroll/DMdb_kyuyo.h"
 #include "payroll/PayWords.h"
 #include "payroll/report/Fap_kyuyo.h"
 #include "reports/PageOutput.h"
@@ -109,7 +108,7 @@ int runPayslips(const CommandContext &ctx)
             ctx.messages.error(QStringLiteral("%1年%2月分の給与がありません。").arg(year).arg(month));
             return Failed;
         }
-        payroll::DM_db_kyuyo dm(c, lookup, ctx.messages, ctx.config.kankyo.SORT_ORDER);
+        const payroll::PayslipSource source(c, lookup, year, month);
         payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, ctx.config.kankyo.useOldTeateMeisai()));
         ap.A_PRE_SYORI(payroll::kStatementKind);
         reports::ReportDocument &doc = ap.document();
@@ -130,7 +129,7 @@ int runPayslips(const CommandContext &ctx)
             for (const GuardStatements &g : guards) {
                 failedGuard = g.syainCd;
                 for (const QString &id : g.kyuyoIds)
-                    ap.fillChosen(dm, id, true);
+                    ap.fillChosen(source.payslip(id), true);
             }
             failedGuard.clear();
             if (file)
@@ -153,7 +152,7 @@ int runPayslips(const CommandContext &ctx)
             reports::PdfStream file(path, ap.layout().statementSheet);
             pdf = &file;
             for (const QString &id : g.kyuyoIds)
-                ap.fillChosen(dm, id, true);
+                ap.fillChosen(source.payslip(id), true);
             file.finish();
             pdf = nullptr;
             out() << g.syainCd << u'\t' << file.pageCount() << QStringLiteral(" ページ\t")

@@ -1,6 +1,7 @@
 #include "PayrollFixture.h"
 
 #include "data/Provider.h"
+#include "payroll/PayrollCsv.h"
 #include "payroll/report/Fap_kyuyo.h"
 #include "reports/ReportError.h"
 #include "support/CliRunner.h"
@@ -340,6 +341,37 @@ private slots:
         QCOMPARE(at(doc, pages - 1, u"**SYAIN_NAME"_s, 0, totalRow), u"合　　計"_s);
         QCOMPARE(at(doc, pages - 1, u"**SHIKYU_KEI"_s, 0, totalRow), QString::number(statements * 1000));
         QCOMPARE(at(doc, pages - 1, u"**SASHIHIKI_KEI"_s, 0, totalRow), QString::number(statements * 900));
+    }
+
+    // The month read at once prints what the statements opened one by one print: every
+    // cell of every page alike (the guard with lines, day and monthly allowances,
+    // deductions and a day allowance of no line).
+    void monthSourceMatchesTheModule()
+    {
+        PayrollFixture f;
+        f.batch();
+        company(f, u"KYUYO_P_OPTION1 = '111'"_s);
+        const payroll::PayslipSource source(f.connection, *f.lookup, 2013, 7);
+        for (const QString &id : payroll::statementsOfMonth(f.connection, 2013, 7, {})) {
+            f.dm->KYUYO_OPEN(id, payroll::OpenMode::Edit);
+            TF_ap_kyuyo one(payroll::payslipSettings(*f.lookup, false));
+            one.A_PRE_SYORI(payroll::kStatementKind);
+            one.fillChosen(payroll::payslipOf(*f.dm), true);
+            TF_ap_kyuyo month(payroll::payslipSettings(*f.lookup, false));
+            month.A_PRE_SYORI(payroll::kStatementKind);
+            month.fillChosen(source.payslip(id), true);
+            QCOMPARE(month.document().pageCount(), one.document().pageCount());
+            for (int p = 0; p < one.document().pageCount(); ++p) {
+                const auto &a = one.document().page(p).written();
+                const auto &b = month.document().page(p).written();
+                QCOMPARE(b.size(), a.size());
+                for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) {
+                    QVERIFY(ia->first == ib->first);
+                    QVERIFY2(ia->second.value == ib->second.value, qPrintable(ia->second.value.text() + u" / "_s + ib->second.value.text()));
+                }
+            }
+        }
+        QVERIFY_THROWS_EXCEPTION(reports::ReportError, source.payslip(key(999)));
     }
 
     // The command line: one PDF per guard named by the code, or all in one PDF or

@@ -681,24 +681,20 @@ void TF_ap_kyuyo::fillOldAllowances(const Payslip &p)
 
 // ---- the batch
 
-void TF_ap_kyuyo::fillChosen(DM_db_kyuyo &dm, const QString &kyuyoId, bool withAllowances)
+void TF_ap_kyuyo::fillChosen(const Payslip &p, bool withAllowances)
 {
-    dm.KYUYO_OPEN(kyuyoId, OpenMode::Edit);
-    const Payslip p = payslipOf(dm);
     m_statementPage = 1;
     fillStatement(p);
     if (withAllowances && !p.dayAllowances.isEmpty())
         fillAllowanceStatement(p);
-    // the statement was opened to be read: nothing of it stays pending
-    dm.cancelUpdates();
 }
 
-bool TF_ap_kyuyo::A_KYUYO_MEISAI_IKKATSU(DM_db_kyuyo &dm, const QStringList &kyuyoIds, bool withAllowances,
+bool TF_ap_kyuyo::A_KYUYO_MEISAI_IKKATSU(const PayslipSource &source, const QStringList &kyuyoIds, bool withAllowances,
                                          const Progress &progress)
 {
     A_PRE_SYORI(kStatementKind);
     for (int i = 0; i < kyuyoIds.size(); ++i) {
-        fillChosen(dm, kyuyoIds[i], withAllowances);
+        fillChosen(source.payslip(kyuyoIds[i]), withAllowances);
         if (progress && !progress(i + 1, int(kyuyoIds.size())))
             return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Payslip.h"
+#include "PayslipSource.h"
 
 #include "reports/ReportDocument.h"
 
@@ -71,15 +72,15 @@ public:
     void A_KYUYO_MEISAI(DM_db_kyuyo &dm);
     void A_TEATE_MEISAI(DM_db_kyuyo &dm);
 
-    // "勤務実績明細書・一括": the statements `kyuyoIds` in turn (opened through the module),
-    // each followed by its allowance statement when `withAllowances` and it has day
-    // allowances. `progress(done, total)` after each; false stops (the pages made stay).
-    // Returns false when stopped.
+    // "勤務実績明細書・一括": the statements `kyuyoIds` of the month in turn, each followed by
+    // its allowance statement when `withAllowances` and it has day allowances.
+    // `progress(done, total)` after each; false stops (the pages made stay). Returns false
+    // when stopped.
     using Progress = std::function<bool(int done, int total)>;
-    bool A_KYUYO_MEISAI_IKKATSU(DM_db_kyuyo &dm, const QStringList &kyuyoIds, bool withAllowances,
+    bool A_KYUYO_MEISAI_IKKATSU(const PayslipSource &source, const QStringList &kyuyoIds, bool withAllowances,
                                 const Progress &progress = {});
-    // One statement of a batch: opens it, fills it and, when asked, its allowance statement.
-    void fillChosen(DM_db_kyuyo &dm, const QString &kyuyoId, bool withAllowances);
+    // One statement of a batch, and its allowance statement when asked and it has day allowances.
+    void fillChosen(const Payslip &p, bool withAllowances);
 
 private:
     struct Statement; // the state of one statement being filled (Fap_kyuyo.cpp)

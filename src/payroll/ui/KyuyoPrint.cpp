@@ -75,21 +75,23 @@ void printChosenStatements(QWidget *parent, TF_kyuyo &list)
     }
     TF_ap_kyuyo ap(settingsNow());
     DM_db_kyuyo &dm = dmKyuyo();
+    ui::Session &s = ui::Session::current();
     QPointer<ui::TF_progress> progress = new ui::TF_progress(u"プレビュー作成中"_s, parent);
     progress->start(int(ids.size()));
     QString fault;
     try {
+        // the statements as saved, the month read at once
+        const PayslipSource source(s.dm.SQLC_DB, s.lookup, dm.listYear(), dm.listMonth());
         ap.A_PRE_SYORI(kStatementKind);
         for (const QString &id : std::as_const(ids)) {
             if (!progress || progress->stopRequested())
                 break;
-            ap.fillChosen(dm, id, withAllowances);
+            ap.fillChosen(source.payslip(id), withAllowances);
             if (progress)
                 progress->advance();
         }
     } catch (...) {
         fault = faultText(std::current_exception());
-        dm.cancelUpdates();
     }
     if (progress)
         progress->close();
