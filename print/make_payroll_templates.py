@@ -74,21 +74,21 @@ def body_border(i, count, left=THIN, right=THIN):
 def payroll_list():
     book = mt.Book(font_size=9)
     columns = [  # heading, tag, width (half-width characters), style
-        ("支給日", "**KYUYO_DATE", 11, dict(h="center", numfmt="yyyy/mm/dd")),
+        ("支給日", "**KYUYO_DATE", 13, dict(h="center", numfmt="yyyy/mm/dd")),
         ("給与No", "**KYUYO_NO", 10, dict(h="center", shrink=True)),
         ("コード", "**SYAIN_CD", 7, dict(h="center", shrink=True)),
-        ("隊員", "**SYAIN_NAME", 18, TEXT),
-        ("計算方法", "**KIHON_HOU", 7, dict(h="center", shrink=True)),
-        ("支給区分", "**SHIKYU_KUBUN", 7, dict(h="center", shrink=True)),
-        ("自", "**S_DATE", 11, dict(h="center", numfmt="yyyy/mm/dd")),
-        ("至", "**E_DATE", 11, dict(h="center", numfmt="yyyy/mm/dd")),
+        ("隊員", "**SYAIN_NAME", 16, TEXT),
+        ("計算方法", "**KIHON_HOU", 8, dict(h="center", shrink=True)),
+        ("支給区分", "**SHIKYU_KUBUN", 8, dict(h="center", shrink=True)),
+        ("自", "**S_DATE", 13, dict(h="center", numfmt="yyyy/mm/dd")),
+        ("至", "**E_DATE", 13, dict(h="center", numfmt="yyyy/mm/dd")),
         ("日数", "**SYUKKIN_DAY", 5, dict(h="right", numfmt="#,##0")),
         ("課税合計", "**KAZEI_KEI", 11, MONEY),
         ("非課税", "**HIKAZEI_KEI", 10, MONEY),
         ("総支給額", "**SHIKYU_KEI", 11, MONEY),
         ("控除", "**KOJO_KEI", 10, MONEY),
         ("差引金額", "**SASHIHIKI_KEI", 11, MONEY),
-        ("覚書", "**BIKOU2", 22, TEXT),
+        ("覚書", "**BIKOU2", 13, TEXT),
     ]
     g = Grid(book, "給与一覧表", True, (10, 10, 12, 10), [c[2] for c in columns])
     last = len(columns) - 1
@@ -114,7 +114,7 @@ def payroll_list():
 
 def page_header(g, last, right0, title):
     """Title, month, number, issue date, guard and company: rows 0..2."""
-    g.height(0, 24)
+    g.height(0, 22)
     g.box(0, 0, 0, right0 - 1, title, size=16, bold=True, h="center", border=(None, None, None, MED))
     g.box(0, right0, 0, last, "**KYUYO_NO", size=10, h="right", border=(None, None, None, None))
     g.height(1, 16)
@@ -139,12 +139,13 @@ def totals_row(g, r, pairs):
         g.box(r + 1, c0, r + 1, c1, tag, size=11, bold=tag in ("**TOTAL", "**SHIKYU"), **(HOURS if tag == "**JIKAN" else MONEY))
 
 
-def block(g, r, heading, columns, rows):
-    """A titled block of `rows` rows from row r: columns (c0, c1, heading, tag, style)."""
-    for c0, c1, title, _tag, _style in columns:
-        g.box(r, c0, r, c1, title, **HEAD)
+def block(g, r, heading, columns, rows, inline=False):
+    """A titled block of `rows` rows below the column heads at row r: columns (c0, c1,
+    heading, tag, style). The title stands above the heads, or (inline) in the first head."""
+    for i, (c0, c1, title, _tag, _style) in enumerate(columns):
+        g.box(r, c0, r, c1, heading if inline and i == 0 else title, **HEAD)
     first, last = columns[0][0], columns[-1][1]
-    if heading:
+    if heading and not inline:
         g.box(r - 1, first, r - 1, last, heading, bold=True, h="left", border=(None, None, None, None))
     for i in range(rows):
         for c0, c1, _title, tag, style in columns:
@@ -181,7 +182,7 @@ def landscape_statement(book, name, with_break):
     for c, (title, _tag, _style) in enumerate(heads):
         g.box(6, c, value=title, **HEAD)
     for i in range(LAND_LINES):
-        g.height(7 + i, 12.3)
+        g.height(7 + i, 12)
         for c, (_title, tag, style) in enumerate(heads):
             g.box(7 + i, c, value=tag if i == 0 else None, border=body_border(i, LAND_LINES), **style)
     total = 7 + LAND_LINES
@@ -190,13 +191,16 @@ def landscape_statement(book, name, with_break):
     for c, tag, style in [(6, "**SUM_GAI_JIKAN", HOURS), (7, "**SUM_KIHON_KIN", MONEY), (8, "**SUM_WARIMASHI_KIN", MONEY),
                           (9, "**SUM_TEATE_KIN", MONEY), (10, "**SUM_KIN", MONEY)]:
         g.box(total, c, value=tag, bold=True, border=(THIN, THIN, MED, MED), **style)
-    # the right column: day counts, pay items and allowances, deductions
-    block(g, 7, "日数", [(12, 12, "区分", "**NISSU_KUBUN", dict(h="left", shrink=True)),
+    # the right column beside the lines: day counts, pay items and allowances, deductions
+    block(g, 6, "日数", [(12, 12, "区分", "**NISSU_KUBUN", dict(h="left", shrink=True)),
                         (13, 13, "日数", "**NISSU", dict(h="right", numfmt="#,##0.0#")),
-                        (14, 14, "単位", "**NISSU_TANI", dict(h="center", shrink=True))], NISSU_ROWS)
-    block(g, 12, "支給内訳", [(12, 12, "項目", "**SUMMARY", TEXT), (13, 13, "回数", "**T_SU", dict(h="right", numfmt="#,##0")),
-                           (14, 14, "金額", "**S_KIN", MONEY)], LAND_SUMMARY)
-    block(g, 12 + LAND_SUMMARY + 2, "控除内訳", [(12, 13, "項目", "**KOJO", TEXT), (14, 14, "金額", "**K_KIN", MONEY)], LAND_KOJO)
+                        (14, 14, "単位", "**NISSU_TANI", dict(h="center", shrink=True))], NISSU_ROWS, inline=True)
+    r = 6 + 1 + NISSU_ROWS
+    block(g, r, "支給内訳", [(12, 12, "項目", "**SUMMARY", TEXT), (13, 13, "回数", "**T_SU", dict(h="right", numfmt="#,##0")),
+                          (14, 14, "金額", "**S_KIN", MONEY)], LAND_SUMMARY, inline=True)
+    r += 1 + LAND_SUMMARY
+    block(g, r, "控除内訳", [(12, 13, "項目", "**KOJO", TEXT), (14, 14, "金額", "**K_KIN", MONEY)], LAND_KOJO, inline=True)
+    assert r + LAND_KOJO == total - 1, "the right column ends with the lines"
 
 
 PORT_WIDTHS = [9, 10, 7, 7, 7, 11, 10, 10, 10, 10, 10, 12]

@@ -100,7 +100,7 @@ void printChosenStatements(QWidget *parent, TF_kyuyo &list)
     reports::ReportDocument &doc = ap.document();
     doc.newPage(); // a page cut short by a fault is shown as far as it got
     if (doc.pageCount() > 0)
-        reports::showPreview(std::move(doc), ap.caption(), ui::messages(), parent);
+        reports::showPreview(std::move(doc), ap.layout().statementSheet, ui::messages(), parent);
 }
 
 void printChosenLabels(QWidget *parent, TF_kyuyo &list)
