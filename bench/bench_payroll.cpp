@@ -18,6 +18,7 @@
 #include "reports/PageOutput.h"
 
 #include <QFile>
+#include <ctime>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -185,6 +186,7 @@ int main(int argc, char **argv)
     });
     QTemporaryDir tmp;
     int pages = 0;
+    const std::clock_t cpuStart = std::clock(); // the machine may be shared: CPU time too
     const qint64 pdfMs = timed([&] {
         payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, false));
         ap.A_PRE_SYORI(payroll::kStatementKind);
@@ -198,9 +200,10 @@ int main(int argc, char **argv)
         pdf.finish();
         pages = pdf.pageCount();
     });
+    const qint64 pdfCpuMs = qint64((std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
     bench::report(QStringLiteral("pay statements to one PDF (%1 pages), statements").arg(pages), int(ids.size()), pdfMs,
                   u"statements"_qs);
-    out << "payslips PDF: " << pdfMs << " ms for " << ids.size() << " statements, " << pages << " pages (goal 3000 ms); "
+    out << "payslips PDF: " << pdfMs << " ms (" << pdfCpuMs << " ms of CPU) for " << ids.size() << " statements, " << pages << " pages (goal 3000 ms); "
         << "reading the month's statements takes " << loadMs << " ms of it, reading and filling "
         << fillMs << " ms, painting the pages the rest; peak memory grew "
         << QString::number(statusMb("VmHWM") - beforePdfMb, 'f', 1) << " MB while printing" << Qt::endl;
