@@ -410,6 +410,14 @@ private slots:
         r = runCli({u"--db"_s, db, u"report"_s, u"payslips"_s, u"--year"_s, u"2013"_s, u"--out"_s, none});
         QCOMPARE(r.exitCode, 2);
         QVERIFY(!QFile::exists(none));
+        // a folder that cannot be made (a file of that name is there)
+        const QString blocked = f.tmp.dir() + u"/blocked"_s;
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        r = runCli(base + QStringList{u"--out"_s, blocked + u"/sub"_s});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(u"フォルダを作成できません"_s), qPrintable(r.err));
     }
 };
 
