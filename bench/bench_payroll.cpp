@@ -1,8 +1,9 @@
 // Payroll batch: 500 guards with 15,000 work records in a month (30 each, a third with a
 // day allowance, every guard with a monthly allowance and a deduction), embedded engine.
 // Prints the batch's time, the time of the aggregation alone (the rest is writing and
-// committing each statement), a re-run that aggregates every statement again, and the
-// peak memory.
+// committing each statement), a re-run that aggregates every statement again, the 500
+// pay statements printed into one PDF (with the time of opening and filling alone), and
+// the peak memory.
 #include "BenchDatabase.h"
 
 #include "data/DMdb_lookup.h"
@@ -12,9 +13,14 @@
 #include "db/Transaction.h"
 #include "payroll/DMdb_kyuyo.h"
 #include "payroll/PayrollBatch.h"
+#include "payroll/PayrollCsv.h"
+#include "payroll/report/Fap_kyuyo.h"
+#include "reports/PageOutput.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <ctime>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 
 using namespace tamarack;
 
@@ -118,7 +124,7 @@ qint64 timed(const std::function<void()> &work)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     db::usePrivateLockFolder();
     bench::BenchDatabase d;
     fill(d.connection);
@@ -166,6 +172,41 @@ int main(int argc, char **argv)
     const qint64 againMs = timed([&] { result = payroll::runPayrollBatch(d.connection, dm, b); });
     bench::report(QStringLiteral("payroll batch again, %1 statements aggregated again, work records").arg(result.committed),
                   records, againMs, u"records"_qs);
+    // The month's statements into one PDF, pages streamed as they are filled.
+    const QStringList ids = payroll::statementsOfMonth(d.connection, b.year, b.month, {});
+    const double beforePdfMb = statusMb("VmHWM");
+    const qint64 loadMs = timed([&] { payroll::PayslipSource(d.connection, lookup, b.year, b.month); });
+    const qint64 fillMs = timed([&] {
+        const payroll::PayslipSource source(d.connection, lookup, b.year, b.month);
+        payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, false));
+        ap.A_PRE_SYORI(payroll::kStatementKind);
+        ap.document().streamPagesTo([](const reports::Sheet &, const reports::StyleTable &) {});
+        for (const QString &id : ids)
+            ap.fillChosen(source.payslip(id), true);
+    });
+    QTemporaryDir tmp;
+    int pages = 0;
+    const std::clock_t cpuStart = std::clock(); // the machine may be shared: CPU time too
+    const qint64 pdfMs = timed([&] {
+        payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, false));
+        ap.A_PRE_SYORI(payroll::kStatementKind);
+        const payroll::PayslipSource source(d.connection, lookup, b.year, b.month);
+        reports::PdfStream pdf(tmp.filePath(QStringLiteral("payslips.pdf")));
+        ap.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
+            pdf.addPage(page, styles);
+        });
+        for (const QString &id : ids)
+            ap.fillChosen(source.payslip(id), true);
+        pdf.finish();
+        pages = pdf.pageCount();
+    });
+    const qint64 pdfCpuMs = qint64((std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+    bench::report(QStringLiteral("pay statements to one PDF (%1 pages), statements").arg(pages), int(ids.size()), pdfMs,
+                  u"statements"_qs);
+    out << "payslips PDF: " << pdfMs << " ms (" << pdfCpuMs << " ms of CPU) for " << ids.size() << " statements, " << pages << " pages (goal 3000 ms); "
+        << "reading the month's statements takes " << loadMs << " ms of it, reading and filling "
+        << fillMs << " ms, painting the pages the rest; peak memory grew "
+        << QString::number(statusMb("VmHWM") - beforePdfMb, 'f', 1) << " MB while printing" << Qt::endl;
     out << "peak memory: " << QString::number(statusMb("VmHWM"), 'f', 1) << " MB (" << QString::number(statusMb("VmHWM") - baseMb, 'f', 1)
         << " MB beyond the filled database)" << Qt::endl;
     return result.failures() == 0 ? 0 : 1;

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Builds the master-list templates of this folder (custmor.xlsx, genba.xlsx, syain.xlsx).
+"""Builds the master-list templates of this folder (custmor.xlsx, genba.xlsx, syain.xlsx)
+and, through make_payroll_templates.py, the payroll ones (kyuyo.xlsx, kyuyo_meisai.xlsx).
 
 Run it from anywhere: python3 print/make_templates.py
 Only the standard library is used. The files are byte-identical from run to run, so a
@@ -330,3 +331,5 @@ if __name__ == "__main__":
     customers()
     sites()
     employees()
+    import make_payroll_templates
+    make_payroll_templates.build()

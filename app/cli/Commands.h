@@ -18,5 +18,7 @@ struct CommandContext {
 int runInit(const CommandContext &ctx);
 int runInitZip(const CommandContext &ctx);
 int runUpgrade(const CommandContext &ctx);
+// report payslips … (CommandsPayslips.cpp)
+int runPayslipReport(const CommandContext &ctx);
 
 } // namespace tamarack::cli

@@ -62,6 +62,8 @@ int runReport(const CommandContext &ctx)
     static const QStringList kinds{QStringLiteral("customers"), QStringLiteral("sites"), QStringLiteral("employees"),
                                    QStringLiteral("employee-addresses"), QStringLiteral("labels")};
     const QStringList &args = ctx.options.args;
+    if (!args.isEmpty() && args[0] == u"payslips")
+        return runPayslipReport(ctx);
     const auto outFile = optionValue(args, QStringLiteral("--out"));
     const auto code = optionValue(args, QStringLiteral("--code"));
     QStringList words;

@@ -8,6 +8,7 @@
 #include "payroll/ui/Fkyuyo_csv.h"
 #include "payroll/ui/Fkyuyo_ikkatsu.h"
 #include "payroll/ui/Fkyuyo_insert.h"
+#include "payroll/ui/Fkyuyo_print.h"
 #include "payroll/ui/Fkyuyo_sub.h"
 #include "support/RecordingUiMessages.h"
 #include "support/TempDatabase.h"
@@ -146,5 +147,23 @@ int main(int argc, char *argv[])
         return int(QDialog::Rejected);
     };
     list->A_LOAD->trigger();
+
+    // Printing: the batch selection with three statements chosen, then their preview.
+    shotName = u"payroll-print-select"_qs;
+    prepare = [&](QDialog &d) {
+        auto &c = static_cast<payroll::TF_kyuyo_print &>(d);
+        for (int row = 0; row < 3; ++row) {
+            c.CDS_KYUYO_PRINT().moveTo(row);
+            c.A_SELECT->trigger();
+        }
+        c.CDS_KYUYO_PRINT().moveTo(0);
+        save(&d, u"payroll-print-select"_qs);
+        shotName = u"payroll-print-preview"_qs;
+        c.B_OK->click();
+        return d.result();
+    };
+    list->A_P_KINMUJISSEKI->trigger();
+    shotName = u"payroll-list-preview"_qs;
+    list->A_P_ICHIRAN->trigger();
     return 0;
 }

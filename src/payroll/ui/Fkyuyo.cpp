@@ -11,6 +11,7 @@
 #include "payroll/DMdb_kyuyo.h"
 #include "payroll/PayPeriod.h"
 #include "payroll/ui/Fkyuyo_csv.h"
+#include "payroll/ui/KyuyoPrint.h"
 #include "payroll/ui/Fkyuyo_insert.h"
 #include "payroll/ui/Fkyuyo_sub.h"
 #include "ui/DateField.h"
@@ -43,8 +44,9 @@ namespace tamarack::payroll {
 
 using namespace Qt::StringLiterals;
 
-std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::printList;
-std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::printStatements;
+std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::printList = printPayrollList;
+std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::printStatements = printChosenStatements;
+std::function<void(QWidget *, TF_kyuyo &)> TF_kyuyo::printLabels = printChosenLabels;
 
 namespace {
 
@@ -248,11 +250,16 @@ TF_kyuyo::TF_kyuyo(QWidget *parent)
         if (printStatements)
             ui::guarded([this] { printStatements(this, *this); });
     });
+    A_P_LABEL = ui::makeAction(this, u"A_P_LABEL"_s, u"宛名ラベル"_s);
+    connect(A_P_LABEL, &QAction::triggered, this, [this] {
+        if (printLabels)
+            ui::guarded([this] { printLabels(this, *this); });
+    });
     A_PRINT = ui::makeAction(this, u"A_PRINT"_s, u"印刷"_s, Qt::Key_F10, u"印刷プレビューを実行します。"_s);
     A_PRINT->setIcon(ui::actionIcon(u"print"));
     A_PRINT->setIconText(u"印刷 [F10]"_s);
     auto *printMenu = new QMenu(this);
-    printMenu->addActions({A_P_ICHIRAN, A_P_KINMUJISSEKI});
+    printMenu->addActions({A_P_ICHIRAN, A_P_KINMUJISSEKI, A_P_LABEL});
     A_PRINT->setMenu(printMenu);
     connect(A_PRINT, &QAction::triggered, this, [this, printMenu] {
         if (auto *button = qobject_cast<QToolButton *>(toolBar()->widgetForAction(A_PRINT)))

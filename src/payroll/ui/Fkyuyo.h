@@ -46,14 +46,16 @@ public:
     QAction *A_PRINT;
     QAction *A_P_ICHIRAN;
     QAction *A_P_KINMUJISSEKI;
+    QAction *A_P_LABEL;
 
     // The statement and parameters of the list as it is filtered now (the batch print
     // selection runs the same).
     QString listSql(data::Params &params) const;
 
-    // The documents, when provided.
+    // The documents (KyuyoPrint.h); tests put their own in.
     static std::function<void(QWidget *parent, TF_kyuyo &list)> printList;
     static std::function<void(QWidget *parent, TF_kyuyo &list)> printStatements;
+    static std::function<void(QWidget *parent, TF_kyuyo &list)> printLabels;
 
     // The batch creation (A_IKKATSU) on the list as it is.
     void runBatch();

@@ -4,8 +4,11 @@
 #include "data/dataset/DataSet.h"
 #include "db/DbError.h"
 #include "payroll/DMdb_kyuyo.h"
+#include "payroll/ui/KyuyoPrint.h"
 #include "payroll/ui/PayrollSession.h"
 #include "ui/DataGrid.h"
+#include "ui/Guarded.h"
+#include "ui/Icons.h"
 #include "ui/Session.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowState.h"
@@ -16,6 +19,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
+#include <QCursor>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -126,6 +131,18 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
     A_SYUKEI->setIconText(u"集計 ［F5］"_s);
     connect(A_SYUKEI, &QAction::triggered, this, [this] { aggregate(); });
     addToolAction(A_SYUKEI);
+    A_P_KYUYO_MEISAI = ui::makeAction(this, u"A_P_KYUYO_MEISAI"_s, u"勤務実績明細書"_s);
+    A_P_TEATE_MEISAI = ui::makeAction(this, u"A_P_TEATE_MEISAI"_s, u"手当明細書"_s);
+    connect(A_P_KYUYO_MEISAI, &QAction::triggered, this, [this] { ui::guarded([this] { print(false); }); });
+    connect(A_P_TEATE_MEISAI, &QAction::triggered, this, [this] { ui::guarded([this] { print(true); }); });
+    A_PRINT = ui::makeAction(this, u"A_PRINT"_s, u"印刷"_s, Qt::Key_F9, u"印刷プレビューを実行します。"_s);
+    A_PRINT->setIcon(ui::actionIcon(u"print"));
+    A_PRINT->setIconText(u"印刷 ［F9］"_s);
+    auto *printMenu = new QMenu(this);
+    printMenu->addActions({A_P_KYUYO_MEISAI, A_P_TEATE_MEISAI});
+    A_PRINT->setMenu(printMenu);
+    connect(A_PRINT, &QAction::triggered, this, [printMenu] { printMenu->popup(QCursor::pos()); });
+    addToolAction(A_PRINT);
     A_APPEND = ui::makeAction(this, u"A_APPEND"_s, u"行追加"_s, Qt::Key_F2, u"行を追加します。"_s);
     A_DELETE = ui::makeAction(this, u"A_DELETE"_s, u"行削除"_s, Qt::Key_F3, u"選択している行を削除します。"_s);
     connect(A_APPEND, &QAction::triggered, this, [this] { appendRow(); });
@@ -146,6 +163,14 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
             recalculateIfPending();
         }
     });
+}
+
+// The documents print what the editor shows now, saved or not.
+void TF_kyuyo_sub::print(bool allowanceStatement)
+{
+    postChildren();
+    recalculateIfPending();
+    printOpenStatement(this, m_dm, allowanceStatement);
 }
 
 bool TF_kyuyo_sub::editStatement(QWidget *parent, const QString &kyuyoId)

@@ -21,6 +21,9 @@ public:
     QAction *A_APPEND;
     QAction *A_DELETE;
     QAction *A_SYUKEI;
+    QAction *A_PRINT;
+    QAction *A_P_KYUYO_MEISAI;
+    QAction *A_P_TEATE_MEISAI;
 
     // Opens the statement and runs the editor on it; true when it was saved.
     static bool editStatement(QWidget *parent, const QString &kyuyoId);
@@ -35,6 +38,7 @@ private:
     void appendRow();
     void deleteRow();
     void aggregate();
+    void print(bool allowanceStatement);
 
     DM_db_kyuyo &m_dm;
 };

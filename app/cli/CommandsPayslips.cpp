@@ -1,0 +1,187 @@
+// report payslips --year Y --month M --out DIR | FILE.pdf | FILE.xlsx
+// The month's pay statements, each followed by its allowance statement when it has day
+// allowances (the batch print's default): one PDF per guard named by the employee code,
+// or all in one file.
+#include "CliOptions.h"
+#include "CommandRegistry.h"
+#include "Commands.h"
+#include "StderrMessages.h"
+
+#include "data/DMdb_lookup.h"
+#include "data/dataset/DataSetTypes.h"
+#include "data/settings/Config.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "payroll/PayWords.h"
+#include "payroll/report/Fap_kyuyo.h"
+#include "reports/PageOutput.h"
+#include "reports/ReportError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace tamarack::cli {
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+const QString kUsage = QStringLiteral("使い方: report payslips --year Y --month M --out DIR|FILE.pdf|FILE.xlsx");
+
+struct GuardStatements {
+    QString syainCd;
+    QStringList kyuyoIds;
+};
+
+// The month's statements grouped by guard, in the list's order.
+QVector<GuardStatements> statementsByGuard(db::Connection &c, int year, int month, const QString &sortOrder)
+{
+    db::Statement q(c, QStringLiteral("SELECT K.KYUYO_ID, S.SYAIN_CD FROM T_KYUYO K LEFT OUTER JOIN T_SYAIN S "
+                                      "ON K.SYAIN_ID = S.SYAIN_ID WHERE K.KYUYO_Y = :Y AND K.KYUYO_M = :M ") +
+                           (sortOrder == payroll::words::RegistrationOrder ? QStringLiteral("ORDER BY K.SYAIN_ID, K.KYUYO_DATE")
+                                                                           : QStringLiteral("ORDER BY S.SYAIN_CD, K.KYUYO_DATE")));
+    q.bind(QStringLiteral("Y"), Value(year));
+    q.bind(QStringLiteral("M"), Value(month));
+    q.open();
+    QVector<GuardStatements> guards;
+    while (q.fetch()) {
+        const QString code = q.value(1).toText();
+        if (guards.isEmpty() || guards.last().syainCd != code)
+            guards.append({code, {}});
+        guards.last().kyuyoIds << q.value(0).toText();
+    }
+    return guards;
+}
+
+// An employee code as a file name: characters a file name cannot hold (or that would
+// leave the folder) become "_".
+QString fileNameOf(const QString &code)
+{
+    QString name = code.trimmed();
+    for (QChar &ch : name) {
+        if (ch.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(ch))
+            ch = u'_';
+    }
+    if (name.isEmpty() || name.startsWith(u'.'))
+        name.prepend(u'_');
+    return name + QStringLiteral(".pdf");
+}
+
+int runPayslips(const CommandContext &ctx)
+{
+    const QStringList &args = ctx.options.args;
+    for (int i = 1; i < args.size(); ++i) {
+        if ((args[i] == u"--year" || args[i] == u"--month" || args[i] == u"--out") && i + 1 < args.size()) {
+            ++i;
+            continue;
+        }
+        ctx.messages.error(kUsage);
+        return Usage;
+    }
+    bool yOk = false, mOk = false;
+    const int year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
+    const int month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
+    const auto target = optionValue(args, QStringLiteral("--out"));
+    if (!yOk || !mOk || year < 1900 || year > 2100 || month < 1 || month > 12 || !target || target->isEmpty()) {
+        ctx.messages.error(kUsage);
+        return Usage;
+    }
+    const QString suffix = QFileInfo(*target).suffix().toLower();
+    const bool oneFile = (suffix == u"pdf" || suffix == u"xlsx") && !QFileInfo(*target).isDir();
+    QString failedGuard;
+    try {
+        db::Connection c;
+        c.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
+        data::DM_db_lookup lookup(c);
+        QString error;
+        if (!lookup.openAll(&error)) {
+            ctx.messages.error(error);
+            return Failed;
+        }
+        const QVector<GuardStatements> guards = statementsByGuard(c, year, month, ctx.config.kankyo.SORT_ORDER);
+        if (guards.isEmpty()) {
+            ctx.messages.error(QStringLiteral("%1年%2月分の給与がありません。").arg(year).arg(month));
+            return Failed;
+        }
+        const payroll::PayslipSource source(c, lookup, year, month);
+        payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, ctx.config.kankyo.useOldTeateMeisai()));
+        ap.A_PRE_SYORI(payroll::kStatementKind);
+        reports::ReportDocument &doc = ap.document();
+        reports::PdfStream *pdf = nullptr; // where the pages go as they are closed
+        doc.streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
+            if (pdf)
+                pdf->addPage(page, styles);
+        });
+
+        if (oneFile) {
+            std::optional<reports::PdfStream> file;
+            if (suffix == u"pdf") {
+                file.emplace(*target);
+                pdf = &*file;
+            } else {
+                doc.streamPagesTo({}); // a workbook keeps its pages
+            }
+            for (const GuardStatements &g : guards) {
+                failedGuard = g.syainCd;
+                for (const QString &id : g.kyuyoIds)
+                    ap.fillChosen(source.payslip(id), true);
+            }
+            failedGuard.clear();
+            if (file)
+                file->finish();
+            else
+                doc.saveWorkbook(*target);
+            out() << doc.pageCount() << QStringLiteral(" ページを出力しました: ") << QDir::toNativeSeparators(*target)
+                  << Qt::endl;
+            return Success;
+        }
+
+        QDir dir(*target);
+        if (!dir.exists() && !QDir().mkpath(*target)) {
+            ctx.messages.error(QStringLiteral("フォルダを作成できません: ") + QDir::toNativeSeparators(*target));
+            return Failed;
+        }
+        for (const GuardStatements &g : guards) {
+            failedGuard = g.syainCd;
+            const QString path = dir.filePath(fileNameOf(g.syainCd));
+            reports::PdfStream file(path, ap.layout().statementSheet);
+            pdf = &file;
+            for (const QString &id : g.kyuyoIds)
+                ap.fillChosen(source.payslip(id), true);
+            file.finish();
+            pdf = nullptr;
+            out() << g.syainCd << u'\t' << file.pageCount() << QStringLiteral(" ページ\t")
+                  << QDir::toNativeSeparators(path) << Qt::endl;
+        }
+        out() << guards.size() << QStringLiteral(" 名分を出力しました: ") << QDir::toNativeSeparators(*target) << Qt::endl;
+        return Success;
+    } catch (const db::DbError &e) {
+        ctx.messages.error(e.text());
+    } catch (const data::DataSetError &e) {
+        ctx.messages.error(e.message());
+    } catch (const reports::ReportError &e) {
+        ctx.messages.error((failedGuard.isEmpty() ? QString() : QStringLiteral("隊員 %1: ").arg(failedGuard)) + e.text());
+    }
+    return Failed;
+}
+
+// The "report" command hands "payslips" here; its help line is added beside the others.
+[[maybe_unused]] const bool payslipHelp = [] {
+    commandHelp() += QStringLiteral("  report payslips --year Y --month M --out DIR|FILE.pdf|FILE.xlsx\n"
+                                    "                           給与の勤務実績明細書・手当明細書を隊員ごとのPDF（DIR）または1つのファイルに出力する\n");
+    return true;
+}();
+
+} // namespace
+
+int runPayslipReport(const CommandContext &ctx)
+{
+    return runPayslips(ctx);
+}
+
+} // namespace tamarack::cli
