@@ -18,5 +18,7 @@ struct CommandContext {
 int runInit(const CommandContext &ctx);
 int runInitZip(const CommandContext &ctx);
 int runUpgrade(const CommandContext &ctx);
+// report invoices: the month's invoices as one file or one PDF each (CommandsReportInvoices.cpp).
+int runInvoiceReport(const CommandContext &ctx);
 
 } // namespace tamarack::cli
