@@ -380,8 +380,8 @@ SUMMARY_FORMATS = [
 # A column is (heading, tag, width, kind, row of the record); M11 is not printed.
 _D_DATE = ("日付", "**M1", 8, "md", 0)
 _D_NAME = ("品　名", "**M2", 34, "shrink", 0)
-_D_START = ("開始", "**M3", 6, "time", 0)
-_D_END = ("終了", "**M4", 6, "time", 0)
+_D_START = ("開始", "**M3", 7, "time", 0)
+_D_END = ("終了", "**M4", 7, "time", 0)
 _D_IN = ("時間内", "**M5", 6, "hours", 0)
 _D_OUT = ("時間外", "**M6", 6, "hours", 0)
 _D_QTY = ("数量", "**M8", 6, "qty", 0)
@@ -394,14 +394,14 @@ DETAIL_FORMATS = [
                                ("備　考", "**M13", 40, "shrink", 0)]),
     ("A4横　時間内", True, 32, 1, 12, [_D_DATE, _D_NAME, _D_START, _D_END, _D_IN, _D_OUT, _D_QTY, _D_PRICE, _D_OUTKIN,
                                       _D_KIN, ("備　考", "**M13", 34, "shrink", 0)]),
-    ("A4縦", False, 38, 1, 14, [_D_DATE, ("品　名", "**M2", 28, "shrink", 0), _D_START, _D_END, _D_OUT, _D_QTY,
+    ("A4縦", False, 38, 1, 14, [_D_DATE, ("品　名", "**M2", 36, "shrink", 0), _D_START, _D_END, _D_OUT, _D_QTY,
                                 _D_PRICE, _D_OUTKIN, _D_KIN, ("備　考", "**M13", 16, "shrink", 0)]),
-    ("A4縦　時間内", False, 38, 1, 14, [_D_DATE, ("品　名", "**M2", 24, "shrink", 0), _D_START, _D_END, _D_IN, _D_OUT,
+    ("A4縦　時間内", False, 38, 1, 14, [_D_DATE, ("品　名", "**M2", 30, "shrink", 0), _D_START, _D_END, _D_IN, _D_OUT,
                                       _D_QTY, _D_PRICE, _D_OUTKIN, _D_KIN, ("備　考", "**M13", 14, "shrink", 0)]),
     ("A4縦　時間内・休憩", False, 38, 1, 14, [_D_DATE, ("品　名", "**M2", 20, "shrink", 0), _D_START, _D_END,
                                            ("休憩", "**M7", 5, "hours", 0), _D_IN, _D_OUT, _D_QTY, _D_PRICE,
                                            _D_OUTKIN, _D_KIN, ("備　考", "**M13", 13, "shrink", 0)]),
-    ("A4縦　時間外合計", False, 38, 1, 14, [_D_DATE, ("品　名", "**M2", 26, "shrink", 0), _D_START, _D_END, _D_OUT,
+    ("A4縦　時間外合計", False, 38, 1, 14, [_D_DATE, ("品　名", "**M2", 28, "shrink", 0), _D_START, _D_END, _D_OUT,
                                          ("時間外計", "**M7", 8, "hours", 0), _D_QTY, _D_PRICE, _D_OUTKIN, _D_KIN,
                                          ("備　考", "**M13", 12, "shrink", 0)]),
     # Two rows a record: the end under the start, overtime under regular hours, the
@@ -419,10 +419,10 @@ CELL_KINDS = {
     "center": dict(h="center", shrink=True),
     "md": dict(h="center", numfmt="m/d"),
     "time": dict(h="center", numfmt="h:mm"),
-    "hours": dict(h="right", numfmt="#,##0.00;-#,##0.00;"),
-    "qty": dict(h="right", numfmt="#,##0.##;-#,##0.##;"),
+    "hours": dict(h="right", numfmt="General;-General;"),
+    "qty": dict(h="right", numfmt="General;-General;"),
     "money": dict(h="right", numfmt="#,##0;-#,##0;"),
-    "price": dict(h="right", numfmt="#,##0.##;-#,##0.##;"),
+    "price": dict(h="right", numfmt="General;-General;"),
 }
 
 
@@ -437,7 +437,7 @@ def invoice_header(book, sheet, width, landscape, title, detail):
     plain = book.style(h="left")
     right = book.style(h="right")
     small = book.style(size=8, h="left")
-    rows = [22, 14, 13, 13, 13, 16, 16, 13, 13, 22, 13, 24]
+    rows = [22, 14, 13, 13, 13, 16, 16, 13, 13, 15, 22, 11, 22]
     for r, h in enumerate(rows):
         sheet.heights[r] = h
     merged(sheet, 0, 0, last, title, big)
@@ -455,26 +455,27 @@ def invoice_header(book, sheet, width, landscape, title, detail):
     merged(sheet, 4, split, last, "**KAISYA", book.style(size=12, bold=True, h="left"))
     merged(sheet, 5, split, last, "**YUBIN", plain)
     merged(sheet, 6, split, last, "**ADDRESS", book.style(h="left", shrink=True))
-    merged(sheet, 7, split, last, "**TEL", plain)
+    merged(sheet, 7, split, last, "**TEL", book.style(h="left", shrink=True))
     if detail:  # registration number and person on one line
         merged(sheet, 8, split, last, "**TANTO2", book.style(h="left", shrink=True))
     else:
         merged(sheet, 8, split, last, "**S_JIGYOSYA_NO", plain)
         merged(sheet, 9, split, last, "**TANTO", plain)
-    merged(sheet, 11, last - 1, last, "**PAGE_NO", book.style(size=8, h="right", v="bottom", numfmt='"No. "0'))
+    merged(sheet, 12, last - 1, last, "**PAGE_NO", book.style(size=8, h="right", v="bottom", numfmt='"No. "0'))
     if detail:
         merged(sheet, 7, 0, split - 1, "**COMMENT", plain)
     else:
         merged(sheet, 7, 0, split - 1, "下記の通りご請求申し上げます。", plain)
-    # The amount billed, boxed, its tax word under it, then the remarks.
-    t = 0 if split <= 4 else (split - 1) // 3
-    box_l = book.style(size=11, bold=True, fill="D9E1F2", border=("medium", "thin", "medium", "medium"), h="center")
-    box_v = book.style(size=14, bold=True, border=("thin", "medium", "medium", "medium"), h="right",
-                       numfmt='"￥"#,##0;"￥"-#,##0;')
-    merged(sheet, 9, 0, t, "**TOTAL_TITLE" if detail else "御請求金額", box_l)
-    merged(sheet, 9, t + 1, split - 1, "**TOTAL", box_v)
-    merged(sheet, 10, t + 1, split - 1, "**TAX_KUBUN", book.style(size=8, h="right"))
-    merged(sheet, 11, 0, split - 1, "**BIKOU", book.style(size=8, h="left", v="top", wrap=True))
+    # The amount billed: its title over it, the tax word under it, then the remarks.
+    # Detail pages show it only when no summary is printed: no empty box there.
+    box_l = book.style(size=10, bold=True, fill=None if detail else "D9E1F2", h="center",
+                       border=None if detail else ("medium", "medium", "medium", "thin"))
+    box_v = book.style(size=15, bold=True, h="center", numfmt='"￥"#,##0;"￥"-#,##0;',
+                       border=None if detail else ("medium", "medium", "thin", "medium"))
+    merged(sheet, 9, 0, split - 2, "**TOTAL_TITLE" if detail else "御請求金額", box_l)
+    merged(sheet, 10, 0, split - 2, "**TOTAL", box_v)
+    merged(sheet, 11, 0, split - 2, "**TAX_KUBUN", book.style(size=8, h="right"))
+    merged(sheet, 12, 0, split - 1, "**BIKOU", book.style(size=8, h="left", v="top", wrap=True))
     return len(rows) + 1
 
 
