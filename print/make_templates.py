@@ -249,6 +249,7 @@ def list_sheet(book, name, landscape, columns, title=None, margins=(10, 10, 12, 
         "shrink": dict(h="left", shrink=True),
         "center": dict(h="center", shrink=True),
         "date": dict(h="center", numfmt="yyyy/mm/dd"),
+        "md": dict(h="center", numfmt="m/d"),
         "int": dict(h="right", numfmt="#,##0"),
         "money": dict(h="right", numfmt="#,##0"),
     }
@@ -341,15 +342,15 @@ def merged(sheet, row, c1, c2, value, style):
 def invoice_list():
     book = Book(font_size=9)
     columns = [
-        ("請求日", "**SEIKYU_DATE", 12, "date"),
+        ("請求日", "**SEIKYU_DATE", 14, "date"),
         ("請求No", "**SEIKYU_NO", 9, "center"),
         ("契約先名", "**CUST_NAME", 34, "shrink"),
         ("請求先", "**SEIKYUSAKI", 38, "shrink"),
         ("自社担当者", "**SEIKYU_TANTO", 12, "shrink"),
-        ("自", "**S_DATE", 12, "date"),
-        ("至", "**E_DATE", 12, "date"),
+        ("自", "**S_DATE", 8, "md"),
+        ("至", "**E_DATE", 8, "md"),
         ("請求金額", "**S_GOKEI", 14, "money"),
-        ("覚書", "**BIKOU2", 28, "shrink"),
+        ("覚書", "**BIKOU2", 34, "shrink"),
     ]
     sheet = list_sheet(book, "請求一覧表", True, columns)
     # The title leaves the last two columns to the billing month.

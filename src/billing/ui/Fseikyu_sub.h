@@ -21,6 +21,10 @@ public:
     QLabel *P_KUBUN;
     QAction *A_SYUKEI;
     QAction *A_DELETE;
+    QAction *A_PRINT;
+
+    // A_PRINT: this invoice as it stands (unsaved edits too) in the preview.
+    void print();
 
     // The aggregation again (A_SYUKEI) with the kinds chosen; nothing is saved until the commit.
     void aggregate(bool ninku, bool buzai);
