@@ -18,6 +18,7 @@ class TF_seikyu_sub : public ui::EditorDialog {
 public:
     TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent = nullptr);
 
+    DM_db_seikyu &dm() { return m_dm; }
     QLabel *P_KUBUN;
     QAction *A_SYUKEI;
     QAction *A_DELETE;
