@@ -12,6 +12,7 @@
 #include "data/settings/Config.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/Transaction.h"
 #include "reports/PageOutput.h"
 #include "reports/ReportError.h"
 
@@ -129,6 +130,7 @@ int runInvoiceReport(const CommandContext &ctx)
         }
         const QDir dir(outPath);
         int written = 0;
+        db::Transaction reading(connection); // one read for the month, not a commit per query
         for (int i = 0; i < selection.recordCount(); ++i) {
             const data::RowRef r = selection.rowAt(i);
             const QString name = fileNamePart(r.value(u"SEIKYU_NO").toText()) + u'_' + fileNamePart(r.value(u"CUST_CD").toText())
@@ -144,6 +146,7 @@ int runInvoiceReport(const CommandContext &ctx)
             out() << name << Qt::endl;
             ++written;
         }
+        reading.rollback();
         out() << written << QStringLiteral(" 件の請求書を出力しました: ") << QDir::toNativeSeparators(outPath) << Qt::endl;
         return Success;
     } catch (const db::DbError &e) {

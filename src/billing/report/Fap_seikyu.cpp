@@ -5,6 +5,8 @@
 #include "core/EraDate.h"
 #include "data/DMdb_lookup.h"
 #include "data/dataset/DataSet.h"
+#include "db/Connection.h"
+#include "db/Transaction.h"
 
 namespace tamarack::billing {
 
@@ -188,6 +190,11 @@ bool TF_ap_seikyu::A_SEIKYUSYO_IKKATSU(data::DataSet &selection, const InvoicePr
             nonTaxable = true;
     }
     A_PRE_SYORI(nonTaxable);
+    // The invoices are read in one transaction: a commit for every query of every invoice
+    // would cost more than the printing.
+    std::optional<db::Transaction> reading;
+    if (!m_dm.connection().inTransaction())
+        reading.emplace(m_dm.connection());
     bool finished = true;
     for (int i = 0; i < total; ++i) {
         if (progress && !progress(i, total)) {
@@ -200,6 +207,8 @@ bool TF_ap_seikyu::A_SEIKYUSYO_IKKATSU(data::DataSet &selection, const InvoicePr
         m_dm.SEIKYU_OPEN(r.value(u"SEIKYU_ID").toText(), OpenMode::Edit);
         printOpenInvoice();
     }
+    if (reading)
+        reading->rollback(); // nothing was written
     if (finished && progress)
         progress(total, total);
     for (data::DataSet *ds : {&m_dm.CDS_S_BUZAI, &m_dm.CDS_S_NINKU, &m_dm.CDS_S_MIDASHI, &m_dm.CDS_SEIKYU})
