@@ -139,6 +139,11 @@ private slots:
                 p.CDS_SEIKYU_PRINT().first();
                 p.A_SELECT->trigger();
                 QCOMPARE(p.L_COUNT->text(), u"1 / 2"_qs);
+                p.grid->setFocus();
+                QTest::keyClick(p.grid, Qt::Key_Space); // Space toggles as 選択 does
+                QCOMPARE(p.L_COUNT->text(), u"2 / 2"_qs);
+                QTest::keyClick(p.grid, Qt::Key_Space);
+                QCOMPARE(p.L_COUNT->text(), u"1 / 2"_qs);
             }();
             p.ok();
             return d.result();

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -75,6 +76,7 @@ TF_seikyu_print::TF_seikyu_print(int year, int month, QWidget *parent)
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     grid->addActions({A_SELECT, A_ALL_ON, A_ALL_OFF});
     connect(grid, &ui::DataGrid::rowActivated, A_SELECT, &QAction::trigger);
+    grid->installEventFilter(this); // Space toggles the row as 選択 does
     layout->addWidget(grid, 1);
 
     auto *box = new QDialogButtonBox(this);
@@ -96,6 +98,16 @@ TF_seikyu_print::TF_seikyu_print(int year, int month, QWidget *parent)
         st.setValue(u"Height"_s, height());
     });
     showCount();
+}
+
+bool TF_seikyu_print::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == grid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        A_SELECT->trigger();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TF_seikyu_print::toggleCurrent()

@@ -33,6 +33,9 @@ public:
 public slots:
     void ok();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void toggleCurrent();
     void setAll(bool chosen);
