@@ -18,7 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSet>
 #include <QTextStream>
 
 namespace tamarack::cli {
@@ -130,11 +130,17 @@ int runInvoiceReport(const CommandContext &ctx)
         }
         const QDir dir(outPath);
         int written = 0;
+        QSet<QString> used;
         db::Transaction reading(connection); // one read for the month, not a commit per query
         for (int i = 0; i < selection.recordCount(); ++i) {
             const data::RowRef r = selection.rowAt(i);
-            const QString name = fileNamePart(r.value(u"SEIKYU_NO").toText()) + u'_' + fileNamePart(r.value(u"CUST_CD").toText())
-                                 + QStringLiteral(".pdf");
+            // Invoice numbers can be typed over: a second invoice of the same number and
+            // customer gets a suffix rather than replacing the first one's file.
+            const QString stem = fileNamePart(r.value(u"SEIKYU_NO").toText()) + u'_' + fileNamePart(r.value(u"CUST_CD").toText());
+            QString name = stem + QStringLiteral(".pdf");
+            for (int n = 2; used.contains(name); ++n)
+                name = stem + u'_' + QString::number(n) + QStringLiteral(".pdf");
+            used.insert(name);
             dm.SEIKYU_OPEN(r.value(u"SEIKYU_ID").toText(), billing::OpenMode::Edit);
             billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
             reports::PdfStream pdf(dir.filePath(name), QStringLiteral("請求書 ") + r.value(u"SEIKYU_NO").toText());

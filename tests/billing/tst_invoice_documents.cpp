@@ -429,6 +429,11 @@ private slots:
             QCOMPARE(f.batch().failures(), 0);
             names = f.rows(u"SELECT S.SEIKYU_NO || '_' || C.CUST_CD || '.pdf' FROM T_SEIKYU S JOIN T_CUSTMOR C "
                            "ON C.CUST_ID = S.CUST_ID ORDER BY 1"_qs);
+            // A second invoice typed over to the same number and customer keeps its own file.
+            f.sql(u"INSERT INTO T_SEIKYU (SEIKYU_ID, SEIKYU_NO, SEIKYU_Y, SEIKYU_M, CUST_ID, S_PRINT_PAGE) "
+                  "SELECT '9999999999', SEIKYU_NO, SEIKYU_Y, SEIKYU_M, CUST_ID, '合計' FROM T_SEIKYU WHERE CUST_ID = '0000000004'"_qs);
+            names << names.filter(u"_004.pdf"_qs).first().replace(u".pdf"_qs, u"_2.pdf"_qs);
+            names.sort();
         }
         QTemporaryDir out;
         const QStringList base{u"--db"_qs, tmp.path(), u"report"_qs, u"invoices"_qs, u"--year"_qs, u"2013"_qs, u"--month"_qs, u"7"_qs};
