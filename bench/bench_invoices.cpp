@@ -2,11 +2,16 @@
 // guards per site and shift, every tenth record with a booked material, every other site
 // with a monthly material), embedded engine. Prints the batch's time and rate, the time of
 // the aggregation alone, of drawing the keys alone, a re-run that aggregates every invoice
-// again, and the peak memory.
+// again, and the peak memory; then 200 of the invoices printed into one PDF as the batch
+// print does, pages streamed to the file.
 #include "BenchDatabase.h"
 
 #include "billing/DMdb_seikyu.h"
 #include "billing/InvoiceBatch.h"
+#include "billing/InvoiceList.h"
+#include "billing/report/Fap_seikyu.h"
+#include "data/Provider.h"
+#include "reports/PageOutput.h"
 #include "data/DMdb_lookup.h"
 #include "data/Keys.h"
 #include "data/MessageSink.h"
@@ -14,8 +19,10 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
-#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
 
 using namespace tamarack;
 
@@ -128,7 +135,7 @@ qint64 timed(const std::function<void()> &work)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv); // fonts for the PDF
     db::usePrivateLockFolder();
     bench::BenchDatabase d;
     fill(d.connection);
@@ -193,6 +200,55 @@ int main(int argc, char **argv)
                   againMs, u"invoices"_qs);
     out << "peak memory: " << QString::number(statusMb("VmHWM"), 'f', 1) << " MB ("
         << QString::number(statusMb("VmHWM") - baseMb, 'f', 1) << " MB beyond the memory in use before the batches)"
+        << Qt::endl;
+
+    // 200 invoices into one PDF: each opened, filled and its pages painted as they close.
+    constexpr int Printed = 200;
+    data::DataSet selection(QStringLiteral("CDS_SEIKYU_PRINT"), billing::printSelectionFieldDefs());
+    data::Params params;
+    data::fillDataSet(d.connection, selection, billing::printSelectionSql(b.year, b.month, false, params), params);
+    for (int i = 0; i < selection.recordCount() && i < Printed; ++i) {
+        selection.moveTo(i);
+        selection.edit();
+        selection.field(u"CHOICE").setValue(Value(QStringLiteral("●")));
+        selection.post();
+    }
+    QTemporaryDir dir;
+    const QString pdfPath = dir.filePath(QStringLiteral("invoices.pdf"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    const double beforePdfMb = statusMb("VmRSS");
+    int pages = 0;
+    const qint64 pdfMs = timed([&] {
+        billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
+        reports::PdfStream pdf(pdfPath);
+        filler.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
+            pdf.addPage(page, styles);
+        });
+        filler.A_SEIKYUSYO_IKKATSU(selection);
+        pdf.finish();
+        pages = pdf.pageCount();
+    });
+    bench::report(QStringLiteral("invoices to one PDF, %1 pages").arg(pages), Printed, pdfMs, u"invoices"_qs);
+    // Where the time goes: opening the invoices alone, and opening and filling without painting.
+    const qint64 openMs = timed([&] {
+        db::Transaction t(d.connection); // as the batch print reads them
+        for (int i = 0; i < Printed && i < selection.recordCount(); ++i)
+            dm.SEIKYU_OPEN(selection.rowAt(i).value(u"SEIKYU_ID").toText(), billing::OpenMode::Edit);
+        t.rollback();
+    });
+
+    const qint64 fillMs = timed([&] {
+        billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
+        filler.document().streamPagesTo([](const reports::Sheet &, const reports::StyleTable &) {});
+        filler.A_SEIKYUSYO_IKKATSU(selection);
+    });
+    out << "of it opening the invoices about " << openMs << " ms, filling the pages about " << (fillMs - openMs)
+        << " ms, painting the PDF about " << (pdfMs - fillMs) << " ms" << Qt::endl;
+    out << "invoice PDF: " << pdfMs << " ms for " << Printed << " invoices, " << pages << " pages, "
+        << QString::number(QFileInfo(pdfPath).size() / 1024.0 / 1024.0, 'f', 1) << " MB (goal 2000 ms); peak memory "
+        << QString::number(statusMb("VmHWM") - beforePdfMb, 'f', 1) << " MB beyond the memory in use before it"
         << Qt::endl;
     return result.failures() == 0 ? 0 : 1;
 }

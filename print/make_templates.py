@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Builds the master-list templates of this folder (custmor.xlsx, genba.xlsx, syain.xlsx)
+"""Builds the templates of this folder: the master lists (custmor.xlsx, genba.xlsx, syain.xlsx), the
+invoice list (seikyu.xlsx) and the invoice (seikyusyo.xlsx, seikyusyo_hi.xlsx with a non-taxable line),
 and, through make_payroll_templates.py, the payroll ones (kyuyo.xlsx, kyuyo_meisai.xlsx).
 
 Run it from anywhere: python3 print/make_templates.py
@@ -249,6 +250,7 @@ def list_sheet(book, name, landscape, columns, title=None, margins=(10, 10, 12, 
         "shrink": dict(h="left", shrink=True),
         "center": dict(h="center", shrink=True),
         "date": dict(h="center", numfmt="yyyy/mm/dd"),
+        "md": dict(h="center", numfmt="m/d"),
         "int": dict(h="right", numfmt="#,##0"),
         "money": dict(h="right", numfmt="#,##0"),
     }
@@ -327,9 +329,274 @@ def employees():
     save(book, "syain.xlsx")
 
 
+# ---- invoice documents: the invoice list, and the invoice with and without a non-taxable line
+
+
+def merged(sheet, row, c1, c2, value, style):
+    """One value over columns c1..c2 of a row (every cell gets the style, for the borders)."""
+    for c in range(c1, c2 + 1):
+        sheet.put(row, c, value if c == c1 else None, style)
+    if c2 > c1:
+        sheet.merges.append("%s%d:%s%d" % (column_name(c1), row + 1, column_name(c2), row + 1))
+
+
+def invoice_list():
+    book = Book(font_size=9)
+    columns = [
+        ("請求日", "**SEIKYU_DATE", 14, "date"),
+        ("請求No", "**SEIKYU_NO", 9, "center"),
+        ("契約先名", "**CUST_NAME", 34, "shrink"),
+        ("請求先", "**SEIKYUSAKI", 38, "shrink"),
+        ("自社担当者", "**SEIKYU_TANTO", 12, "shrink"),
+        ("自", "**S_DATE", 8, "md"),
+        ("至", "**E_DATE", 8, "md"),
+        ("請求金額", "**S_GOKEI", 14, "money"),
+        ("覚書", "**BIKOU2", 34, "shrink"),
+    ]
+    sheet = list_sheet(book, "請求一覧表", True, columns)
+    # The title leaves the last two columns to the billing month.
+    last = len(columns) - 1
+    sheet.merges[0] = "A1:%s1" % column_name(last - 2)
+    date_style = book.style(size=11, h="right")
+    merged(sheet, 0, last - 1, last, "**DATE", date_style)
+    save(book, "seikyu.xlsx")
+
+
+# Summary layouts: name -> (landscape, kind, body rows, row height). The body holds the
+# rows 0..N of the program's capacity N; the non-taxable template keeps the same body and
+# adds its two lines to the totals block, so a batch may print either kind of invoice
+# into either template.
+SUMMARY_FORMATS = [
+    ("A4横", True, "plain", 15, 17),
+    ("A4横　人数", True, "count", 15, 17),
+    ("A4横　単価", True, "price", 15, 17),
+    ("A4縦", False, "plain", 31, 14.5),
+    ("A4縦　人数", False, "count", 31, 14.5),
+    ("A4縦　単価", False, "price", 31, 14.5),
+    ("A4縦・幅太", False, "plain", 18, 25),
+    ("A4縦・幅太　人数", False, "count", 18, 25),
+    ("A4縦・幅太　単価", False, "price", 18, 25),
+]
+
+# Detail layouts: name -> (landscape, body rows, rows per record, row height, columns).
+# A column is (heading, tag, width, kind, row of the record); M11 is not printed.
+_D_DATE = ("日付", "**M1", 8, "md", 0)
+_D_NAME = ("品　名", "**M2", 34, "shrink", 0)
+_D_START = ("開始", "**M3", 7, "time", 0)
+_D_END = ("終了", "**M4", 7, "time", 0)
+_D_IN = ("時間内", "**M5", 6, "hours", 0)
+_D_OUT = ("時間外", "**M6", 6, "hours", 0)
+_D_QTY = ("数量", "**M8", 6, "qty", 0)
+_D_PRICE = ("単価", "**M9", 9, "money", 0)
+_D_OUTKIN = ("時間外金額", "**M10", 10, "money", 0)
+_D_KIN = ("金　額", "**M12", 12, "money", 0)
+_D_NOTE = ("備　考", "**M13", 20, "shrink", 0)
+DETAIL_FORMATS = [
+    ("A4横", True, 32, 1, 12, [_D_DATE, _D_NAME, _D_START, _D_END, _D_OUT, _D_QTY, _D_PRICE, _D_OUTKIN, _D_KIN,
+                               ("備　考", "**M13", 40, "shrink", 0)]),
+    ("A4横　時間内", True, 32, 1, 12, [_D_DATE, _D_NAME, _D_START, _D_END, _D_IN, _D_OUT, _D_QTY, _D_PRICE, _D_OUTKIN,
+                                      _D_KIN, ("備　考", "**M13", 34, "shrink", 0)]),
+    ("A4縦", False, 38, 1, 14, [_D_DATE, ("品　名", "**M2", 36, "shrink", 0), _D_START, _D_END, _D_OUT, _D_QTY,
+                                _D_PRICE, _D_OUTKIN, _D_KIN, ("備　考", "**M13", 16, "shrink", 0)]),
+    ("A4縦　時間内", False, 38, 1, 14, [_D_DATE, ("品　名", "**M2", 30, "shrink", 0), _D_START, _D_END, _D_IN, _D_OUT,
+                                      _D_QTY, _D_PRICE, _D_OUTKIN, _D_KIN, ("備　考", "**M13", 14, "shrink", 0)]),
+    ("A4縦　時間内・休憩", False, 38, 1, 14, [_D_DATE, ("品　名", "**M2", 20, "shrink", 0), _D_START, _D_END,
+                                           ("休憩", "**M7", 5, "hours", 0), _D_IN, _D_OUT, _D_QTY, _D_PRICE,
+                                           _D_OUTKIN, _D_KIN, ("備　考", "**M13", 13, "shrink", 0)]),
+    ("A4縦　時間外合計", False, 38, 1, 14, [_D_DATE, ("品　名", "**M2", 28, "shrink", 0), _D_START, _D_END, _D_OUT,
+                                         ("時間外計", "**M7", 8, "hours", 0), _D_QTY, _D_PRICE, _D_OUTKIN, _D_KIN,
+                                         ("備　考", "**M13", 12, "shrink", 0)]),
+    # Two rows a record: the end under the start, overtime under regular hours, the
+    # overtime amount under the unit price and the remark under the item name.
+    ("A4縦　時間2段", False, 46, 2, 11.5, [_D_DATE, ("品　名", "**M2", 34, "shrink", 0),
+                                         ("開始／終了", "**M3", 9, "time", 0), ("時間内／外", "**M5", 8, "hours", 0),
+                                         _D_QTY, ("単価／時間外", "**M9", 12, "money", 0), _D_KIN,
+                                         ("", "**M4", 0, "time", 1), ("", "**M6", 0, "hours", 1),
+                                         ("", "**M10", 0, "money", 1), ("", "**M13", 0, "shrink", 1)]),
+]
+
+CELL_KINDS = {
+    "text": dict(h="left"),
+    "shrink": dict(h="left", shrink=True),
+    "center": dict(h="center", shrink=True),
+    "md": dict(h="center", numfmt="m/d"),
+    "time": dict(h="center", numfmt="h:mm"),
+    "hours": dict(h="right", numfmt="General;-General;"),
+    "qty": dict(h="right", numfmt="General;-General;"),
+    "money": dict(h="right", numfmt="#,##0;-#,##0;"),
+    "price": dict(h="right", numfmt="General;-General;"),
+}
+
+
+def invoice_header(book, sheet, width, landscape, title, detail):
+    """The header block of every invoice page; returns the first free row.
+
+    width: the number of columns; the addressee takes the left part, the company the right.
+    """
+    split = (width * 11) // 20
+    last = width - 1
+    big = book.style(size=18, bold=True, h="center")
+    plain = book.style(h="left")
+    right = book.style(h="right")
+    small = book.style(size=8, h="left")
+    rows = [22, 14, 13, 13, 13, 16, 16, 13, 13, 15, 22, 11, 22]
+    for r, h in enumerate(rows):
+        sheet.heights[r] = h
+    merged(sheet, 0, 0, last, title, big)
+    merged(sheet, 1, 1, last - 1, "**S_YM", book.style(size=11, h="center"))
+    sheet.put(1, last, "**SAIHAKKO_FLG", book.style(size=11, bold=True, h="right"))
+    merged(sheet, 2, 0, split - 1, "**S_YUBIN", plain)
+    merged(sheet, 2, split, last, "**SEIKYU_NO", right)
+    merged(sheet, 3, 0, split - 1, "**S_ADDRESS", book.style(h="left", shrink=True))
+    merged(sheet, 3, split, last, "**HAKKO_DATE", right)
+    addressee = book.style(size=13, h="left", v="center", wrap=True, border=(None, None, None, "thin"))
+    for c in range(0, split - 1):
+        sheet.put(4, c, "**SEIKYUSAKI" if c == 0 else None, addressee)
+        sheet.put(5, c, None, addressee)
+    sheet.merges.append("A5:%s6" % column_name(split - 2))
+    merged(sheet, 4, split, last, "**KAISYA", book.style(size=12, bold=True, h="left"))
+    merged(sheet, 5, split, last, "**YUBIN", plain)
+    merged(sheet, 6, split, last, "**ADDRESS", book.style(h="left", shrink=True))
+    merged(sheet, 7, split, last, "**TEL", book.style(h="left", shrink=True))
+    if detail:  # registration number and person on one line
+        merged(sheet, 8, split, last, "**TANTO2", book.style(h="left", shrink=True))
+    else:
+        merged(sheet, 8, split, last, "**S_JIGYOSYA_NO", plain)
+        merged(sheet, 9, split, last, "**TANTO", plain)
+    merged(sheet, 12, last - 1, last, "**PAGE_NO", book.style(size=8, h="right", v="bottom", numfmt='"No. "0'))
+    if detail:
+        merged(sheet, 7, 0, split - 1, "**COMMENT", plain)
+    else:
+        merged(sheet, 7, 0, split - 1, "下記の通りご請求申し上げます。", plain)
+    # The amount billed: its title over it, the tax word under it, then the remarks.
+    # Detail pages show it only when no summary is printed: no empty box there.
+    box_l = book.style(size=10, bold=True, fill=None if detail else "D9E1F2", h="center",
+                       border=None if detail else ("medium", "medium", "medium", "thin"))
+    box_v = book.style(size=15, bold=True, h="center", numfmt='"￥"#,##0;"￥"-#,##0;',
+                       border=None if detail else ("medium", "medium", "thin", "medium"))
+    merged(sheet, 9, 0, split - 2, "**TOTAL_TITLE" if detail else "御請求金額", box_l)
+    merged(sheet, 10, 0, split - 2, "**TOTAL", box_v)
+    merged(sheet, 11, 0, split - 2, "**TAX_KUBUN", book.style(size=8, h="right"))
+    merged(sheet, 12, 0, split - 1, "**BIKOU", book.style(size=8, h="left", v="top", wrap=True))
+    return len(rows) + 1
+
+
+def summary_sheet(book, name, landscape, kind, body, row_h, hikazei):
+    """Columns are (heading, tag, width, kind, span): a column may span several sheet
+    columns (merged on every row), so that every layout has room for the header block."""
+    wide_name = 46 if landscape else 30
+    if kind == "plain":
+        columns = [("**GENBA_NAME", "**GENBA", wide_name, "shrink", 1), ("月極契約", "**S1", 12, "money", 1),
+                   ("警備料金", "**S2", 12, "money", 1), ("資機材", "**S3", 12, "money", 1),
+                   ("金　額", "**S_KEI", 13, "money", 1), ("備　考", "**M_BIKOU", 30 if landscape else 16, "shrink", 1)]
+    elif kind == "count":
+        columns = [("**GENBA_NAME", "**GENBA", wide_name + 14, "shrink", 3), ("**NINKU_NAME", "**S3", 10, "qty", 1),
+                   ("金　額", "**S_KEI", 15, "money", 1), ("備　考", "**M_BIKOU", 40 if landscape else 24, "shrink", 1)]
+    else:
+        columns = [("**GENBA_NAME", "**GENBA", wide_name + 4, "shrink", 1), ("**NINKU_NAME", "**S3", 8, "qty", 1),
+                   ("単位", "**TANI", 6, "center", 1), ("単　価", "**S_TANKA", 11, "price", 1),
+                   ("金　額", "**S_KEI", 13, "money", 1), ("備　考", "**M_BIKOU", 40 if landscape else 18, "shrink", 1)]
+    if landscape:
+        columns[0] = columns[0][:2] + (columns[0][2] + 36,) + columns[0][3:]
+    widths = []
+    first_col = []
+    for c in columns:
+        first_col.append(len(widths))
+        widths += [c[2] / c[4]] * c[4]
+    sheet = Sheet(book, name, landscape, (12, 12, 10, 8) if not landscape else (15, 15, 10, 8), widths)
+    width = len(widths)
+    head = invoice_header(book, sheet, width, landscape, "御　請　求　書", False)
+    last = width - 1
+    sheet.heights[head - 1] = 6
+    r = head
+
+    def table_row(row, i, value_of, style_of):
+        for n, col in enumerate(columns):
+            c1 = first_col[n]
+            c2 = c1 + col[4] - 1
+            left = "medium" if n == 0 else "thin"
+            rgt = "medium" if n == len(columns) - 1 else "thin"
+            merged(sheet, row, c1, c2, value_of(col), style_of(col, left, rgt))
+
+    sheet.heights[r] = 18
+    table_row(r, -1, lambda col: col[0],
+              lambda col, l, rt: book.style(bold=True, fill="D9E1F2", border=(l, rt, "medium", "medium"), h="center"))
+    for i in range(body):
+        rr = r + 1 + i
+        sheet.heights[rr] = row_h
+        bottom = "medium" if i == body - 1 else "hair"
+        table_row(rr, i, lambda col: col[1] if i == 0 else None,
+                  lambda col, l, rt: book.style(border=(l, rt, "hair" if i else None, bottom), **CELL_KINDS[col[3]]))
+    # The totals block under the amount column, labels to its left.
+    kei = first_col[[c[1] for c in columns].index("**S_KEI")]
+    lines = [("**NEBIKI1_NAME", "**NEBIKI1"), ("小　計", "**SYOKEI")]
+    if hikazei:
+        lines += [("非課税計", "**HIKAZEI"), ("課税計", "**KAZEI")]
+    lines += [("**TAX_NAME", "**TAX"), ("**NEBIKI2_NAME", "**NEBIKI2"), ("合　計", "**GOKEI")]
+    label = book.style(h="center", border=("thin", "thin", "thin", "thin"))
+    amount = book.style(h="right", numfmt="#,##0;-#,##0;", border=("thin", "medium", "thin", "thin"))
+    total_amount = book.style(bold=True, h="right", numfmt="#,##0;-#,##0;", border=("thin", "medium", "thin", "medium"))
+    rr = r + 1 + body
+    for j, (lab, tag) in enumerate(lines):
+        sheet.heights[rr + j] = 15
+        merged(sheet, rr + j, max(0, kei - 2), kei - 1, lab, label)
+        sheet.put(rr + j, kei, tag, total_amount if tag == "**GOKEI" else amount)
+        if tag == "**TAX" and kei + 1 <= last:
+            sheet.put(rr + j, kei + 1, "**TAX_RITSU", book.style(size=8, h="left"))
+    return sheet
+
+
+def detail_sheet(book, name, landscape, body, per_record, row_h, columns):
+    top = [c for c in columns if c[4] == 0]
+    sheet = Sheet(book, "明細　" + name, landscape, (10, 10, 10, 8), [c[2] for c in top])
+    width = len(top)
+    head = invoice_header(book, sheet, width, landscape, "御　請　求　明　細　書", True)
+    last = width - 1
+    sheet.heights[head - 1] = 6
+    r = head
+    sheet.heights[r] = 18
+    for c, (heading, _tag, _w, _k, _row) in enumerate(top):
+        left = "medium" if c == 0 else "thin"
+        rgt = "medium" if c == last else "thin"
+        sheet.put(r, c, heading, book.style(bold=True, fill="D9E1F2", border=(left, rgt, "medium", "medium"),
+                                            h="center", shrink=True))
+    # Second-row tags sit under the column they share with a first-row tag.
+    under = {"**M4": "**M3", "**M6": "**M5", "**M10": "**M9", "**M13": "**M2"}
+    col_of = {c[1]: i for i, c in enumerate(top)}
+    for i in range(body):
+        rr = r + 1 + i
+        sub = i % per_record
+        sheet.heights[rr] = row_h
+        for c in range(width):
+            left = "medium" if c == 0 else "thin"
+            rgt = "medium" if c == last else "thin"
+            bottom = "medium" if i == body - 1 else ("hair" if sub == per_record - 1 else None)
+            kind = top[c][3]
+            tag = top[c][1] if i == 0 else None
+            if sub == 1:
+                second = [t for t in columns if t[4] == 1 and col_of.get(under.get(t[1])) == c]
+                kind = second[0][3] if second else "text"
+                tag = second[0][1] if second and i == 1 else None
+            sheet.put(rr, c, tag, book.style(border=(left, rgt, "hair" if i and sub == 0 else None, bottom),
+                                             **CELL_KINDS[kind]))
+    return sheet
+
+
+def invoices():
+    for file_name, hikazei in (("seikyusyo.xlsx", False), ("seikyusyo_hi.xlsx", True)):
+        book = Book(font_size=9)
+        for name, landscape, kind, body, row_h in SUMMARY_FORMATS:
+            summary_sheet(book, name, landscape, kind, body, row_h, hikazei)
+        for name, landscape, body, per_record, row_h, columns in DETAIL_FORMATS:
+            detail_sheet(book, name, landscape, body, per_record, row_h, columns)
+        save(book, file_name)
+
+
 if __name__ == "__main__":
     customers()
     sites()
     employees()
+    invoice_list()
+    invoices()
     import make_payroll_templates
     make_payroll_templates.build()

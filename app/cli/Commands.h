@@ -20,5 +20,7 @@ int runInitZip(const CommandContext &ctx);
 int runUpgrade(const CommandContext &ctx);
 // report payslips … (CommandsPayslips.cpp)
 int runPayslipReport(const CommandContext &ctx);
+// report invoices: the month's invoices as one file or one PDF each (CommandsReportInvoices.cpp).
+int runInvoiceReport(const CommandContext &ctx);
 
 } // namespace tamarack::cli

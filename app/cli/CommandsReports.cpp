@@ -64,6 +64,8 @@ int runReport(const CommandContext &ctx)
     const QStringList &args = ctx.options.args;
     if (!args.isEmpty() && args[0] == u"payslips")
         return runPayslipReport(ctx);
+    if (args.value(0) == u"invoices")
+        return runInvoiceReport(ctx);
     const auto outFile = optionValue(args, QStringLiteral("--out"));
     const auto code = optionValue(args, QStringLiteral("--code"));
     QStringList words;
@@ -112,7 +114,9 @@ int runReport(const CommandContext &ctx)
 const CommandRegistration reportCommand(
     QStringLiteral("report"), runReport,
     QStringLiteral("  report customers|sites|employees|employee-addresses|labels [--code 契約先コード] --out FILE.pdf|FILE.xlsx\n"
-                   "                           マスタ一覧表・宛名ラベルをPDFまたはExcelファイルに出力する"),
+                   "                           マスタ一覧表・宛名ラベルをPDFまたはExcelファイルに出力する\n"
+                   "  report invoices --year Y --month M --out DIR|FILE.pdf|FILE.xlsx\n"
+                   "                           請求書を1件ずつのPDF（フォルダ）または1つのファイルに出力する"),
     /*needsGui*/ true);
 
 } // namespace

@@ -52,6 +52,7 @@ public:
     void S_JISSEKI_SYUKEI(const QString &custId, bool ninku, bool buzai, QDate from, QDate to);
 
     bool isOpen() const { return CDS_SEIKYU.isOpen(); }
+    db::Connection &connection() { return m_db; }
     QString seikyuId() { return CDS_SEIKYU.field(SK::SEIKYU_ID).asText(); }
 
     // Totals of the current heading from its lines, and of the invoice from its headings.

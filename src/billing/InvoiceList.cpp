@@ -1,6 +1,7 @@
 #include "InvoiceList.h"
 
 #include "SeikyuColumns.h"
+#include "data/dataset/DataSet.h"
 
 namespace tamarack::billing {
 
@@ -25,12 +26,38 @@ QVector<FieldDef> invoiceListFieldDefs()
     return fields;
 }
 
-QString invoiceListSql(const QString &conditions, bool registrationOrder)
+namespace {
+
+QString listSql(const QString &customerColumns, const QString &conditions, bool registrationOrder)
 {
-    return u"SELECT  S. *,  C. CUST_CD,  C. CUST_NAME,  C. CUST_NAME_KANA FROM  T_SEIKYU S LEFT OUTER JOIN "
-           u" T_CUSTMOR C ON S. CUST_ID = C. CUST_ID WHERE "_s
+    return u"SELECT  S. *,  C. CUST_CD,  C. CUST_NAME,  C. CUST_NAME_KANA"_s + customerColumns
+           + u" FROM  T_SEIKYU S LEFT OUTER JOIN  T_CUSTMOR C ON S. CUST_ID = C. CUST_ID WHERE "_s
            + conditions + u"ORDER BY "_s
            + (registrationOrder ? u" S. SEIKYU_DATE, S. CUST_ID "_s : u" S. SEIKYU_DATE, C. CUST_CD "_s);
+}
+
+} // namespace
+
+QString invoiceListSql(const QString &conditions, bool registrationOrder)
+{
+    return listSql(QString(), conditions, registrationOrder);
+}
+
+QVector<FieldDef> printSelectionFieldDefs()
+{
+    QVector<FieldDef> fields = invoiceListFieldDefs();
+    fields << FieldDef::text(u"YUBIN"_s, 16) << FieldDef::text(u"ADDRESS1"_s, 16) << FieldDef::text(u"ADDRESS2"_s, 60)
+           << FieldDef::text(u"ADDRESS3"_s, 80) << FieldDef::text(u"ADDRESS4"_s, 120) << FieldDef::text(u"ADDRESS5"_s, 120)
+           << FieldDef::text(u"CHOICE"_s, 4).inMemory();
+    return fields;
+}
+
+QString printSelectionSql(int year, int month, bool registrationOrder, data::Params &params)
+{
+    params.emplace_back(u"SEIKYU_Y"_s, Value(year));
+    params.emplace_back(u"SEIKYU_M"_s, Value(month));
+    return listSql(u",  C. YUBIN,  C. ADDRESS1,  C. ADDRESS2,  C. ADDRESS3,  C. ADDRESS4,  C. ADDRESS5"_s,
+                   u" S. SEIKYU_Y = :SEIKYU_Y AND  S. SEIKYU_M = :SEIKYU_M "_s, registrationOrder);
 }
 
 QString monthListSql(int year, int month, bool registrationOrder, data::Params &params)
@@ -43,6 +70,27 @@ QString monthListSql(int year, int month, bool registrationOrder, data::Params &
 QString searchListSql(const QString &clauses, bool registrationOrder)
 {
     return invoiceListSql(u" SEIKYU_ID IS NOT NULL "_s + clauses, registrationOrder);
+}
+
+void setChoiceAll(data::DataSet &selection, bool chosen)
+{
+    const int current = selection.currentIndex();
+    for (int i = 0; i < selection.recordCount(); ++i) {
+        selection.moveTo(i);
+        selection.edit();
+        selection.field(u"CHOICE").setValue(chosen ? Value(u"●"_s) : Value());
+        selection.post();
+    }
+    if (current >= 0 && current < selection.recordCount())
+        selection.moveTo(current);
+}
+
+int chosenCount(data::DataSet &selection)
+{
+    int n = 0;
+    for (int i = 0; i < selection.recordCount(); ++i)
+        n += selection.rowAt(i).value(u"CHOICE").toText() == u"●" ? 1 : 0;
+    return n;
 }
 
 } // namespace tamarack::billing

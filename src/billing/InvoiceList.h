@@ -22,4 +22,15 @@ QString monthListSql(int year, int month, bool registrationOrder, data::Params &
 // The invoices of any month chosen by the search dialog's clauses ("AND …").
 QString searchListSql(const QString &clauses, bool registrationOrder);
 
+// The batch print selection CDS_SEIKYU_PRINT: the list's columns, the in-memory choice
+// CHOICE ("●") and the customer's postal code and address, which the address labels print.
+QVector<data::FieldDef> printSelectionFieldDefs();
+
+// The invoices of one billing month for the selection, in the list's order.
+QString printSelectionSql(int year, int month, bool registrationOrder, data::Params &params);
+
+// Sets or clears CHOICE of every row (the cursor returns to its row); the number chosen.
+void setChoiceAll(data::DataSet &selection, bool chosen);
+int chosenCount(data::DataSet &selection);
+
 } // namespace tamarack::billing

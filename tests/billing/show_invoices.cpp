@@ -3,11 +3,14 @@
 #include "billing/ui/Fseikyu.h"
 #include "billing/ui/Fseikyu_ikkatsu.h"
 #include "billing/ui/Fseikyu_insert.h"
+#include "billing/ui/Fseikyu_print.h"
 #include "billing/ui/Fseikyu_sub.h"
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "data/Schema.h"
 #include "data/settings/Config.h"
+#include "reports/PageOutput.h"
+#include "reports/ui/Fpreview_vb.h"
 #include "support/RecordingUiMessages.h"
 #include "support/TempDatabase.h"
 #include "ui/ChildWindows.h"
@@ -153,6 +156,30 @@ int main(int argc, char *argv[])
         return int(QDialog::Rejected);
     };
     list->A_INSERT->trigger();
+
+    // Printing: the list, and the invoices chosen in the selection dialog, each photographed
+    // in the preview and written to PDF to be looked at page by page.
+    auto previewStep = [&](const QString &name) {
+        return [&, name](QDialog &d) {
+            auto &preview = static_cast<reports::TF_preview_vb &>(d);
+            save(&d, u"F_preview_vb_"_qs + name);
+            reports::exportPdf(preview.document(), QDir(g_out).filePath(name + u".pdf"_qs));
+            return int(QDialog::Rejected);
+        };
+    };
+    prepare = previewStep(u"seikyu_ichiran"_qs);
+    list->A_P_ICHIRAN->trigger();
+    prepare = [&](QDialog &d) {
+        auto &p = static_cast<billing::TF_seikyu_print &>(d);
+        p.A_ALL_ON->trigger();
+        p.CDS_SEIKYU_PRINT().moveTo(1);
+        p.A_SELECT->trigger();
+        save(&d, u"F_seikyu_print"_qs);
+        prepare = previewStep(u"seikyusyo"_qs);
+        p.ok();
+        return d.result();
+    };
+    list->A_P_SEIKYU->trigger();
 
     shotName = u"F_seikyu_search_sql"_qs;
     list->searchDialog().setCondition(3, u"500,000"_qs, {}, u"1,000,000"_qs);

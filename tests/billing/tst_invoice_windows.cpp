@@ -7,6 +7,9 @@
 #include "billing/ui/Fseikyu.h"
 #include "billing/ui/Fseikyu_ikkatsu.h"
 #include "billing/ui/Fseikyu_insert.h"
+#include "billing/ui/Fseikyu_print.h"
+#include "reports/ui/Flabel.h"
+#include "reports/ui/Fpreview_vb.h"
 #include "billing/ui/Fseikyu_sub.h"
 #include "ui/FieldBinder.h"
 #include "db/Transaction.h"
@@ -101,6 +104,86 @@ class TestInvoiceWindows : public QObject {
 
 private slots:
     // Batch from the dialog, the month's list and its total, and moving between months.
+    // Printing from the list: the selection dialog refuses OK with nothing chosen and
+    // counts what is chosen; the chosen invoices, the list and the labels reach the preview.
+    void printing()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        s.scripts << batchScript(u"20"_qs, true, true);
+        w.A_IKKATSU->trigger();
+        QCOMPARE(w.CDS_Q_SEIKYU().recordCount(), 2);
+
+        QStringList previews;
+        auto preview = [&](QDialog &d) {
+            auto &p = static_cast<reports::TF_preview_vb &>(d);
+            QStringList names;
+            for (const reports::Sheet &page : p.document().pages())
+                names << page.name();
+            previews << names.join(u',');
+            return int(QDialog::Rejected);
+        };
+        s.messages.clear();
+        s.scripts << [&](QDialog &d) {
+            auto &p = static_cast<billing::TF_seikyu_print &>(d);
+            [&] {
+                QCOMPARE(p.L_COUNT->text(), u"0 / 2"_qs);
+                p.ok(); // nothing chosen
+                QCOMPARE(s.messages.texts(u"warning"_qs), QStringList{u"印刷する請求書を選択してください。"_qs});
+                QVERIFY(!p.confirmed());
+                p.A_ALL_ON->trigger();
+                QCOMPARE(p.L_COUNT->text(), u"2 / 2"_qs);
+                p.CDS_SEIKYU_PRINT().first();
+                p.A_SELECT->trigger();
+                QCOMPARE(p.L_COUNT->text(), u"1 / 2"_qs);
+                p.grid->setFocus();
+                QTest::keyClick(p.grid, Qt::Key_Space); // Space toggles as 選択 does
+                QCOMPARE(p.L_COUNT->text(), u"2 / 2"_qs);
+                QTest::keyClick(p.grid, Qt::Key_Space);
+                QCOMPARE(p.L_COUNT->text(), u"1 / 2"_qs);
+            }();
+            p.ok();
+            return d.result();
+        };
+        s.scripts << preview;
+        w.A_P_SEIKYU->trigger();
+        s.scripts << preview;
+        w.A_P_ICHIRAN->trigger();
+        s.scripts << [](QDialog &d) {
+            static_cast<billing::TF_seikyu_print &>(d).A_ALL_ON->trigger();
+            static_cast<billing::TF_seikyu_print &>(d).ok();
+            return d.result();
+        };
+        s.scripts << [](QDialog &d) {
+            static_cast<reports::TF_label &>(d).ok();
+            return d.result();
+        };
+        s.scripts << preview;
+        w.A_P_LABEL->trigger();
+        // The editor prints the invoice it shows and stays on its heading.
+        w.CDS_Q_SEIKYU().first();
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_seikyu_sub &>(d);
+            e.dm().CDS_S_MIDASHI.last();
+            const int heading = e.dm().CDS_S_MIDASHI.currentIndex();
+            s.scripts.prepend(preview);
+            e.A_PRINT->trigger();
+            [&] { QCOMPARE(e.dm().CDS_S_MIDASHI.currentIndex(), heading); }();
+            return int(QDialog::Rejected);
+        };
+        w.A_LOAD->trigger();
+        QCOMPARE(s.messages.texts(u"error"_qs), QStringList{});
+        QCOMPARE(previews.size(), 4);
+        QVERIFY2(previews[3].startsWith(u"A4縦"_qs) || previews[3].startsWith(u"明細"_qs), qPrintable(previews[3]));
+        QVERIFY2(previews[0].startsWith(u"A4縦"_qs) || previews[0].startsWith(u"明細"_qs), qPrintable(previews[0]));
+        QCOMPARE(previews[1], u"請求一覧表"_qs);
+        QCOMPARE(previews[2], u"Sheet1"_qs); // two labels on one sheet
+        QCOMPARE(w.CDS_Q_SEIKYU().recordCount(), 2); // the list stays as it was
+    }
+
     void batchThenMonthList()
     {
         test::UiSession s;

@@ -161,6 +161,7 @@ TF_seikyu::TF_seikyu(QWidget *parent)
     windowMenu()->insertSeparator(A_CSV_OUT);
     toolBar()->insertAction(A_EXCEL, A_CSV_OUT);
     A_CSV_OUT->setIconText(u"テキスト"_s);
+    buildPrintActions();
 
     connect(A_ZENGETSU, &QAction::triggered, this, [this] { ui::guarded([this] { moveMonth(-1); }); });
     connect(A_YOKUGETSU, &QAction::triggered, this, [this] { ui::guarded([this] { moveMonth(1); }); });
@@ -241,9 +242,11 @@ void TF_seikyu::updateModeAndActions()
     const bool open = m_list.isOpen();
     const bool month = !m_searchMode;
     m_monthPanel->setVisible(month);
-    for (QAction *a : {A_ZENGETSU, A_YOKUGETSU, A_IKKATSU, A_SUMI_FLG_ALL})
+    for (QAction *a : {A_ZENGETSU, A_YOKUGETSU, A_IKKATSU, A_SUMI_FLG_ALL, A_P_SEIKYU, A_P_LABEL})
         a->setEnabled(open && month);
     A_SQL->setEnabled(open);
+    A_PRINT->setEnabled(open);
+    A_P_ICHIRAN->setEnabled(open);
     A_INSERT->setEnabled(open);
     L_SUM_S_GOKEI->setText(open ? m_list.field(u"SUM_S_GOKEI").text() : QString());
 }

@@ -8,6 +8,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QSpinBox;
 
 namespace tamarack::ui { class SearchConditionDialog; }
@@ -37,6 +38,10 @@ public:
     QAction *A_IKKATSU;
     QAction *A_SQL;
     QAction *A_SUMI_FLG_ALL;
+    QAction *A_PRINT;     // drops down the three documents below
+    QAction *A_P_ICHIRAN; // 請求一覧表 of the listed invoices
+    QAction *A_P_SEIKYU;  // 請求書 of the invoices chosen in TF_seikyu_print
+    QAction *A_P_LABEL;   // 宛名ラベル of the invoices chosen in TF_seikyu_print
 
     // Moves the billing month by `months` and reloads.
     void moveMonth(int months);
@@ -55,11 +60,17 @@ private:
     void runBatch();
     void updateModeAndActions();
     void keepingRow(const std::function<void()> &work);
+    // printing (FseikyuPrint.cpp)
+    void buildPrintActions();
+    void printList();
+    void printInvoices();
+    void printLabels();
 
     std::unique_ptr<DM_db_seikyu> m_dm;
     data::DataSet m_list{QStringLiteral("CDS_Q_SEIKYU")};
     ui::SearchConditionDialog *m_search;
     QWidget *m_monthPanel;
+    QMenu *m_printMenu = nullptr;
     bool m_searchMode = false;
     bool m_settingMonth = false;
     bool m_firstLoad = true;

@@ -1,6 +1,8 @@
 #include "billing/ui/Fseikyu_sub.h"
 
 #include "billing/DMdb_seikyu.h"
+#include "billing/report/Fap_seikyu.h"
+#include "reports/ui/Fpreview_vb.h"
 #include "data/DMdb_lookup.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
@@ -173,6 +175,11 @@ TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
         if (chooseAggregation(this, &ninku, &buzai))
             ui::guarded([&] { aggregate(ninku, buzai); });
     });
+    A_PRINT = ui::makeAction(this, u"A_PRINT"_s, u"印刷"_s, Qt::Key_F9, u"印刷します。"_s);
+    A_PRINT->setIconText(u"印刷 ［F9］"_s);
+    A_PRINT->setIcon(ui::actionIcon(u"print"));
+    addToolAction(A_PRINT);
+    connect(A_PRINT, &QAction::triggered, this, [this] { ui::guarded([this] { print(); }); });
     showGrouped(dm.CDS_SEIKYU, {u"S_NINKU", u"S_BUZAI", u"S_SYOKEI", u"S_SYOKEI_HIKAZEI", u"S_BE_NEBIKI", u"S_TAX",
                                 u"S_AF_NEBIKI", u"S_GOKEI"});
     showGrouped(dm.CDS_S_MIDASHI, {u"NINKU_KIN", u"BUZAI_KIN", u"GETSUGAKU", u"KIN_TOTAL"});
@@ -313,6 +320,23 @@ bool chooseAggregation(QWidget *parent, bool *ninku, bool *buzai)
     *ninku = n->isChecked();
     *buzai = b->isChecked();
     return true;
+}
+
+void TF_seikyu_sub::print()
+{
+    ui::Session &s = ui::Session::current();
+    for (data::DataSet *ds : {&m_dm.CDS_SEIKYU, &m_dm.CDS_S_MIDASHI, &m_dm.CDS_S_NINKU, &m_dm.CDS_S_BUZAI})
+        ds->post();
+    const int heading = m_dm.CDS_S_MIDASHI.currentIndex();
+    TF_ap_seikyu filler(m_dm, s.lookup, InvoiceDocument::Invoice);
+    reports::runReport(
+        [&] {
+            filler.A_SEIKYUSYO();
+            return std::move(filler.document());
+        },
+        filler.caption(), s.messages(), this);
+    if (heading >= 0 && heading < m_dm.CDS_S_MIDASHI.recordCount())
+        m_dm.CDS_S_MIDASHI.moveTo(heading);
 }
 
 } // namespace tamarack::billing

@@ -18,9 +18,14 @@ class TF_seikyu_sub : public ui::EditorDialog {
 public:
     TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent = nullptr);
 
+    DM_db_seikyu &dm() { return m_dm; }
     QLabel *P_KUBUN;
     QAction *A_SYUKEI;
     QAction *A_DELETE;
+    QAction *A_PRINT;
+
+    // A_PRINT: this invoice as it stands (unsaved edits too) in the preview.
+    void print();
 
     // The aggregation again (A_SYUKEI) with the kinds chosen; nothing is saved until the commit.
     void aggregate(bool ninku, bool buzai);

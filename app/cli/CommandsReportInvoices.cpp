@@ -1,0 +1,168 @@
+#include "CliOptions.h"
+#include "Commands.h"
+#include "StderrMessages.h"
+
+#include "billing/DMdb_seikyu.h"
+#include "billing/InvoiceList.h"
+#include "billing/report/Fap_seikyu.h"
+#include "data/DMdb_lookup.h"
+#include "data/Provider.h"
+#include "data/dataset/DataSet.h"
+#include "data/dataset/DataSetTypes.h"
+#include "data/settings/Config.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/Transaction.h"
+#include "reports/PageOutput.h"
+#include "reports/ReportError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTextStream>
+
+namespace tamarack::cli {
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+// A file name from an invoice number or customer code: characters no file system takes go.
+QString fileNamePart(QString text)
+{
+    static const QString bad = QStringLiteral("\\/:*?\"<>|");
+    for (QChar &c : text)
+        if (bad.contains(c) || c.unicode() < 0x20)
+            c = u'_';
+    return text.trimmed();
+}
+
+// The whole month into one document; a PDF is written as the pages come.
+void writeMonth(billing::TF_ap_seikyu &filler, data::DataSet &selection, const QString &path, bool pdf)
+{
+    std::optional<reports::PdfStream> stream;
+    if (pdf) {
+        stream.emplace(path);
+        filler.document().streamPagesTo([&stream](const reports::Sheet &page, const reports::StyleTable &styles) {
+            stream->addPage(page, styles);
+        });
+    }
+    filler.A_SEIKYUSYO_IKKATSU(selection);
+    if (stream) {
+        stream->finish();
+        return;
+    }
+    // The workbook is written beside its final name and renamed once whole.
+    const QString temp = path + QStringLiteral(".part");
+    filler.document().saveWorkbook(temp);
+    QFile::remove(path);
+    if (!QFile::rename(temp, path)) {
+        QFile::remove(temp);
+        throw reports::ReportError(QStringLiteral("ファイルに書き込めません: ") + QDir::toNativeSeparators(path));
+    }
+}
+
+} // namespace
+
+// report invoices --year Y --month M --out DIR | FILE.pdf | FILE.xlsx
+int runInvoiceReport(const CommandContext &ctx)
+{
+    const QStringList &args = ctx.options.args;
+    const QString usageText = QStringLiteral("使い方: report invoices --year Y --month M --out DIR|FILE.pdf|FILE.xlsx");
+    for (int i = 1; i < args.size(); ++i) {
+        if ((args[i] == u"--year" || args[i] == u"--month" || args[i] == u"--out") && i + 1 < args.size()) {
+            ++i;
+            continue;
+        }
+        ctx.messages.error(QStringLiteral("不明な引数です: ") + args[i] + u'\n' + usageText);
+        return Usage;
+    }
+    bool yOk = false, mOk = false;
+    const int year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
+    const int month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
+    const QString outPath = optionValue(args, QStringLiteral("--out")).value_or(QString());
+    if (!yOk || !mOk || year < 1900 || year > 2100 || month < 1 || month > 12 || outPath.isEmpty()) {
+        ctx.messages.error(usageText);
+        return Usage;
+    }
+    // A name with a suffix is one file of the month; anything else is the folder of one PDF per invoice.
+    const QFileInfo outInfo(outPath);
+    const QString suffix = outInfo.isDir() ? QString() : outInfo.suffix().toLower();
+    if (!suffix.isEmpty() && suffix != u"pdf" && suffix != u"xlsx") {
+        ctx.messages.error(QStringLiteral("--out はフォルダ、.pdf または .xlsx のファイルです: ") + outPath);
+        return Usage;
+    }
+    try {
+        db::Connection connection;
+        connection.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
+        data::DM_db_lookup lookup(connection);
+        QString error;
+        if (!lookup.openAll(&error)) {
+            ctx.messages.error(error);
+            return Failed;
+        }
+        billing::DM_db_seikyu dm(connection, lookup, ctx.messages);
+        data::DataSet selection(QStringLiteral("CDS_SEIKYU_PRINT"), billing::printSelectionFieldDefs());
+        data::Params params;
+        const QString sql = billing::printSelectionSql(year, month, ctx.config.kankyo.SORT_ORDER == u"登録順", params);
+        data::fillDataSet(connection, selection, sql, params);
+        if (selection.isEmpty()) {
+            ctx.messages.error(QStringLiteral("%1年%2月分の請求書はありません。").arg(year).arg(month));
+            return Failed;
+        }
+        billing::setChoiceAll(selection, true);
+
+        if (!suffix.isEmpty()) {
+            billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
+            writeMonth(filler, selection, outPath, suffix == u"pdf");
+            out() << selection.recordCount() << QStringLiteral(" 件の請求書（") << filler.document().pageCount()
+                  << QStringLiteral(" ページ）を出力しました: ") << QDir::toNativeSeparators(outPath) << Qt::endl;
+            return Success;
+        }
+
+        if (!QDir().mkpath(outPath)) {
+            ctx.messages.error(QStringLiteral("フォルダを作成できません: ") + QDir::toNativeSeparators(outPath));
+            return Failed;
+        }
+        const QDir dir(outPath);
+        int written = 0;
+        QSet<QString> used;
+        db::Transaction reading(connection); // one read for the month, not a commit per query
+        for (int i = 0; i < selection.recordCount(); ++i) {
+            const data::RowRef r = selection.rowAt(i);
+            // Invoice numbers can be typed over: a second invoice of the same number and
+            // customer gets a suffix rather than replacing the first one's file.
+            const QString stem = fileNamePart(r.value(u"SEIKYU_NO").toText()) + u'_' + fileNamePart(r.value(u"CUST_CD").toText());
+            QString name = stem + QStringLiteral(".pdf");
+            for (int n = 2; used.contains(name); ++n)
+                name = stem + u'_' + QString::number(n) + QStringLiteral(".pdf");
+            used.insert(name);
+            dm.SEIKYU_OPEN(r.value(u"SEIKYU_ID").toText(), billing::OpenMode::Edit);
+            billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
+            reports::PdfStream pdf(dir.filePath(name), QStringLiteral("請求書 ") + r.value(u"SEIKYU_NO").toText());
+            filler.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
+                pdf.addPage(page, styles);
+            });
+            filler.A_SEIKYUSYO();
+            pdf.finish();
+            out() << name << Qt::endl;
+            ++written;
+        }
+        reading.rollback();
+        out() << written << QStringLiteral(" 件の請求書を出力しました: ") << QDir::toNativeSeparators(outPath) << Qt::endl;
+        return Success;
+    } catch (const db::DbError &e) {
+        ctx.messages.error(e.text());
+    } catch (const reports::ReportError &e) {
+        ctx.messages.error(e.text());
+    } catch (const data::DataSetError &e) {
+        ctx.messages.error(e.message());
+    }
+    return Failed;
+}
+
+} // namespace tamarack::cli
