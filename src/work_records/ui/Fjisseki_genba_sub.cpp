@@ -66,7 +66,6 @@ std::function<bool(QWidget *parent, const QString &syainId)> TF_jisseki_genba_su
         editor.run();
         return editor.saved();
     };
-std::function<void(TF_jisseki_genba_sub &window, entry::Tab tab)> TF_jisseki_genba_sub::printSheet;
 
 TF_jisseki_genba_sub::TF_jisseki_genba_sub(const QString &genbaId, QDate from, QDate to, QWidget *parent)
     : QDialog(parent), m_genbaId(genbaId), m_from(from), m_to(to)
