@@ -2,6 +2,8 @@
 // are stored exactly as the engine computes them, refusals keep the cell's value, row
 // management, a save that loses to another desk keeps every edit, and the leaving questions.
 #include "EntryWindowFixture.h"
+#include "SheetCells.h"
+#include "reports/ui/Fpreview_vb.h"
 #include "work_records/ui/Fjisseki_genba_lines.h"
 
 #include "data/dataset/DataSetModel.h"
@@ -405,6 +407,45 @@ private slots:
         QCOMPARE(s->messages.last(), u"confirm:選択している手当を削除してよろしいですか？"_s);
         QCOMPARE(lines.recordCount(), 0);
         QVERIFY(r.field(J::K_TEATE_KIN).isNull());
+    }
+
+    // Print takes the current tab's sheet to the preview, posting the row being edited
+    // first; the current record stays current.
+    void printsTheCurrentTabsSheet()
+    {
+        auto w = s->open();
+        QVERIFY(w);
+        addRows(*w, {u"101"_s, u"102"_s, u"103"_s});
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        r.moveTo(1);
+        const QString current = r.field(J::JISSEKI_ID).asText();
+        QVERIFY(r.field(J::BIKOU).setText(u"要確認"_s));
+        QVERIFY(r.isEditing());
+        const QStringList captions{u"実績"_s, u"請求明細"_s, u"給与明細"_s};
+        for (int tab = 0; tab < 3; ++tab) {
+            w->tabs()->setCurrentIndex(tab);
+            QString caption, remark, guard;
+            int pages = 0;
+            s->scripts << [&](QDialog &d) {
+                auto &preview = static_cast<reports::TF_preview_vb &>(d);
+                caption = preview.panel[1]->text();
+                pages = preview.PageCount();
+                remark = test::shown(preview.document(), 0, u"**BIKOU"_s, 2);
+                guard = test::shown(preview.document(), 0, u"**SYAIN_CD"_s, 4);
+                return int(QDialog::Rejected);
+            };
+            s->dialogs.clear();
+            w->A_PRINT->trigger();
+            QCOMPARE(s->dialogs, QStringList{u"F_preview_vb"_s});
+            QCOMPARE(caption, captions[tab]);
+            QCOMPARE(pages, 1);
+            QCOMPARE(remark, u"要確認"_s);
+            QCOMPARE(guard, u"103"_s);
+            QVERIFY(!r.isEditing());
+            QCOMPARE(r.field(J::JISSEKI_ID).asText(), current);
+        }
+        QVERIFY2(s->messages.entries.isEmpty(), qPrintable(s->messages.last()));
+        w->dm().discard();
     }
 };
 

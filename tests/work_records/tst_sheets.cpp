@@ -1,3 +1,4 @@
+#include "SheetCells.h"
 #include "WorkRecordFixture.h"
 
 #include "work_records/JissekiGenbaList.h"
@@ -5,7 +6,6 @@
 #include "work_records/report/JissekiSheetCells.h"
 
 #include "data/dataset/ValueConvert.h"
-#include "reports/NumberFormat.h"
 #include "reports/ReportError.h"
 
 using namespace tamarack;
@@ -13,19 +13,6 @@ using namespace tamarack::test;
 using namespace tamarack::work_records;
 
 namespace {
-
-// What a tag's cell of a filled page shows ("<no tag>" when the layout lacks it).
-QString shown(const reports::ReportDocument &doc, int page, const QString &tag, int rowOffset = 0)
-{
-    const reports::Sheet &s = doc.page(page);
-    const auto it = s.layout().tags.constFind(tag);
-    if (it == s.layout().tags.constEnd())
-        return u"<no tag>"_qs;
-    const reports::Cell *c = s.cell(it.value().moved(0, rowOffset));
-    if (!c)
-        return {};
-    return reports::formatValue(c->value, doc.styles().at(c->style).numberFormat).text;
-}
 
 reports::CellValue::Kind kindOf(const reports::ReportDocument &doc, int page, const QString &tag, int rowOffset = 0)
 {

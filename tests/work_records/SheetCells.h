@@ -1,0 +1,23 @@
+#pragma once
+
+#include "reports/NumberFormat.h"
+#include "reports/ReportDocument.h"
+
+#include <QString>
+
+namespace tamarack::test {
+
+// What a tag's cell of a filled page shows ("<no tag>" when the page's layout lacks it).
+inline QString shown(const reports::ReportDocument &doc, int page, const QString &tag, int rowOffset = 0)
+{
+    const reports::Sheet &s = doc.page(page);
+    const auto it = s.layout().tags.constFind(tag);
+    if (it == s.layout().tags.constEnd())
+        return QStringLiteral("<no tag>");
+    const reports::Cell *c = s.cell(it.value().moved(0, rowOffset));
+    if (!c)
+        return {};
+    return reports::formatValue(c->value, doc.styles().at(c->style).numberFormat).text;
+}
+
+} // namespace tamarack::test
