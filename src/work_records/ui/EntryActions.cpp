@@ -172,7 +172,7 @@ void TF_jisseki_genba_sub::openPicker()
     QString text;
     if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()); edit && g->isAncestorOf(edit)) {
         text = edit->text().trimmed().toUpper();
-        g->setFocus(); // closes the editor without writing: the picker's choice is what counts
+        g->discardEditor(edit); // the list's choice is what counts
     } else if (!records.isEmpty()) {
         text = records.field(field).text();
     }

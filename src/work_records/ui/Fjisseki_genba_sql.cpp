@@ -35,7 +35,7 @@ std::function<std::optional<QString>(QWidget *, const QString &)> TF_jisseki_gen
 std::function<std::optional<QString>(QWidget *, const QString &)> TF_jisseki_genba_sql::pickSiteCode =
     [](QWidget *parent, const QString &code) -> std::optional<QString> {
     masters::TF_genba_list picker(parent);
-    picker.setInitialFilter(code.toUpper());
+    picker.setInitialCode(QStringLiteral("GENBA_CD"), code.trimmed().toUpper());
     picker.run();
     if (!picker.selected() || picker.selectedValue().isEmpty())
         return std::nullopt;

@@ -125,6 +125,7 @@ void TF_jisseki_genba_sub::buildLayout()
         if (tab == Tab::Pay)
             PC_JISSEKI->setTabToolTip(index, QStringLiteral("給与の明細を入力します。"));
         grid->loadLayout(ui::gridLayoutPath(WindowName + QString::number(int(tab) + 1)));
+        connect(grid, &EntryGrid::pickerRequested, this, [this] { openPicker(); });
         connect(grid, &EntryGrid::refused, this, [](const QString &why) {
             if (why.isEmpty())
                 return;
