@@ -91,22 +91,21 @@ void TF_ap_jisseki::A_JISSEKI_GENBA(data::DataSet &list, QDate from, QDate to, c
 
 void TF_ap_jisseki::A_JISSEKI_GENBA_MEISAI(data::DataSet &records, data::DataSet &site)
 {
-    fillEntrySheet(int(sheet::Side::Both), records, site);
+    fillEntrySheet(sheet::Side::Both, records, site);
 }
 
 void TF_ap_jisseki::A_JISSEKI_GENBA_MEISAI_SEIKYU(data::DataSet &records, data::DataSet &site)
 {
-    fillEntrySheet(int(sheet::Side::Billing), records, site);
+    fillEntrySheet(sheet::Side::Billing, records, site);
 }
 
 void TF_ap_jisseki::A_JISSEKI_GENBA_MEISAI_KYUYO(data::DataSet &records, data::DataSet &site)
 {
-    fillEntrySheet(int(sheet::Side::Pay), records, site);
+    fillEntrySheet(sheet::Side::Pay, records, site);
 }
 
-void TF_ap_jisseki::fillEntrySheet(int sideValue, data::DataSet &records, data::DataSet &site)
+void TF_ap_jisseki::fillEntrySheet(sheet::Side side, data::DataSet &records, data::DataSet &site)
 {
-    const auto side = sheet::Side(sideValue);
     const sheet::Columns columns = sheet::entryColumns(side, records);
     const QString siteName = site.isOpen() && !site.isEmpty() ? site.value(u"GENBA_NAME").toText() : QString();
     fillPages(

@@ -11,6 +11,8 @@ namespace tamarack::data { class DataSet; }
 
 namespace tamarack::work_records {
 
+namespace sheet { enum class Side; }
+
 // A printed sheet of work records: which template and layout sheet it fills and how many
 // records a page holds, each taking `rowsPerRecord` template rows.
 struct JissekiSheetKind {
@@ -63,7 +65,7 @@ private:
     // rows, then the totals in the next slot (on a new page when the last one is full).
     void fillPages(int rows, const std::function<void()> &header, const std::function<void(int row, int rowOffset)> &writeRow,
                    const WriteSlot &totals);
-    void fillEntrySheet(int side, data::DataSet &records, data::DataSet &site);
+    void fillEntrySheet(sheet::Side side, data::DataSet &records, data::DataSet &site);
 
     JissekiSheetKind m_kind;
     reports::ReportDocument m_doc;
