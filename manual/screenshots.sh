@@ -29,4 +29,10 @@ for pair in F_seikyu:seikyu_list F_seikyu_ikkatsu:seikyu_ikkatsu F_seikyu_insert
     cp "$shots/${pair%%:*}.png" "$OUT/${pair##*:}.png"
 done
 rm -rf "$shots"
+# The work-record entry sheet as printed (its first page).
+ninja -C "$BUILD" show_work_records
+shots=$(mktemp -d)
+FIREBIRD_LOCK=$lock QT_QPA_PLATFORM=offscreen "$BUILD/tests/work_records/show_work_records" "$shots" >/dev/null 2>&1
+pdftoppm -r 110 -png -f 1 -l 1 -singlefile "$shots/sheet_meisai_1_both.pdf" "$OUT/jisseki_sheet"
+rm -rf "$shots"
 echo "screenshots: $(ls "$OUT" | wc -l) files in $OUT"

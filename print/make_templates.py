@@ -591,6 +591,197 @@ def invoices():
             detail_sheet(book, name, landscape, body, per_record, row_h, columns)
         save(book, file_name)
 
+# ---- work-record sheets: the site list and the entry sheets ------------------------
+
+JISSEKI_LIST_ROWS = 37   # sites per page of 実績一覧表
+MEISAI_SLOTS = 19        # records per page of an entry sheet, two rows each
+# Zero hours and amounts print blank, as the entry grids show them; "_ " keeps numbers
+# off the right border, and pay amounts arrive as text, kept off it by "@_ ".
+HOURS = "#,##0.00_ ;-#,##0.00_ ;"
+YEN = "#,##0_ ;-#,##0_ ;"
+TEXT_RIGHT = "@_ "
+
+
+def jisseki_list():
+    """実績一覧表: one row per site with its record count and totals over the period."""
+    book = Book(font_size=9)
+    columns = [
+        ("コードNo", "**GENBA_CD", 10, dict(h="center", shrink=True)),
+        ("**GENBA_TITLE", "**GENBA_NAME", 33, dict(h="left", shrink=True)),
+        ("契約先名", "**CUST_NAME", 30, dict(h="left", shrink=True)),
+        ("業務区分", "**G_KUBUN_NAME", 18, dict(h="center", shrink=True)),
+        ("種別", "**TOKUTEI_FLG", 8, dict(h="center", shrink=True)),
+        ("開始日", "**START_DATE", 14, dict(h="center", numfmt="yyyy/mm/dd")),
+        ("終了日", "**END_DATE", 14, dict(h="center", numfmt="yyyy/mm/dd")),
+        ("締め日", "**SHIMEBI", 7, dict(h="center")),
+        ("行数", "**SU", 7, dict(h="right", numfmt="#,##0_ ")),
+        ("請求金額", "**S_GOKEI_KIN", 14, dict(h="right", numfmt="#,##0_ ")),
+        ("給与", "**K_GOKEI_KIN", 14, dict(h="right", numfmt=TEXT_RIGHT)),  # written as text ",0.##"
+    ]
+    sheet = Sheet(book, "実績一覧表", True, (10, 10, 10, 8), [c[2] for c in columns])
+    last = len(columns) - 1
+    sheet.heights[0] = 24
+    title = book.style(size=14, bold=True, h="center")
+    sheet.put(0, 0, "実績一覧表", title)
+    for c in range(1, last + 1):
+        sheet.put(0, c, None, title)
+    sheet.merges.append("A1:%s1" % column_name(last))
+    # The period, right above the totals columns.
+    sheet.heights[1] = 16
+    sheet.put(1, last - 3, "期間", book.style(h="right"))
+    period = book.style(h="center")
+    for c in range(last - 2, last + 1):
+        sheet.put(1, c, "**KIKAN" if c == last - 2 else None, period)
+    sheet.merges.append("%s2:%s2" % (column_name(last - 2), column_name(last)))
+    head = 2
+    sheet.heights[head] = 18
+    for c, (heading, _tag, _w, _kind) in enumerate(columns):
+        sheet.put(head, c, heading, book.style(bold=True, fill="D9E1F2", h="center", border=(
+            "medium" if c == 0 else "thin", "medium" if c == last else "thin", "medium", "medium")))
+    for i in range(JISSEKI_LIST_ROWS):
+        r = head + 1 + i
+        sheet.heights[r] = 12.5
+        for c, (_heading, tag, _w, kind) in enumerate(columns):
+            border = ("medium" if c == 0 else "thin", "medium" if c == last else "thin",
+                      "hair" if i else None, "medium" if i == JISSEKI_LIST_ROWS - 1 else "hair")
+            sheet.put(r, c, tag if i == 0 else None, book.style(border=border, **kind))
+    save(book, "jisseki_genba.xlsx")
+
+
+# A column of an entry sheet: its heading (two lines, split at ";") and what the two rows
+# of a record block hold: (top tag, bottom tag) or one tag over both rows; the style of
+# each; "group" draws a thick line on the right (the shared, billing and pay groups).
+def mcol(heading, width, top, bottom=None, top_kind="center", bottom_kind=None, group=False, merged=False):
+    return dict(heading=heading, width=width, top=top, bottom=bottom, top_kind=top_kind,
+                bottom_kind=bottom_kind or top_kind, group=group, merged=merged)
+
+
+MEISAI_KINDS = {
+    "center": dict(h="center", shrink=True),
+    "text": dict(h="left", shrink=True),
+    "wrap": dict(h="left", v="top", wrap=True, size=7),
+    "date": dict(h="center", numfmt="m/d"),
+    "time": dict(h="center", numfmt="h:mm"),
+    "hours": dict(h="right", numfmt=HOURS),
+    "yen": dict(h="right", numfmt=YEN),
+    "right": dict(h="right", numfmt=TEXT_RIGHT),  # pay amounts written as text ",0.##"
+    "flag": dict(h="center", shrink=True, size=8),
+}
+
+
+def meisai_common():
+    return [
+        mcol("日付", 7, "**JISSEKI_DATE", "**YOBI", "date", "center"),
+        mcol("隊員", 16, "**SYAIN_CD", "**SYAIN_NAME", "text"),
+        mcol("見;習", 5, "**MINARAI_FLG", top_kind="flag", merged=True),
+        mcol("休;日", 5, "**K_KYUJITSU_KUBUN", top_kind="flag", merged=True),
+        mcol("中;止", 5, "**TYUSHI_FLG", top_kind="flag", merged=True, group=True),
+    ]
+
+
+def meisai_sheet(book, name, title, columns, groups=()):
+    """A page of 19 record blocks of two rows under a two-line heading.
+
+    groups: (first column, last column, title) drawn above the headings."""
+    sheet = Sheet(book, name, True, (8, 8, 10, 8), [c["width"] for c in columns])
+    last = len(columns) - 1
+    sheet.heights[0] = 22
+    title_style = book.style(size=14, bold=True, h="center")
+    for c in range(last + 1):
+        sheet.put(0, c, title if c == 0 else None, title_style)
+    sheet.merges.append("A1:%s1" % column_name(last))
+    # The site's name under the title, left.
+    sheet.heights[1] = 18
+    site = book.style(size=11, bold=True, h="left", border=(None, None, None, "thin"))
+    for c in range(0, 5):
+        sheet.put(1, c, "**GENBA_NAME" if c == 0 else None, site)
+    sheet.merges.append("A2:E2")
+    sheet.heights[2] = 4
+    head = 3
+    if groups:
+        sheet.heights[head] = 12
+        for first, last_col, text in groups:
+            style = book.style(bold=True, fill="D9E1F2", h="center", size=8, border=(
+                "medium" if first == 0 else "thin", "medium", "medium", "thin"))
+            for c in range(first, last_col + 1):
+                sheet.put(head, c, text if c == first else None, style)
+            sheet.merges.append("%s%d:%s%d" % (column_name(first), head + 1, column_name(last_col), head + 1))
+        head += 1
+    for c, col in enumerate(columns):
+        left = "medium" if c == 0 else "thin"
+        right = "medium" if c == last or col["group"] else "thin"
+        style = book.style(bold=True, fill="D9E1F2", h="center", wrap=True, size=8,
+                           border=(left, right, "thin" if groups else "medium", "medium"))
+        sheet.put(head, c, col["heading"].replace(";", "\n"), style)
+        sheet.put(head + 1, c, None, style)
+        sheet.merges.append("%s%d:%s%d" % (column_name(c), head + 1, column_name(c), head + 2))
+    sheet.heights[head] = 11
+    sheet.heights[head + 1] = 11
+    first = head + 2
+    for k in range(MEISAI_SLOTS):
+        top_row = first + 2 * k
+        sheet.heights[top_row] = 12 if groups else 12.25
+        sheet.heights[top_row + 1] = 12 if groups else 12.25
+        end = "medium" if k == MEISAI_SLOTS - 1 else "thin"
+        for c, col in enumerate(columns):
+            left = "medium" if c == 0 else "thin"
+            right = "medium" if c == last or col["group"] else "thin"
+            if col["merged"]:
+                style = book.style(border=(left, right, "thin", end), **MEISAI_KINDS[col["top_kind"]])
+                sheet.put(top_row, c, col["top"] if k == 0 else None, style)
+                sheet.put(top_row + 1, c, None, style)
+                sheet.merges.append("%s%d:%s%d" % (column_name(c), top_row + 1, column_name(c), top_row + 2))
+                continue
+            sheet.put(top_row, c, col["top"] if k == 0 else None,
+                      book.style(border=(left, right, "thin", None), **MEISAI_KINDS[col["top_kind"]]))
+            sheet.put(top_row + 1, c, col["bottom"] if k == 0 else None,
+                      book.style(border=(left, right, "hair", end), **MEISAI_KINDS[col["bottom_kind"]]))
+    return sheet
+
+
+def jisseki_meisai():
+    """実績入力明細表: the entry window's three tabs, one layout sheet each."""
+    book = Book(font_size=8)
+    meisai_sheet(book, "実績", "実績入力明細表", meisai_common() + [
+        mcol("上番;下番", 7, "**S_JOBAN", "**S_GEBAN", "time"),
+        mcol("請求区分", 18, "**G_S_KUBUN_CD", "**G_S_KUBUN_NAME", "text"),
+        mcol("休憩;時間", 6, "**S_KYUKEI_JIKAN", top_kind="hours", merged=True),
+        mcol("資機材", 9, "**S_BUZAI_KIN", top_kind="yen", merged=True),
+        mcol("請求;時間/金額", 11, "**S_GOKEI_JIKAN", "**S_GOKEI_KIN", "hours", "yen", group=True),
+        mcol("上番;下番", 7, "**K_JOBAN", "**K_GEBAN", "time"),
+        mcol("給与区分", 18, "**G_K_KUBUN_CD", "**G_K_KUBUN_NAME", "text"),
+        mcol("休憩;時間", 6, "**K_KYUKEI_JIKAN", top_kind="hours", merged=True),
+        mcol("他手当", 9, "**K_TEATE_OUT_KIN", top_kind="yen", merged=True),
+        mcol("給与;時間/金額", 11, "**K_GOKEI_JIKAN", "**K_GOKEI_KIN", "hours", "right", group=True),
+        mcol("備考", 37, "**BIKOU", top_kind="wrap", merged=True),
+    ], groups=((0, 4, ""), (5, 9, "請求"), (10, 14, "給与"), (15, 15, "")))
+    meisai_sheet(book, "請求明細", "実績入力明細表（請求）", meisai_common() + [
+        mcol("上番;下番", 7, "**S_JOBAN", "**S_GEBAN", "time"),
+        mcol("請求区分", 22, "**G_S_KUBUN_CD", "**G_S_KUBUN_NAME", "text"),
+        mcol("単価;単位", 11, "**S_TANKA", "**S_TANI", "yen", "center"),
+        mcol("休憩;時間", 6, "**S_KYUKEI_JIKAN", top_kind="hours", merged=True),
+        mcol("時間内;時間/金額", 13, "**S_KIHON_JIKAN", "**S_KIHON_KIN", "hours", "yen"),
+        mcol("時間外;時間/金額", 13, "**S_ZANGYO_JIKAN", "**S_ZANGYO_KIN", "hours", "yen"),
+        mcol("資機材", 10, "**S_BUZAI_KIN", top_kind="yen", merged=True),
+        mcol("合計;時間/金額", 13, "**S_GOKEI_JIKAN", "**S_GOKEI_KIN", "hours", "yen", group=True),
+        mcol("備考", 43, "**BIKOU", top_kind="wrap", merged=True),
+    ])
+    meisai_sheet(book, "給与明細", "実績入力明細表（給与）", meisai_common() + [
+        mcol("上番;下番", 7, "**K_JOBAN", "**K_GEBAN", "time"),
+        mcol("給与区分", 16, "**G_K_KUBUN_CD", "**G_K_KUBUN_NAME", "text"),
+        mcol("基本給", 11, "**K_TANI", top_kind="flag", merged=True),
+        mcol("休憩;時間", 6, "**K_KYUKEI_JIKAN", top_kind="hours", merged=True),
+        mcol("手当", 8, "**K_TEATE_IN_KIN", top_kind="yen", merged=True),
+        mcol("時間内;時間/金額", 11, "**K_KIHON_JIKAN", "**K_KIHON_KIN", "hours", "right"),
+        mcol("残業;時間/金額", 11, "**K_ZANGYO_JIKAN", "**K_ZANGYO_KIN", "hours", "right"),
+        mcol("深夜;時間/金額", 11, "**K_SHINYA_JIKAN", "**K_SHINYA_KIN", "hours", "right"),
+        mcol("休日;時間/金額", 11, "**K_KYUJITSU_JIKAN", "**K_KYUJITSU_KIN", "hours", "right"),
+        mcol("他手当", 8, "**K_TEATE_OUT_KIN", top_kind="yen", merged=True),
+        mcol("合計;時間/金額", 12, "**K_GOKEI_JIKAN", "**K_GOKEI_KIN", "hours", "right", group=True),
+        mcol("備考", 26, "**BIKOU", top_kind="wrap", merged=True),
+    ])
+    save(book, "jisseki_genba_meisai.xlsx")
+
 
 if __name__ == "__main__":
     customers()
@@ -600,3 +791,5 @@ if __name__ == "__main__":
     invoices()
     import make_payroll_templates
     make_payroll_templates.build()
+    jisseki_list()
+    jisseki_meisai()

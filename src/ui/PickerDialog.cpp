@@ -148,11 +148,18 @@ int PickerDialog::run()
         CB_COL->setCurrentIndex(!m_initialFilter.isEmpty() || saved < 0 || saved >= CB_COL->count() ? 0 : saved);
         applyFilterIme();
     }
-    {
-        const QSignalBlocker block(E_ID);
-        E_ID->setText(m_initialFilter);
+    bool positioned = false;
+    if (!m_initialCodeField.isEmpty() && !m_initialFilter.isEmpty()) {
+        reload();
+        positioned = m_list && m_list->isOpen() && m_list->locate(m_initialCodeField, Value(m_initialFilter));
     }
-    reload();
+    if (!positioned) {
+        {
+            const QSignalBlocker block(E_ID);
+            E_ID->setText(m_initialFilter);
+        }
+        reload();
+    }
     m_active = true;
     if (!m_initialFilter.isEmpty() && m_list && !m_list->isEmpty())
         m_grid->setFocus();

@@ -43,6 +43,13 @@ public:
 
     const PickerDef &def() const { return m_def; }
     void setInitialFilter(const QString &text) { m_initialFilter = text; }
+    // Opens the whole list on the row whose `field` equals `code`; without such a row the
+    // list is filtered by the code instead (shown in the filter edit).
+    void setInitialCode(const QString &field, const QString &code)
+    {
+        m_initialCodeField = field;
+        m_initialFilter = code;
+    }
     bool selected() const { return m_selected; }
     const QString &selectedValue() const { return m_selectedValue; }
 
@@ -81,6 +88,7 @@ private:
     QLabel *m_count;
     data::DataSet *m_list = nullptr;
     QString m_initialFilter;
+    QString m_initialCodeField;
     bool m_active = false;
     bool m_layoutLoaded = false;
     bool m_fitted = false;

@@ -1,11 +1,14 @@
 // Shows the work-record list and the entry window (all three tabs and the line windows)
 // on the sample company and saves a screenshot of each into the folder given as the
-// argument, at 1366 × 768. Run under a display (Xvfb) or offscreen to look at the windows.
+// argument, at 1366 × 768; prints the list and the three entry sheets through the windows'
+// print actions into PDF files beside them. Run under a display (Xvfb) or offscreen.
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "data/dataset/DataSet.h"
 #include "data/settings/Config.h"
 #include "data/settings/SettingsSandbox.h"
+#include "reports/PageOutput.h"
+#include "reports/ui/Fpreview_vb.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDatabase.h"
 #include "ui/Session.h"
@@ -61,12 +64,31 @@ int main(int argc, char *argv[])
     lookup.openAll();
     ui::Session session(config, dm, lookup);
     session.sampleMode = true;
+    // Every preview is saved as a PDF (and the first one photographed), then closed.
+    QString pdfName;
+    bool previewShot = false;
+    session.modalRunner = [&](QDialog &d) {
+        if (auto *preview = qobject_cast<reports::TF_preview_vb *>(&d)) {
+            reports::exportPdf(preview->document(), QDir(folder).filePath(pdfName + QStringLiteral(".pdf")));
+            qInfo("%s: %d pages", qPrintable(pdfName), preview->PageCount());
+            if (!previewShot) {
+                previewShot = true;
+                preview->resize(1366, 768);
+                preview->show();
+                save(preview, folder, QStringLiteral("jisseki_preview"));
+                preview->hide();
+            }
+        }
+        return int(QDialog::Rejected);
+    };
 
     TF_jisseki_genba list;
     list.resize(1366, 768);
     list.show();
     list.reload();
     save(&list, folder, QStringLiteral("jisseki_genba_list"));
+    pdfName = QStringLiteral("sheet_jisseki_genba");
+    list.A_PRINT->trigger();
 
     // The site with the most records of the month.
     data::DataSet &rows = list.list();
@@ -86,6 +108,12 @@ int main(int argc, char *argv[])
         entry.tabs()->setCurrentIndex(tab);
         entry.grid(entry::Tab(tab))->setFocus();
         save(&entry, folder, QString::fromLatin1(names[tab]));
+    }
+    const char *sheets[] = {"sheet_meisai_1_both", "sheet_meisai_2_billing", "sheet_meisai_3_pay"};
+    for (int tab = 0; tab < 3; ++tab) {
+        entry.tabs()->setCurrentIndex(tab);
+        pdfName = QString::fromLatin1(sheets[tab]);
+        entry.A_PRINT->trigger();
     }
     entry.tabs()->setCurrentIndex(0);
     entry.A_TEATE->trigger();

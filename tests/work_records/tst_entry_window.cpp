@@ -2,6 +2,9 @@
 // are stored exactly as the engine computes them, refusals keep the cell's value, row
 // management, a save that loses to another desk keeps every edit, and the leaving questions.
 #include "EntryWindowFixture.h"
+#include "SheetCells.h"
+#include "reports/ui/Fpreview_vb.h"
+#include "ui/PickerDialog.h"
 #include "work_records/ui/Fjisseki_genba_lines.h"
 
 #include "data/dataset/DataSetModel.h"
@@ -9,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace tamarack;
 using namespace tamarack::work_records;
@@ -405,6 +409,104 @@ private slots:
         QCOMPARE(s->messages.last(), u"confirm:選択している手当を削除してよろしいですか？"_s);
         QCOMPARE(lines.recordCount(), 0);
         QVERIFY(r.field(J::K_TEATE_KIN).isNull());
+    }
+
+    // Print takes the current tab's sheet to the preview, posting the row being edited
+    // first; the current record stays current.
+    void printsTheCurrentTabsSheet()
+    {
+        auto w = s->open();
+        QVERIFY(w);
+        addRows(*w, {u"101"_s, u"102"_s, u"103"_s});
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        r.moveTo(1);
+        const QString current = r.field(J::JISSEKI_ID).asText();
+        QVERIFY(r.field(J::BIKOU).setText(u"要確認"_s));
+        QVERIFY(r.isEditing());
+        const QStringList captions{u"実績"_s, u"請求明細"_s, u"給与明細"_s};
+        for (int tab = 0; tab < 3; ++tab) {
+            w->tabs()->setCurrentIndex(tab);
+            QString caption, remark, guard;
+            int pages = 0;
+            s->scripts << [&](QDialog &d) {
+                auto &preview = static_cast<reports::TF_preview_vb &>(d);
+                caption = preview.panel[1]->text();
+                pages = preview.PageCount();
+                remark = test::shown(preview.document(), 0, u"**BIKOU"_s, 2);
+                guard = test::shown(preview.document(), 0, u"**SYAIN_CD"_s, 4);
+                return int(QDialog::Rejected);
+            };
+            s->dialogs.clear();
+            w->A_PRINT->trigger();
+            QCOMPARE(s->dialogs, QStringList{u"F_preview_vb"_s});
+            QCOMPARE(caption, captions[tab]);
+            QCOMPARE(pages, 1);
+            QCOMPARE(remark, u"要確認"_s);
+            QCOMPARE(guard, u"103"_s);
+            QVERIFY(!r.isEditing());
+            QCOMPARE(r.field(J::JISSEKI_ID).asText(), current);
+        }
+        QVERIFY2(s->messages.entries.isEmpty(), qPrintable(s->messages.last()));
+        w->dm().discard();
+    }
+
+    // The "…" button of a code column opens its list as F4 does: the whole list on the
+    // row's code, or the list filtered by a typed code no row has. A choice is written and
+    // the cursor moves on; closing without one changes nothing.
+    void pickerButtonOpensTheListOnTheCode()
+    {
+        auto w = s->open();
+        addRows(*w, {u"101"_s});
+        EntryGrid *g = w->grid(Tab::Both);
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        int column = -1;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->fieldOfColumn(c) == u"G_S_KUBUN_ID")
+                column = c;
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, column));
+        QApplication::processEvents();
+        QVERIFY(g->pickerButton()->isVisible());
+
+        struct Seen { int rows = -1; QString current, filter; };
+        const auto look = [](QDialog &d, Seen &seen) {
+            auto &picker = static_cast<ui::PickerDialog &>(d);
+            data::DataSet *list = picker.grid()->dataSet();
+            seen = {list->recordCount(), list->isEmpty() ? QString() : list->field(u"G_S_KUBUN_CD").asText(), picker.E_ID->text()};
+        };
+        // On the row's code "01": all four categories, "02" chosen.
+        Seen seen;
+        s->scripts << [&](QDialog &d) {
+            look(d, seen);
+            auto &picker = static_cast<ui::PickerDialog &>(d);
+            if (picker.grid()->dataSet()->locate(u"G_S_KUBUN_CD", Value(u"02"_s)))
+                emit picker.grid()->rowActivated();
+            return d.result();
+        };
+        QTest::mouseClick(g->pickerButton(), Qt::LeftButton);
+        QCOMPARE(s->dialogs, QStringList{u"F_g_s_kubun_list"_s});
+        QCOMPARE(seen.rows, 4);
+        QCOMPARE(seen.current, u"01"_s);
+        QCOMPARE(seen.filter, QString());
+        QCOMPARE(r.field(J::G_S_KUBUN_ID).asText(), test::key(2));
+        QCOMPARE(g->currentField(), u"S_KYUKEI_JIKAN"_s);
+
+        // A typed code no category has: the list filtered by it; closed without a choice.
+        g->setCurrentIndex(g->model()->index(0, column));
+        QTest::keyClick(g, '9');
+        auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(edit);
+        s->scripts << [&](QDialog &d) {
+            look(d, seen);
+            return int(QDialog::Rejected);
+        };
+        QTest::mouseClick(g->pickerButton(), Qt::LeftButton);
+        QCOMPARE(s->dialogs.size(), 2); // the typed text was not written (no list for it)
+        QCOMPARE(seen.rows, 0);
+        QCOMPARE(seen.filter, u"9"_s);
+        QCOMPARE(r.field(J::G_S_KUBUN_ID).asText(), test::key(2));
+        QVERIFY2(s->messages.entries.isEmpty(), qPrintable(s->messages.last()));
+        w->dm().discard();
     }
 };
 

@@ -1,6 +1,8 @@
 // The work-record site list on a real database: the two views, the period's counts and
 // totals, the month steps, the search, opening the entry window and deleting a range.
 #include "EntryWindowFixture.h"
+#include "SheetCells.h"
+#include "reports/ui/Fpreview_vb.h"
 #include "work_records/ui/Fjisseki_genba.h"
 #include "work_records/ui/Fjisseki_genba_sql.h"
 #include "ui/DateField.h"
@@ -192,6 +194,30 @@ private slots:
         QVERIFY(!data.JISSEKI_GENBA_DELETE(test::key(1), QDate(2013, 7, 1), QDate(2013, 7, 31)));
         open.rollback();
         QCOMPARE(count(*s, u"SELECT COUNT(*) FROM T_JISSEKI"_s), 3);
+    }
+
+    // Print shows the list as listed in the preview; the current site stays current.
+    void printShowsTheListAndKeepsTheSite()
+    {
+        open();
+        QVERIFY(w->list().locate(u"GENBA_CD", Value(u"002"_s)));
+        QString caption, period, second;
+        int pages = 0;
+        s->scripts << [&](QDialog &d) {
+            auto &preview = static_cast<reports::TF_preview_vb &>(d);
+            caption = preview.panel[1]->text();
+            pages = preview.PageCount();
+            period = test::shown(preview.document(), 0, u"**KIKAN"_s);
+            second = test::shown(preview.document(), 0, u"**GENBA_CD"_s, 1);
+            return int(QDialog::Rejected);
+        };
+        w->A_PRINT->trigger();
+        QCOMPARE(s->dialogs, QStringList{u"F_preview_vb"_s});
+        QCOMPARE(caption, u"実績一覧表"_s);
+        QCOMPARE(pages, 1);
+        QCOMPARE(period, u"2013/07/01～2013/07/31"_s);
+        QCOMPARE(second, u"002"_s);
+        QCOMPARE(w->list().field(u"GENBA_CD").asText(), u"002"_s);
     }
 };
 

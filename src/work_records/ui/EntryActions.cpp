@@ -92,10 +92,7 @@ void TF_jisseki_genba_sub::connectActions()
     connect(A_BUZAI, &QAction::triggered, this, [this] { m_buzai->showLines(); });
     connect(A_GENBA_INFO, &QAction::triggered, this, [this] { openSiteEditor(); });
     connect(A_SYAIN_INFO, &QAction::triggered, this, [this] { openGuardEditor(); });
-    connect(A_PRINT, &QAction::triggered, this, [this] {
-        if (printSheet && postRecord())
-            printSheet(*this, entry::Tab(PC_JISSEKI->currentIndex()));
-    });
+    connect(A_PRINT, &QAction::triggered, this, [this] { printSheet(); });
     connect(A_PAGE_LEFT, &QAction::triggered, this, [this] {
         if (PC_JISSEKI->currentIndex() > 0)
             PC_JISSEKI->setCurrentIndex(PC_JISSEKI->currentIndex() - 1);
@@ -104,7 +101,6 @@ void TF_jisseki_genba_sub::connectActions()
         if (PC_JISSEKI->currentIndex() < PC_JISSEKI->count() - 1)
             PC_JISSEKI->setCurrentIndex(PC_JISSEKI->currentIndex() + 1);
     });
-    A_PRINT->setEnabled(bool(printSheet));
 
     // Tool bar: insert, copy, delete, materials, allowances, copy from above, recalculation,
     // site, guard, print.
@@ -176,7 +172,7 @@ void TF_jisseki_genba_sub::openPicker()
     QString text;
     if (auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget()); edit && g->isAncestorOf(edit)) {
         text = edit->text().trimmed().toUpper();
-        g->setFocus(); // closes the editor without writing: the picker's choice is what counts
+        g->discardEditor(edit); // the list's choice is what counts
     } else if (!records.isEmpty()) {
         text = records.field(field).text();
     }

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 
 namespace tamarack::work_records::entry {
 
@@ -165,6 +166,83 @@ EntryGrid::EntryGrid(DM_db_jisseki &dm, Tab tab, QWidget *parent)
         m_lastCommitRefused = true;
         emit refused(message);
     });
+
+    // The button takes no focus, and it lies on the grid without being its child: a click
+    // on a child would focus the grid and write the text being typed, which the list needs.
+    m_pickerButton = new QToolButton;
+    m_pickerButton->setObjectName(QStringLiteral("B_LIST"));
+    m_pickerButton->setText(QStringLiteral("…"));
+    m_pickerButton->setFocusPolicy(Qt::NoFocus);
+    m_pickerButton->setCursor(Qt::ArrowCursor);
+    m_pickerButton->hide();
+    connect(m_pickerButton, &QToolButton::clicked, this, [this] { emit pickerRequested(); });
+    for (QScrollBar *bar : {horizontalScrollBar(), verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] { placePickerButton(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { placePickerButton(); });
+    connect(dataModel(), &QAbstractItemModel::modelReset, this, [this] { placePickerButton(); });
+    connect(dataModel(), &QAbstractItemModel::dataChanged, this, [this] { placePickerButton(); });
+}
+
+void EntryGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    ui::DataGrid::currentChanged(current, previous);
+    placePickerButton();
+}
+
+void EntryGrid::updateGeometries()
+{
+    ui::DataGrid::updateGeometries();
+    placePickerButton();
+}
+
+EntryGrid::~EntryGrid()
+{
+    delete m_pickerButton;
+}
+
+void EntryGrid::showEvent(QShowEvent *event)
+{
+    ui::DataGrid::showEvent(event);
+    placePickerButton();
+}
+
+void EntryGrid::hideEvent(QHideEvent *event)
+{
+    ui::DataGrid::hideEvent(event);
+    if (m_pickerButton)
+        m_pickerButton->hide();
+}
+
+void EntryGrid::placePickerButton()
+{
+    if (!m_pickerButton)
+        return;
+    const QModelIndex index = currentIndex();
+    data::DataSet *ds = dataSet();
+    if (!parentWidget() || !isVisible() || !index.isValid() || !ds || ds->isEmpty() || !hasPicker(fieldOfColumn(index.column()))
+        || isSubtotalRow(index.row())) {
+        m_pickerButton->hide();
+        return;
+    }
+    if (m_pickerButton->parentWidget() != parentWidget())
+        m_pickerButton->setParent(parentWidget());
+    // A frozen column's cell is drawn by the view laid over the grid's left edge.
+    QRect cell;
+    auto *frozen = findChild<QTableView *>(QStringLiteral("FrozenColumns"));
+    if (frozen && frozen->isVisible() && horizontalHeader()->visualIndex(index.column()) < m_frozenCount)
+        cell = QRect(frozen->viewport()->mapTo(this, frozen->visualRect(index).topLeft()), frozen->visualRect(index).size());
+    else
+        cell = QRect(viewport()->mapTo(this, visualRect(index).topLeft()), visualRect(index).size());
+    const QRect area(viewport()->mapTo(this, QPoint(0, 0)), viewport()->size());
+    const int width = qMin(18, cell.width() / 2);
+    const QRect button(cell.right() - width, cell.top() + 1, width, cell.height() - 2);
+    if (!area.intersects(button) || !area.contains(button.center())) {
+        m_pickerButton->hide();
+        return;
+    }
+    m_pickerButton->setGeometry(QRect(mapTo(parentWidget(), button.topLeft()), button.size()));
+    m_pickerButton->show();
+    m_pickerButton->raise();
 }
 
 QString EntryGrid::currentField() const
@@ -277,6 +355,13 @@ void EntryGrid::submitEditor(QWidget *editor)
     setFocus();
     if (!refused)
         enter(text.trimmed().isEmpty() || text == EmptyTimeMask);
+}
+
+void EntryGrid::discardEditor(QWidget *editor)
+{
+    // Once closed, the editor is no longer the cell's: losing the focus writes nothing.
+    closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    setFocus();
 }
 
 void EntryGrid::enter(bool editorWasEmpty)

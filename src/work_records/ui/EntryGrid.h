@@ -4,6 +4,8 @@
 #include "work_records/ui/EntryColumns.h"
 
 #include <QAbstractItemDelegate>
+#include <QPointer>
+#include <QToolButton>
 
 namespace tamarack::work_records {
 
@@ -19,6 +21,7 @@ class EntryGrid : public ui::DataGrid {
     Q_OBJECT
 public:
     EntryGrid(DM_db_jisseki &dm, Tab tab, QWidget *parent = nullptr);
+    ~EntryGrid() override;
 
     DM_db_jisseki &dm() const { return m_dm; }
     QString currentField() const;
@@ -33,9 +36,15 @@ public:
     bool isSubtotalRow(int row) const;
     // Enter in a cell editor: writes the text, then moves on unless it was refused.
     void submitEditor(QWidget *editor);
+    // Closes the cell editor without writing its text (a list's choice replaces it).
+    void discardEditor(QWidget *editor);
+
+    // The "…" button of a column with a list, shown at the right end of its current cell.
+    QToolButton *pickerButton() const { return m_pickerButton; }
 
 signals:
     void refused(const QString &message);
+    void pickerRequested(); // the "…" button was pressed
 
 protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
@@ -43,10 +52,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void commitData(QWidget *editor) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void updateGeometries() override;
 
 private:
     void enter(bool editorWasEmpty);
     void appendRow();
+    void placePickerButton();
 
     static constexpr int FrozenCount = 2; // the date and the guard stay in place
 
@@ -55,6 +69,7 @@ private:
     bool m_committing = false;
     bool m_lastCommitRefused = false;
     bool m_linesActive = false;
+    QPointer<QToolButton> m_pickerButton; // owned here until the grid's parent takes it
 };
 
 } // namespace entry

@@ -8,6 +8,7 @@
 #include "db/DbError.h"
 #include "masters/ui/Fgenba_list.h"
 #include "masters/ui/Fgenba_sub.h"
+#include "reports/ui/Fpreview_vb.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
 #include "ui/Guarded.h"
@@ -15,6 +16,7 @@
 #include "ui/Session.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowState.h"
+#include "work_records/report/Fap_jisseki.h"
 #include "work_records/ui/Fjisseki_genba_sql.h"
 #include "work_records/ui/Fjisseki_genba_sub.h"
 #include "work_records/ui/SiteWord.h"
@@ -39,7 +41,6 @@ std::function<std::optional<QString>(QWidget *)> TF_jisseki_genba::pickSite = []
         return std::nullopt;
     return picker.selectedValue();
 };
-std::function<void(TF_jisseki_genba &)> TF_jisseki_genba::printList;
 std::function<bool(QWidget *, const QString &, QDate, QDate)> TF_jisseki_genba::runEntry =
     [](QWidget *parent, const QString &genbaId, QDate from, QDate to) {
         TF_jisseki_genba_sub window(genbaId, from, to, parent);
@@ -98,7 +99,6 @@ TF_jisseki_genba::TF_jisseki_genba(QWidget *parent)
     A_PRINT = ui::makeAction(this, QStringLiteral("A_PRINT"), QStringLiteral("印刷"), Qt::Key_F11, QStringLiteral("印刷プレビューを実行します。"));
     A_PAGE_LEFT = ui::makeAction(this, QStringLiteral("A_PAGE_LEFT"), QString(), QKeySequence(Qt::SHIFT | Qt::Key_Left));
     A_PAGE_RIGHT = ui::makeAction(this, QStringLiteral("A_PAGE_RIGHT"), QString(), QKeySequence(Qt::SHIFT | Qt::Key_Right));
-    A_PRINT->setEnabled(bool(printList));
 
     addToolAction(A_ZENGETSU, QStringLiteral("前月(&P)"));
     addToolAction(A_YOKUGETSU, QStringLiteral("翌月(&N)"));
@@ -173,10 +173,7 @@ TF_jisseki_genba::TF_jisseki_genba(QWidget *parent)
             reload();
     });
     connect(A_GENBA_INFO, &QAction::triggered, this, [this] { openSiteEditor(); });
-    connect(A_PRINT, &QAction::triggered, this, [this] {
-        if (printList && list().isOpen())
-            printList(*this);
-    });
+    connect(A_PRINT, &QAction::triggered, this, [this] { printList(); });
 
     const QDate today = ui::Session::current().today();
     E_S_DATE->setDate(monthStart(today));
@@ -252,6 +249,27 @@ void TF_jisseki_genba::shiftMonth(int months)
     E_S_DATE->setDate(start);
     E_E_DATE->setDate(start.addMonths(1).addDays(-1));
     reload();
+}
+
+void TF_jisseki_genba::printList()
+{
+    QDate from, to;
+    if (!list().isOpen() || !readPeriod(from, to))
+        return;
+    const Value site = list().isEmpty() ? Value() : list().field(u"GENBA_ID").value();
+    {
+        data::ControlsFreeze freeze(list());
+        TF_ap_jisseki ap;
+        ap.setKind(sheet_kinds::SiteList);
+        reports::runReport(
+            [&] {
+                ap.A_JISSEKI_GENBA(list(), from, to, siteWord());
+                return ap.A_AFTER_SYORI();
+            },
+            ap.kind().caption, ui::messages(), this);
+    }
+    if (!site.isNull())
+        list().locate(u"GENBA_ID", site);
 }
 
 void TF_jisseki_genba::loadList()

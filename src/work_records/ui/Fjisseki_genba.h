@@ -30,8 +30,6 @@ public:
     static std::function<std::optional<QString>(QWidget *parent)> pickSite;
     // Runs the entry window for a site and period; true when it committed. Tests replace it.
     static std::function<bool(QWidget *parent, const QString &genbaId, QDate from, QDate to)> runEntry;
-    // Prints the list as shown, wired where the report module is.
-    static std::function<void(TF_jisseki_genba &window)> printList;
 
     data::DataSet &list() { return m_data.CDS_Q_JISSEKI_GENBA; }
     JissekiGenbaList &listData() { return m_data; }
@@ -53,6 +51,8 @@ public:
     bool readPeriod(QDate &from, QDate &to);
     void reload(const QString &keepSite = {});
     void shiftMonth(int months);
+    // A_PRINT: the list as shown, as 実績一覧表 in the preview; the current site stays current.
+    void printList();
 
 protected:
     void loadList() override;

@@ -275,7 +275,7 @@ void LinesWindow::pick()
         auto picker = masters::createSimplePicker(teate ? masters::SimpleMaster::Teate : masters::SimpleMaster::Buzai, this);
         if (teate)
             picker->setKind(words::PerDayAllowance.toString());
-        picker->setInitialFilter(text.toUpper());
+        picker->setInitialCode(teate ? QStringLiteral("TEATE_CD") : QStringLiteral("BUZAI_CD"), text.trimmed().toUpper());
         picker->run();
         if (!picker->selected() || picker->selectedValue().isEmpty())
             return;

@@ -29,13 +29,17 @@ namespace tamarack::work_records {
 
 std::function<std::optional<QString>(QWidget *, const QString &)> TF_jisseki_genba_sql::pickCustomerCode =
     [](QWidget *parent, const QString &code) -> std::optional<QString> {
-    const QString chosen = masters::pickCustomerCode(parent, code);
-    return chosen.isEmpty() ? std::nullopt : std::optional<QString>(chosen);
+    masters::TF_cust_list picker(parent);
+    picker.setInitialCode(QStringLiteral("CUST_CD"), code.trimmed().toUpper());
+    picker.run();
+    if (!picker.selected() || picker.selectedValue().isEmpty())
+        return std::nullopt;
+    return ui::Session::current().lookup.CDS_T_CUSTMOR().lookup(u"CUST_ID", Value(picker.selectedValue()), u"CUST_CD").toText();
 };
 std::function<std::optional<QString>(QWidget *, const QString &)> TF_jisseki_genba_sql::pickSiteCode =
     [](QWidget *parent, const QString &code) -> std::optional<QString> {
     masters::TF_genba_list picker(parent);
-    picker.setInitialFilter(code.toUpper());
+    picker.setInitialCode(QStringLiteral("GENBA_CD"), code.trimmed().toUpper());
     picker.run();
     if (!picker.selected() || picker.selectedValue().isEmpty())
         return std::nullopt;

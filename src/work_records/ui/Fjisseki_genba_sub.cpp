@@ -66,7 +66,6 @@ std::function<bool(QWidget *parent, const QString &syainId)> TF_jisseki_genba_su
         editor.run();
         return editor.saved();
     };
-std::function<void(TF_jisseki_genba_sub &window, entry::Tab tab)> TF_jisseki_genba_sub::printSheet;
 
 TF_jisseki_genba_sub::TF_jisseki_genba_sub(const QString &genbaId, QDate from, QDate to, QWidget *parent)
     : QDialog(parent), m_genbaId(genbaId), m_from(from), m_to(to)
@@ -126,6 +125,7 @@ void TF_jisseki_genba_sub::buildLayout()
         if (tab == Tab::Pay)
             PC_JISSEKI->setTabToolTip(index, QStringLiteral("給与の明細を入力します。"));
         grid->loadLayout(ui::gridLayoutPath(WindowName + QString::number(int(tab) + 1)));
+        connect(grid, &EntryGrid::pickerRequested, this, [this] { openPicker(); });
         connect(grid, &EntryGrid::refused, this, [](const QString &why) {
             if (why.isEmpty())
                 return;

@@ -71,9 +71,8 @@ public:
     QAction *A_PAGE_LEFT;
     QAction *A_PAGE_RIGHT;
 
-    // The print of the current tab's sheet, wired where the report module is.
-    static std::function<void(TF_jisseki_genba_sub &window, entry::Tab tab)> printSheet;
-
+    // A_PRINT: the current tab's entry sheet in the preview; the current record stays current.
+    void printSheet();
     void commit();     // A_COMMIT
     void cancelEdit(); // A_CANCEL
     void done(int result) override;

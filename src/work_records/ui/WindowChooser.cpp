@@ -13,14 +13,12 @@
 
 namespace tamarack::work_records {
 
-std::function<std::optional<QString>(QWidget *parent, const QString &searchText)> WindowChooser::pickSyain =
-    masters::pickEmployeeKey;
-
 namespace {
 
-std::optional<QString> picked(ui::PickerDialog &picker, const QString &searchText)
+// The list opens on the row with the code when there is one, else filtered by it.
+std::optional<QString> picked(ui::PickerDialog &picker, const QString &codeField, const QString &searchText)
 {
-    picker.setInitialFilter(searchText);
+    picker.setInitialCode(codeField, searchText.trimmed().toUpper());
     picker.run();
     if (picker.selected() && !picker.selectedValue().isEmpty())
         return picker.selectedValue();
@@ -39,10 +37,17 @@ std::optional<QString> simple(masters::SimpleMaster master, const QString &kind,
     }
     auto picker = masters::createSimplePicker(master, parent);
     picker->setKind(kind);
-    return picked(*picker, searchText);
+    return picked(*picker, master == masters::SimpleMaster::Teate ? QStringLiteral("TEATE_CD") : QStringLiteral("BUZAI_CD"),
+                  searchText);
 }
 
 } // namespace
+
+std::function<std::optional<QString>(QWidget *parent, const QString &searchText)> WindowChooser::pickSyain =
+    [](QWidget *parent, const QString &searchText) {
+        masters::TF_syain_list picker(parent);
+        return picked(picker, QStringLiteral("SYAIN_CD"), searchText);
+    };
 
 std::optional<QString> WindowChooser::chooseSyain(const QString &searchText)
 {
@@ -56,7 +61,7 @@ std::optional<QString> WindowChooser::chooseGSKubun(const QString &genbaId, cons
     ui::WaitCursor wait;
     masters::TF_g_s_kubun_list picker(genbaId, m_parent);
     wait.restore();
-    return picked(picker, searchText);
+    return picked(picker, QStringLiteral("G_S_KUBUN_CD"), searchText);
 }
 
 std::optional<QString> WindowChooser::chooseGKKubun(const QString &genbaId, const QString &searchText)
@@ -64,7 +69,7 @@ std::optional<QString> WindowChooser::chooseGKKubun(const QString &genbaId, cons
     ui::WaitCursor wait;
     masters::TF_g_k_kubun_list picker(genbaId, m_parent);
     wait.restore();
-    return picked(picker, searchText);
+    return picked(picker, QStringLiteral("G_K_KUBUN_CD"), searchText);
 }
 
 std::optional<QString> WindowChooser::chooseTeate(const QString &searchText)
