@@ -244,8 +244,9 @@ int main(int argc, char **argv)
         filler.document().streamPagesTo([](const reports::Sheet &, const reports::StyleTable &) {});
         filler.A_SEIKYUSYO_IKKATSU(selection);
     });
-    out << "of it opening the invoices about " << openMs << " ms, filling the pages about " << (fillMs - openMs)
-        << " ms, painting the PDF about " << (pdfMs - fillMs) << " ms" << Qt::endl;
+    // Filling alone is smaller than the noise of two runs, so the two figures are printed, not subtracted.
+    out << "of it opening the invoices alone about " << openMs << " ms, opening and filling without painting about "
+        << fillMs << " ms, painting the PDF about " << (pdfMs - fillMs) << " ms" << Qt::endl;
     out << "invoice PDF: " << pdfMs << " ms for " << Printed << " invoices, " << pages << " pages, "
         << QString::number(QFileInfo(pdfPath).size() / 1024.0 / 1024.0, 'f', 1) << " MB (goal 2000 ms); peak memory "
         << QString::number(statusMb("VmHWM") - beforePdfMb, 'f', 1) << " MB beyond the memory in use before it"

@@ -4,6 +4,7 @@
 #include "data/settings/Config.h"
 #include "data/settings/WindowSettings.h"
 #include "db/Statement.h"
+#include "payroll/ui/StatementChoiceColumns.h"
 #include "ui/DataGrid.h"
 #include "ui/Guarded.h"
 #include "ui/Session.h"
@@ -104,13 +105,7 @@ TF_kyuyo_csv::TF_kyuyo_csv(const QString &listSql, const data::Params &params, Q
     m_grid = new ui::DataGrid(page1);
     m_grid->setObjectName(u"DBG_KYUYO"_s);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setDataSet(&m_statements,
-                       {{u"CHOICE"_s, u"選択"_s, 36}, {u"KYUYO_DATE"_s, u"発行日"_s, 80}, {u"KYUYO_NO"_s, u"給与No"_s, 70},
-                        {u"SYAIN_NAME"_s, u"隊員"_s, 120}, {u"KIHON_HOU"_s, u"計算\n方法"_s, 40},
-                        {u"SHIKYU_KUBUN"_s, u"支給\n区分"_s, 55}, {u"S_DATE"_s, u"自"_s, 80}, {u"E_DATE"_s, u"至"_s, 80},
-                        {u"SYUKKIN_DAY"_s, u"日\n数"_s, 32}, {u"KAZEI_KEI"_s, u"課税合計"_s, 80},
-                        {u"HIKAZEI_KEI"_s, u"非課税"_s, 70}, {u"SHIKYU_KEI"_s, u"総支給額"_s, 80},
-                        {u"KOJO_KEI"_s, u"控除"_s, 70}, {u"SASHIHIKI_KEI"_s, u"差引金額"_s, 80}, {u"BIKOU2"_s, u"覚書"_s, 160}});
+    m_grid->setDataSet(&m_statements, statementChoiceColumns());
     m_grid->setFrozenColumns(4);
     A_SELECT = ui::makeAction(this, u"A_SELECT"_s, u"選択(&S)"_s, {}, u"選択・非選択を切替えます。"_s);
     A_ALL_ON = ui::makeAction(this, u"A_ALL_ON"_s, u"すべて選択(&A)"_s, {}, u"すべての隊員を選択します。"_s);
