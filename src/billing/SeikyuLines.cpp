@@ -26,6 +26,20 @@ std::vector<int> contentColumns(const DataSet &ds)
     return columns;
 }
 
+// The row of the key in the dataset as it stands (row ids do not survive a filter change).
+void moveToKey(DataSet &ds, const Value &key)
+{
+    for (int i = 0; i < ds.recordCount(); ++i)
+        if (ds.rowAt(i).field(1).value() == key) {
+            // After a filter change a move to the index the cursor had before can be taken
+            // as no move at all: step through another row.
+            if (ds.recordCount() > 1)
+                ds.moveTo(i == 0 ? 1 : 0);
+            ds.moveTo(i);
+            return;
+        }
+}
+
 std::vector<Value> contentsOf(DataSet &ds, int index, const std::vector<int> &columns)
 {
     std::vector<Value> values;
@@ -59,13 +73,13 @@ void DM_db_seikyu::insertLine(DataSet &ds)
     }
     const bool heading = &ds == &CDS_S_MIDASHI;
     const bool filtered = ds.isFiltered();
-    const data::RowId at = ds.currentRowId();
+    const Value at = ds.field(1).value();
     const std::vector<int> columns = contentColumns(ds);
     {
         ScopedFlag quiet(m_syukei); // roll-ups and line filters once at the end
         if (filtered)
             ds.setFiltered(false);
-        ds.moveToRow(at);
+        moveToKey(ds, at);
         const int start = ds.currentIndex();
         std::vector<Value> held = contentsOf(ds, start, columns);
 
@@ -94,7 +108,7 @@ void DM_db_seikyu::insertLine(DataSet &ds)
         writeContents(ds, columns, held);
         if (filtered)
             ds.setFiltered(true);
-        ds.moveToRow(at);
+        moveToKey(ds, at);
     }
     if (heading) {
         showLinesOfCurrentHeading();

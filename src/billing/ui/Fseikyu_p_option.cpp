@@ -135,7 +135,11 @@ TF_seikyu_p_option::TF_seikyu_p_option(data::DataSet &invoice, const QString &si
         writeChoices();
         accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The lists edit the invoice row directly: they stay changed on cancel too.
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        m_binder->storeAll();
+        reject();
+    });
 }
 
 void TF_seikyu_p_option::writeChoices()
