@@ -340,7 +340,8 @@ void TF_seikyu_sub::printOptions()
 void TF_seikyu_sub::openCustomer()
 {
     const QString custId = m_dm.CDS_SEIKYU.field(u"CUST_ID").asText();
-    if (!A_CUST_INFO->isEnabled() || custId.isEmpty())
+    ui::Session &session = ui::Session::current();
+    if ((session.actionEnabled && !session.actionEnabled(u"A_M_CUSTMOR"_s)) || custId.isEmpty())
         return;
     masters::TF_custmor_sub editor(this);
     editor.setKey(custId);
@@ -352,7 +353,10 @@ void TF_seikyu_sub::openCustomer()
 void TF_seikyu_sub::openSite()
 {
     data::DataSet &headings = m_dm.CDS_S_MIDASHI;
-    if (!A_GENBA_INFO->isEnabled() || headings.isEmpty() || headings.field(u"GENBA_ID").asText().isEmpty())
+    // Checked here too: the grid actions are enabled by the focus, not by the rights.
+    ui::Session &session = ui::Session::current();
+    if ((session.actionEnabled && !session.actionEnabled(u"A_M_GENBA"_s)) || headings.isEmpty()
+        || headings.field(u"GENBA_ID").asText().isEmpty())
         return;
     masters::TF_genba_sub editor(this);
     editor.setKey(headings.field(u"GENBA_ID").asText());
