@@ -8,6 +8,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace tamarack { class MessageSink; }
 namespace tamarack::db { class Connection; class Statement; }
@@ -60,6 +61,14 @@ public:
     void buzaiRollUp();
     void CALC_S_TOTAL();
 
+    // A line ahead of the current heading: the contents from there on move one row down, the
+    // keys stay, and each heading's lines follow it. (The man-day and material branches are
+    // not reliable yet while those datasets are filtered; the editor offers headings only.)
+    void insertLine(data::DataSet &ds);
+    // Swaps the current heading with the one step rows away (-1 up, 1 down) and stays on it;
+    // false where there is no such neighbour.
+    bool moveHeading(int step);
+
     // Saves the four datasets in one transaction; refused while the connection has one open.
     // On failure nothing is written and every change stays pending.
     bool SEIKYU_COMMIT(QString *error = nullptr);
@@ -89,6 +98,7 @@ private:
     RoundingMode rounding();
     Value company(const char16_t *column);
     void postAll();
+    void writeContents(data::DataSet &ds, const std::vector<int> &columns, const std::vector<Value> &values);
 
     // aggregation steps (SeikyuSyukei.cpp)
     void addHeadingsOfSites(const QString &custId, const Value &from, const Value &to);

@@ -143,6 +143,8 @@ int main(int argc, char *argv[])
         editor.tabs()->setCurrentIndex(0);
         shotName = u"F_seikyu_syukei_choice"_qs;
         editor.A_SYUKEI->trigger();
+        shotName = u"F_seikyu_p_option"_qs;
+        editor.A_CONFIG->trigger();
         return int(QDialog::Rejected);
     };
     list->A_LOAD->trigger();

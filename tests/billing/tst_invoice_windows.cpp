@@ -11,6 +11,8 @@
 #include "reports/ui/Flabel.h"
 #include "reports/ui/Fpreview_vb.h"
 #include "billing/ui/Fseikyu_sub.h"
+#include "billing/ui/Fseikyu_p_option.h"
+#include "work_records/ui/Fjisseki_genba.h"
 #include "ui/FieldBinder.h"
 #include "db/Transaction.h"
 #include "ui/DataGrid.h"
@@ -24,7 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 
 using namespace tamarack;
 using billing::TF_seikyu;
@@ -90,6 +94,83 @@ void typeInto(QDialog &d, const char *field, const QString &text)
     QVERIFY(edit);
     edit->setText(text);
     editor.binder()->storeAll();
+}
+
+// The editor of customer 001's invoice (the session filled before the list opened) (two headings, 東和ビル with several lines) after
+// the month's batch; `script` runs inside it.
+void editInvoiceOf001(test::UiSession &s, TF_seikyu &w, const std::function<void(TF_seikyu_sub &)> &script)
+{
+    w.show();
+    s.scripts << batchScript(u"20"_qs, true, true);
+    w.A_IKKATSU->trigger();
+    w.CDS_Q_SEIKYU().locate(u"CUST_CD", Value(u"001"_qs));
+    s.messages.clear();
+    s.scripts << [&](QDialog &d) {
+        auto &editor = static_cast<TF_seikyu_sub &>(d);
+        d.show();
+        d.activateWindow();
+        script(editor);
+        return d.result();
+    };
+    w.A_LOAD->trigger();
+}
+
+void focusGrid(TF_seikyu_sub &editor, const QString &grid)
+{
+    ui::DataGrid *g = editor.grid(grid);
+    QTabWidget *tabs = editor.tabs();
+    for (int i = 0; tabs && i < tabs->count(); ++i)
+        if (tabs->widget(i)->isAncestorOf(g))
+            tabs->setCurrentIndex(i);
+    g->setFocus();
+    QApplication::processEvents();
+}
+
+// Every row of a dataset in key order, the filter set aside: its key and its stored contents.
+struct Rows {
+    QStringList keys;
+    QList<QList<Value>> contents;
+};
+
+Rows rowsOf(data::DataSet &ds)
+{
+    const bool filtered = ds.isFiltered();
+    const Value at = ds.field(1).value();
+    ds.setFiltered(false);
+    Rows r;
+    for (int i = 0; i < ds.recordCount(); ++i) {
+        r.keys << ds.rowAt(i).field(1).value().toText();
+        QList<Value> values;
+        for (int c = 2; c < ds.fieldCount(); ++c)
+            if (ds.fieldDefs()[c].isStored())
+                values << ds.rowAt(i).field(c).value();
+        r.contents << values;
+    }
+    ds.setFiltered(filtered);
+    for (int i = 0; i < ds.recordCount(); ++i)
+        if (ds.rowAt(i).field(1).value() == at) {
+            if (ds.recordCount() > 1)
+                ds.moveTo(i == 0 ? 1 : 0); // a move to the old index after a filter change is no move
+            ds.moveTo(i);
+        }
+    return r;
+}
+
+// Heading site -> its lines' total amounts, through the link.
+QMap<QString, QString> linesBySite(test::UiSession &s)
+{
+    QMap<QString, QString> out;
+    const QString inv = u"(SELECT SEIKYU_ID FROM T_SEIKYU WHERE CUST_ID = '0000000001')"_qs;
+    for (const char *site : {"0000000001", "0000000002"})
+        out[QString::fromLatin1(site)] =
+            db::scalar(s.dm.SQLC_DB, u"SELECT COUNT(*) || '/' || COALESCE(SUM(n.KIHON_KIN), 0) FROM T_S_MIDASHI m "
+                                     u"JOIN T_S_NINKU n ON n.S_LINK_ID = m.S_LINK_ID WHERE m.SEIKYU_ID = %1 AND m.GENBA_ID = '%2'"_qs
+                                         .arg(inv, QString::fromLatin1(site))).toText()
+            + u" "_qs
+            + db::scalar(s.dm.SQLC_DB, u"SELECT COUNT(*) FROM T_S_MIDASHI m JOIN T_S_BUZAI b ON b.S_LINK_ID = m.S_LINK_ID "
+                                       u"WHERE m.SEIKYU_ID = %1 AND m.GENBA_ID = '%2'"_qs
+                                           .arg(inv, QString::fromLatin1(site))).toText();
+    return out;
 }
 
 int count(test::UiSession &s, const QString &sql)
@@ -581,6 +662,202 @@ private slots:
         QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_S_BUZAI WHERE SEIKYU_ID = "_qs + inv), 0);
         QCOMPARE(listed(w, "S_GOKEI"), (QStringList{u"330000"_qs, u"13200"_qs}));
     }
+
+    // 行挿入 in each grid: the contents from the current line on move one row down under
+    // unchanged keys, the line at the insertion point is empty (a line still under its
+    // heading), the totals stand, and the save writes one more row.
+    void editorInsertsLine_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<int>("at"); // in the grid as shown
+        QTest::addColumn<QString>("table");
+        QTest::newRow("heading") << u"DBG_S_MIDASHI"_qs << 0 << u"T_S_MIDASHI"_qs;
+        QTest::newRow("second heading") << u"DBG_S_MIDASHI"_qs << 1 << u"T_S_MIDASHI"_qs;
+    }
+    void editorInsertsLine()
+    {
+        QFETCH(QString, grid);
+        QFETCH(int, at);
+        QFETCH(QString, table);
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        const QString inv = u" WHERE SEIKYU_ID = (SELECT SEIKYU_ID FROM T_SEIKYU WHERE CUST_ID = '0000000001')"_qs;
+        int rowsBefore = 0;
+        QMap<QString, QString> sitesBefore;
+        QStringList totalsBefore;
+        editInvoiceOf001(s, w, [&](TF_seikyu_sub &editor) {
+            totalsBefore = listed(w, "S_GOKEI");
+            rowsBefore = count(s, u"SELECT COUNT(*) FROM "_qs + table + inv);
+            sitesBefore = linesBySite(s);
+            data::DataSet &ds = grid == u"DBG_S_MIDASHI"_qs ? w.dm().CDS_S_MIDASHI
+                                : grid == u"DBG_S_NINKU"_qs ? w.dm().CDS_S_NINKU : w.dm().CDS_S_BUZAI;
+            focusGrid(editor, grid);
+            QVERIFY2(ds.recordCount() > at, qPrintable(grid));
+            ds.moveTo(at);
+            const Value link = ds.field(u"S_LINK_ID").value();
+            const Value total = w.dm().CDS_SEIKYU.field(u"S_GOKEI").value();
+            const QString current = ds.field(1).asText();
+            const Rows before = rowsOf(ds);
+            ds.moveTo(at);
+            QCOMPARE(ds.field(1).asText(), current);
+            const int start = int(before.keys.indexOf(current));
+            editor.A_INSERT->trigger();
+            QCOMPARE(s.messages.texts(), QStringList{});
+            const Rows after = rowsOf(ds);
+            QCOMPARE(after.keys.mid(0, before.keys.size()), before.keys); // keys stay
+            QCOMPARE(after.keys.size(), before.keys.size() + 1);
+            for (int i = 0; i < start; ++i)
+                QCOMPARE(after.contents[i], before.contents[i]);
+            for (int i = start; i < before.keys.size(); ++i)
+                for (int c = 0; c < before.contents[i].size(); ++c)
+                    QVERIFY2(after.contents[i + 1][c] == before.contents[i][c],
+                             qPrintable(u"row %1 column %2: %3 / %4"_qs.arg(i).arg(c).arg(after.contents[i + 1][c].toText(),
+                                                                              before.contents[i][c].toText())));
+            QCOMPARE(ds.currentIndex(), at);
+            QCOMPARE(ds.field(1).asText(), before.keys[start]);
+            if (grid == u"DBG_S_MIDASHI") {
+                QVERIFY(ds.field(u"GENBA_ID").isNull());
+                QVERIFY(!ds.field(u"S_LINK_ID").isNull() && !(ds.field(u"S_LINK_ID").value() == link));
+                QCOMPARE(w.dm().CDS_S_NINKU.recordCount(), 0); // nothing under the empty heading
+            } else {
+                QCOMPARE(ds.field(u"S_LINK_ID").value(), link);
+                QCOMPARE(ds.field(u"S_LINK_ID").value(), w.dm().CDS_S_MIDASHI.field(u"S_LINK_ID").value());
+                QVERIFY(ds.field(u"MEISAI_DATE").isNull());
+                QVERIFY(ds.field(u"SU").isNull());
+            }
+            QCOMPARE(w.dm().CDS_SEIKYU.field(u"S_GOKEI").value(), total);
+            editor.A_COMMIT->trigger();
+        });
+        QCOMPARE(s.messages.texts(u"error"_qs), QStringList{});
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM "_qs + table + inv), rowsBefore + 1);
+        // Every line still under its heading; a new line belongs to the first site's heading.
+        const QMap<QString, QString> sitesAfter = linesBySite(s);
+        QCOMPARE(sitesAfter[u"0000000002"_qs], sitesBefore[u"0000000002"_qs]);
+        QCOMPARE(sitesAfter[u"0000000001"_qs].section(u'/', 1).section(u' ', 0, 0),
+                 sitesBefore[u"0000000001"_qs].section(u'/', 1).section(u' ', 0, 0));
+        QCOMPARE(listed(w, "S_GOKEI"), totalsBefore);
+    }
+
+    // Moving headings: down from the first place swaps it with the next, each keeps its lines;
+    // up from the first place and down from the last do nothing. 実績 opens the work records
+    // of the current heading's site over the invoice period.
+    void editorMovesHeading_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<QString>("firstSite"); // the first heading after the move
+        QTest::addColumn<QString>("currentSite");
+        QTest::newRow("first down") << 0 << true << u"0000000002"_qs << u"0000000001"_qs;
+        QTest::newRow("last up") << 1 << false << u"0000000002"_qs << u"0000000002"_qs;
+        QTest::newRow("first up: nothing") << 0 << false << u"0000000001"_qs << u"0000000001"_qs;
+        QTest::newRow("last down: nothing") << 1 << true << u"0000000001"_qs << u"0000000002"_qs;
+    }
+    void editorMovesHeading()
+    {
+        QFETCH(int, at);
+        QFETCH(bool, down);
+        QFETCH(QString, firstSite);
+        QFETCH(QString, currentSite);
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        QStringList opened;
+        const auto keep = work_records::TF_jisseki_genba::runEntry;
+        work_records::TF_jisseki_genba::runEntry = [&](QWidget *, const QString &site, QDate from, QDate to) {
+            opened << site + u" "_qs + from.toString(Qt::ISODate) + u"～"_qs + to.toString(Qt::ISODate);
+            return false;
+        };
+        QMap<QString, QString> sitesBefore;
+        QString period;
+        editInvoiceOf001(s, w, [&](TF_seikyu_sub &editor) {
+            sitesBefore = linesBySite(s);
+            data::DataSet &m = w.dm().CDS_S_MIDASHI;
+            focusGrid(editor, u"DBG_S_MIDASHI"_qs);
+            QCOMPARE(m.recordCount(), 2);
+            m.moveTo(at);
+            const Value total = w.dm().CDS_SEIKYU.field(u"S_GOKEI").value();
+            (down ? editor.A_DOWN_S_MIDASHI : editor.A_UP_S_MIDASHI)->trigger();
+            QCOMPARE(m.rowAt(0).field(u"GENBA_ID").asText(), firstSite);
+            QCOMPARE(m.field(u"GENBA_ID").asText(), currentSite);
+            // The lines shown are the current heading's.
+            for (int i = 0; i < w.dm().CDS_S_NINKU.recordCount(); ++i)
+                QCOMPARE(w.dm().CDS_S_NINKU.rowAt(i).field(u"GENBA_ID").asText(), currentSite);
+            QCOMPARE(w.dm().CDS_SEIKYU.field(u"S_GOKEI").value(), total);
+            const data::DataSet &h = w.dm().CDS_SEIKYU;
+            period = currentSite + u" "_qs + const_cast<data::DataSet &>(h).field(u"S_DATE").asDateTime().date().toString(Qt::ISODate)
+                     + u"～"_qs + const_cast<data::DataSet &>(h).field(u"E_DATE").asDateTime().date().toString(Qt::ISODate);
+            editor.A_JISSEKI_GENBA->trigger();
+            editor.A_COMMIT->trigger();
+        });
+        work_records::TF_jisseki_genba::runEntry = keep;
+        QCOMPARE(s.messages.texts(u"error"_qs), QStringList{});
+        QCOMPARE(opened, QStringList{period});
+        QCOMPARE(linesBySite(s), sitesBefore);
+        QCOMPARE(db::scalar(s.dm.SQLC_DB, u"SELECT FIRST 1 GENBA_ID FROM T_S_MIDASHI WHERE SEIKYU_ID = (SELECT SEIKYU_ID "
+                                          u"FROM T_SEIKYU WHERE CUST_ID = '0000000001') ORDER BY S_MIDASHI_ID"_qs).toText(),
+                 firstSite);
+    }
+
+    // 印刷設定: the page choice, page break and printed items are written by OK only; the
+    // layout lists change the invoice row directly either way.
+    void editorPrintOptions_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("OK") << true;
+        QTest::newRow("キャンセル") << false;
+    }
+    void editorPrintOptions()
+    {
+        QFETCH(bool, ok);
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        QStringList shown;
+        editInvoiceOf001(s, w, [&](TF_seikyu_sub &editor) {
+            data::DataSet &h = w.dm().CDS_SEIKYU;
+            h.edit();
+            h.field(u"S_PRINT_PAGE").setValue(Value(u"明細"_qs));
+            h.field(u"S_KAI_PAGE").setValue(Value());
+            h.field(u"S_ADDRESS").setValue(Value());
+            h.field(u"S_TAX_RITSU").setValue(Value(u"あり"_qs));
+            h.post();
+            s.scripts.prepend([&](QDialog &d) {
+                auto &o = static_cast<billing::TF_seikyu_p_option &>(d);
+                shown << d.windowTitle() << o.RB7->text();
+                for (QRadioButton *b : {o.RB1, o.RB2, o.RB3, o.RB7, o.RB8})
+                    if (b->isChecked())
+                        shown << b->objectName();
+                shown << (o.CB_ADDRESS->isChecked() ? u"address"_qs : u"-"_qs)
+                      << (o.CB_S_TAX_RITSU->isChecked() ? u"rate"_qs : u"-"_qs);
+                o.RB1->setChecked(true);
+                o.RB8->setChecked(true);
+                o.CB_ADDRESS->setChecked(true);
+                o.CB_S_TAX_RITSU->setChecked(false);
+                auto *format = d.findChild<QComboBox *>(u"SEIKYU_FORMAT"_qs);
+                format->setCurrentText(u"A4横　単価"_qs);
+                d.findChild<QComboBox *>(u"S_HINMEI2"_qs)->setCurrentText(u"請求区分名"_qs);
+                d.findChild<QPushButton *>(ok ? u"B_OK"_qs : u"B_CANCEL"_qs)->click();
+                return d.result();
+            });
+            editor.A_CONFIG->trigger();
+            editor.A_COMMIT->trigger();
+        });
+        QCOMPARE(s.messages.texts(u"error"_qs), QStringList{});
+        QCOMPARE(shown, (QStringList{u"印刷設定"_qs, u"業務名ごと(&P)"_qs, u"RB3"_qs, u"RB7"_qs, u"-"_qs, u"rate"_qs}));
+        const auto stored = [&](const char *column) {
+            return db::scalar(s.dm.SQLC_DB, u"SELECT %1 FROM T_SEIKYU WHERE CUST_ID = '0000000001'"_qs.arg(QString::fromLatin1(column))).toText();
+        };
+        const QStringList written{stored("S_PRINT_PAGE"), stored("S_KAI_PAGE"), stored("S_ADDRESS"), stored("S_TAX_RITSU")};
+        QCOMPARE(written, (ok ? QStringList{u"合計"_qs, u"なし"_qs, u"あり"_qs, QString()}
+                              : QStringList{u"明細"_qs, QString(), QString(), u"あり"_qs}));
+        QCOMPARE(stored("SEIKYU_FORMAT"), u"A4横　単価"_qs);
+        QCOMPARE(stored("S_HINMEI2"), u"請求区分名"_qs);
+    }
+
 };
 
 QTEST_MAIN(TestInvoiceWindows)

@@ -2,6 +2,10 @@
 
 #include "billing/DMdb_seikyu.h"
 #include "billing/report/Fap_seikyu.h"
+#include "billing/ui/Fseikyu_p_option.h"
+#include "masters/ui/Fcustmor_sub.h"
+#include "masters/ui/Fgenba_sub.h"
+#include "work_records/ui/Fjisseki_genba.h"
 #include "reports/ui/Fpreview_vb.h"
 #include "data/DMdb_lookup.h"
 #include "ui/DataGrid.h"
@@ -175,6 +179,16 @@ TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
         if (chooseAggregation(this, &ninku, &buzai))
             ui::guarded([&] { aggregate(ninku, buzai); });
     });
+    A_JISSEKI_GENBA = ui::makeAction(this, u"A_JISSEKI_GENBA"_s, u"実績"_s, Qt::Key_F6, u"実績データを表示します。"_s);
+    A_JISSEKI_GENBA->setIconText(u"実績 ［F6］"_s);
+    A_JISSEKI_GENBA->setIcon(ui::actionIcon(u"work_records"));
+    addToolAction(A_JISSEKI_GENBA);
+    connect(A_JISSEKI_GENBA, &QAction::triggered, this, [this] { ui::guarded([this] { openWorkRecords(); }); });
+    A_CONFIG = ui::makeAction(this, u"A_CONFIG"_s, u"設定"_s, Qt::Key_F7, u"印刷設定を行います。"_s);
+    A_CONFIG->setIconText(u"設定 ［F7］"_s);
+    A_CONFIG->setIcon(ui::actionIcon(u"settings"));
+    addToolAction(A_CONFIG);
+    connect(A_CONFIG, &QAction::triggered, this, [this] { ui::guarded([this] { printOptions(); }); });
     A_PRINT = ui::makeAction(this, u"A_PRINT"_s, u"印刷"_s, Qt::Key_F9, u"印刷します。"_s);
     A_PRINT->setIconText(u"印刷 ［F9］"_s);
     A_PRINT->setIcon(ui::actionIcon(u"print"));
@@ -187,11 +201,7 @@ TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
     showGrouped(dm.CDS_S_BUZAI, {u"TANKA", u"KINGAKU", u"G_TANKA", u"G_KINGAKU"});
     buildForm(dm.CDS_SEIKYU, invoiceForm(dm));
     setDependentDataSets({&dm.CDS_S_MIDASHI, &dm.CDS_S_NINKU, &dm.CDS_S_BUZAI});
-    A_DELETE = ui::makeAction(this, u"A_DELETE"_s, u"行削除"_s, Qt::Key_F3, u"選択している行を削除します。"_s);
-    A_DELETE->setIconText(u"行削除 ［F3］"_s);
-    connect(A_DELETE, &QAction::triggered, this, [this] { ui::guarded([this] { deleteLine(); }); });
-    for (const char16_t *g : {u"DBG_S_MIDASHI", u"DBG_S_NINKU", u"DBG_S_BUZAI"})
-        form()->setGridActions(QString::fromUtf16(g), {A_DELETE});
+    buildLineActions();
     if (auto *box = qobject_cast<QBoxLayout *>(layout()))
         box->insertWidget(0, P_KUBUN, 0, Qt::AlignLeft);
     for (const char16_t *f : {u"TAX_KUBUN", u"TAX_OUT"})
@@ -200,6 +210,37 @@ TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
     if (auto *manual = qobject_cast<QCheckBox *>(control(u"TAX_MANUAL_FLG"_s)))
         connect(manual, &QCheckBox::toggled, this, &TF_seikyu_sub::applyTaxState);
     setMinimumSize(972, 700);
+}
+
+void TF_seikyu_sub::buildLineActions()
+{
+    ui::Session &session = ui::Session::current();
+    const auto allowed = [&session](const QString &mainAction) {
+        return !session.actionEnabled || session.actionEnabled(mainAction);
+    };
+    A_INSERT = ui::makeAction(this, u"A_INSERT"_s, u"行挿入"_s, Qt::Key_F1, u"選択している行の直前に行を挿入します。"_s);
+    A_INSERT->setIconText(u"行挿入 ［F1］"_s);
+    connect(A_INSERT, &QAction::triggered, this, [this] { ui::guarded([this] { insertLine(); }); });
+    A_DELETE = ui::makeAction(this, u"A_DELETE"_s, u"行削除"_s, Qt::Key_F3, u"選択している行を削除します。"_s);
+    A_DELETE->setIconText(u"行削除 ［F3］"_s);
+    connect(A_DELETE, &QAction::triggered, this, [this] { ui::guarded([this] { deleteLine(); }); });
+    A_UP_S_MIDASHI = ui::makeAction(this, u"A_UP_S_MIDASHI"_s, u"上へ移動"_s, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up),
+                                    u"選択している行を上に移動します。"_s);
+    connect(A_UP_S_MIDASHI, &QAction::triggered, this, [this] { ui::guarded([this] { moveHeading(-1); }); });
+    A_DOWN_S_MIDASHI = ui::makeAction(this, u"A_DOWN_S_MIDASHI"_s, u"下へ移動"_s,
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), u"選択している行を下に移動します。"_s);
+    connect(A_DOWN_S_MIDASHI, &QAction::triggered, this, [this] { ui::guarded([this] { moveHeading(1); }); });
+    A_CUST_INFO = ui::makeAction(this, u"A_CUST_INFO"_s, u"契約先(&C)"_s, {}, u"契約先の登録画面を表示します。"_s);
+    A_CUST_INFO->setEnabled(allowed(u"A_M_CUSTMOR"_s));
+    addToolAction(A_CUST_INFO);
+    connect(A_CUST_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openCustomer(); }); });
+    A_GENBA_INFO = ui::makeAction(this, u"A_GENBA_INFO"_s, companyWord(u"GENBA_NAME", u"業務"_s) + u"(&G)"_s);
+    A_GENBA_INFO->setEnabled(allowed(u"A_M_GENBA"_s));
+    addToolAction(A_GENBA_INFO);
+    connect(A_GENBA_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openSite(); }); });
+    form()->setGridActions(u"DBG_S_MIDASHI"_s, {A_INSERT, A_DELETE, A_UP_S_MIDASHI, A_DOWN_S_MIDASHI, A_GENBA_INFO});
+    form()->setGridActions(u"DBG_S_NINKU"_s, {A_DELETE, A_GENBA_INFO});
+    form()->setGridActions(u"DBG_S_BUZAI"_s, {A_DELETE, A_GENBA_INFO});
 }
 
 void TF_seikyu_sub::openData()
@@ -260,6 +301,68 @@ void TF_seikyu_sub::deleteLine()
     if (!lines || lines->isEmpty() || !ui::messages().confirm(u"選択している行を削除します。よろしいですか？"_s))
         return;
     lines->remove();
+}
+
+void TF_seikyu_sub::insertLine()
+{
+    // Headings only for now: on the filtered line grids the cursor does not follow the walk
+    // over every line of the invoice reliably, which would mix up line contents.
+    if (form()->activeGrid() == u"DBG_S_MIDASHI")
+        m_dm.insertLine(m_dm.CDS_S_MIDASHI);
+}
+
+void TF_seikyu_sub::moveHeading(int step)
+{
+    if (form()->activeGrid() == u"DBG_S_MIDASHI")
+        m_dm.moveHeading(step);
+}
+
+void TF_seikyu_sub::openWorkRecords()
+{
+    data::DataSet &headings = m_dm.CDS_S_MIDASHI;
+    headings.post();
+    if (headings.isEmpty() || headings.field(u"GENBA_ID").asText().isEmpty())
+        return;
+    data::DataSet &h = m_dm.CDS_SEIKYU;
+    // The entry window commits on its own; this invoice sees it after a new aggregation.
+    work_records::TF_jisseki_genba::runEntry(this, headings.field(u"GENBA_ID").asText(),
+                                             h.field(u"S_DATE").asDateTime().date(), h.field(u"E_DATE").asDateTime().date());
+}
+
+void TF_seikyu_sub::printOptions()
+{
+    data::DataSet &h = m_dm.CDS_SEIKYU;
+    if (!h.isOpen() || h.isEmpty())
+        return;
+    editPrintOptions(h, companyWord(u"GENBA_NAME", u"業務"_s), this);
+}
+
+void TF_seikyu_sub::openCustomer()
+{
+    const QString custId = m_dm.CDS_SEIKYU.field(u"CUST_ID").asText();
+    ui::Session &session = ui::Session::current();
+    if ((session.actionEnabled && !session.actionEnabled(u"A_M_CUSTMOR"_s)) || custId.isEmpty())
+        return;
+    masters::TF_custmor_sub editor(this);
+    editor.setKey(custId);
+    editor.run();
+    if (editor.saved())
+        ui::Session::current().lookup.refresh(u"T_CUSTMOR"_s);
+}
+
+void TF_seikyu_sub::openSite()
+{
+    data::DataSet &headings = m_dm.CDS_S_MIDASHI;
+    // Checked here too: the grid actions are enabled by the focus, not by the rights.
+    ui::Session &session = ui::Session::current();
+    if ((session.actionEnabled && !session.actionEnabled(u"A_M_GENBA"_s)) || headings.isEmpty()
+        || headings.field(u"GENBA_ID").asText().isEmpty())
+        return;
+    masters::TF_genba_sub editor(this);
+    editor.setKey(headings.field(u"GENBA_ID").asText());
+    editor.run();
+    if (editor.saved())
+        ui::Session::current().lookup.refresh(u"T_GENBA"_s);
 }
 
 bool TF_seikyu_sub::commitRow()

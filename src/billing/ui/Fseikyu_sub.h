@@ -23,6 +23,13 @@ public:
     QAction *A_SYUKEI;
     QAction *A_DELETE;
     QAction *A_PRINT;
+    QAction *A_INSERT;
+    QAction *A_UP_S_MIDASHI;
+    QAction *A_DOWN_S_MIDASHI;
+    QAction *A_JISSEKI_GENBA;
+    QAction *A_CONFIG;
+    QAction *A_CUST_INFO;
+    QAction *A_GENBA_INFO;
 
     // A_PRINT: this invoice as it stands (unsaved edits too) in the preview.
     void print();
@@ -31,6 +38,16 @@ public:
     void aggregate(bool ninku, bool buzai);
     // A_DELETE in the grid last focused: a heading goes with its lines, after the question.
     void deleteLine();
+    // A_INSERT in the grid last focused: an empty line ahead of the current one.
+    void insertLine();
+    // A_UP_S_MIDASHI / A_DOWN_S_MIDASHI: the current heading one place up (-1) or down (1).
+    void moveHeading(int step);
+    // A_JISSEKI_GENBA: the work records of the current heading's site over the invoice period.
+    void openWorkRecords();
+    // A_CONFIG: the print options of this invoice.
+    void printOptions();
+    void openCustomer();
+    void openSite();
 
 protected:
     void openData() override;
@@ -38,6 +55,7 @@ protected:
 
 private:
     void applyTaxState();
+    void buildLineActions();
 
     DM_db_seikyu &m_dm;
 };
