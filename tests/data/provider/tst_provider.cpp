@@ -80,6 +80,10 @@ private slots:
         QTest::addColumn<QString>("otherDesk");
         QTest::newRow("changed") << u"UPDATE T_BUZAI SET TANKA = 350 WHERE BUZAI_ID = '0000000001'"_qs;
         QTest::newRow("deleted") << u"DELETE FROM T_BUZAI WHERE BUZAI_ID = '0000000001'"_qs;
+        // Columns that were empty when read must still be empty.
+        QTest::newRow("empty text filled in") << u"UPDATE T_BUZAI SET TANI = '個' WHERE BUZAI_ID = '0000000001'"_qs;
+        QTest::newRow("empty price filled in") << u"UPDATE T_BUZAI SET G_TANKA = 120 WHERE BUZAI_ID = '0000000001'"_qs;
+        QTest::newRow("price emptied") << u"UPDATE T_BUZAI SET TANKA = NULL WHERE BUZAI_ID = '0000000001'"_qs;
     }
 
     void conflictRollsBackAndKeepsEdits()
