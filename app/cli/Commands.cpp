@@ -5,10 +5,12 @@
 #include "CommandRegistry.h"
 #include "StderrMessages.h"
 
+#include "data/DMdb_lookup.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/ZipImport.h"
 #include "data/settings/Config.h"
+#include "db/Connection.h"
 #include "db/DbError.h"
 
 #include <QTextStream>
@@ -123,6 +125,16 @@ QString &commandHelp()
 {
     static QString help;
     return help;
+}
+
+bool openWithLookups(const CommandContext &ctx, db::Connection &connection, data::DM_db_lookup &lookup)
+{
+    connection.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
+    QString error;
+    if (lookup.openAll(&error))
+        return true;
+    ctx.messages.error(error);
+    return false;
 }
 
 } // namespace tamarack::cli

@@ -1,6 +1,8 @@
 #pragma once
 
 namespace tamarack::settings { class Config; }
+namespace tamarack::db { class Connection; }
+namespace tamarack::data { class DM_db_lookup; }
 
 namespace tamarack::cli {
 
@@ -14,6 +16,10 @@ struct CommandContext {
     const settings::Config &config;
     StderrMessages &messages;
 };
+
+// Opens the business database of the options and every master lookup over it; false, with the
+// reason shown, when a lookup cannot be read. A connection failure throws as db::DbError.
+bool openWithLookups(const CommandContext &ctx, db::Connection &connection, data::DM_db_lookup &lookup);
 
 int runInit(const CommandContext &ctx);
 int runInitZip(const CommandContext &ctx);

@@ -102,13 +102,9 @@ int runBatch(const CommandContext &ctx)
 
     try {
         db::Connection connection;
-        connection.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
         data::DM_db_lookup lookup(connection);
-        QString error;
-        if (!lookup.openAll(&error)) {
-            ctx.messages.error(error);
+        if (!openWithLookups(ctx, connection, lookup))
             return Failed;
-        }
         billing::DM_db_seikyu dm(connection, lookup, ctx.messages);
         out() << QStringLiteral("請求書一括作成: %1年%2月分 締め日 %3 期間 %4～%5")
                      .arg(b.year).arg(b.month).arg(b.closingDay, b.from.toString(DateFormat), b.to.toString(DateFormat))

@@ -96,13 +96,9 @@ int runPayslips(const CommandContext &ctx)
     QString failedGuard;
     try {
         db::Connection c;
-        c.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
         data::DM_db_lookup lookup(c);
-        QString error;
-        if (!lookup.openAll(&error)) {
-            ctx.messages.error(error);
+        if (!openWithLookups(ctx, c, lookup))
             return Failed;
-        }
         const QVector<GuardStatements> guards = statementsByGuard(c, year, month, ctx.config.kankyo.SORT_ORDER);
         if (guards.isEmpty()) {
             ctx.messages.error(QStringLiteral("%1年%2月分の給与がありません。").arg(year).arg(month));

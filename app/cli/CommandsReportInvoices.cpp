@@ -98,13 +98,9 @@ int runInvoiceReport(const CommandContext &ctx)
     }
     try {
         db::Connection connection;
-        connection.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
         data::DM_db_lookup lookup(connection);
-        QString error;
-        if (!lookup.openAll(&error)) {
-            ctx.messages.error(error);
+        if (!openWithLookups(ctx, connection, lookup))
             return Failed;
-        }
         billing::DM_db_seikyu dm(connection, lookup, ctx.messages);
         data::DataSet selection(QStringLiteral("CDS_SEIKYU_PRINT"), billing::printSelectionFieldDefs());
         data::Params params;

@@ -66,13 +66,9 @@ int runRecalc(const CommandContext &ctx)
 
     try {
         db::Connection connection;
-        connection.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
         data::DM_db_lookup lookup(connection);
-        QString error;
-        if (!lookup.openAll(&error)) {
-            ctx.messages.error(error);
+        if (!openWithLookups(ctx, connection, lookup))
             return Failed;
-        }
         const Value genbaId = lookup.CDS_T_GENBA().lookup(u"GENBA_CD", Value(site->trimmed()), u"GENBA_ID");
         if (genbaId.isNull()) {
             QString word = lookup.CDS_T_KAISYA().isEmpty() ? QString() : lookup.CDS_T_KAISYA().rowAt(0).value(u"GENBA_NAME").toText();
@@ -85,6 +81,7 @@ int runRecalc(const CommandContext &ctx)
         if (rows < 0)
             return Failed; // the refusal was shown; nothing was written
         const int changed = dm.CDS_JISSEKI_GENBA.changeCount();
+        QString error;
         if (!dm.JISSEKI_GENBA_COMMIT(&error)) {
             ctx.messages.error(error);
             return Failed;
