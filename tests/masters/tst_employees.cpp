@@ -5,6 +5,8 @@
 
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "data/DMtrigger.h"
+#include "masters/EmployeeRules.h"
 #include "masters/ui/Fcode_update.h"
 #include "masters/ui/Fsyain.h"
 #include "masters/ui/Fsyain_list.h"
@@ -227,6 +229,46 @@ private slots:
         QCOMPARE(countOf(c, u"SELECT COUNT(*) FROM T_JISSEKI"_s) + countOf(c, u"SELECT COUNT(*) FROM T_KYUYO"_s), 2);
         QCOMPARE(browse.countLabel()->text(), u"2 件"_s);
         QCOMPARE(s.lookup.CDS_T_SYAIN().recordCount(), 5);
+    }
+
+    // Standing rows without their master are refused; a qualification row, which no window edits,
+    // is saved with its guard untouched.
+    void childRowsNeedTheirMaster_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("allowance") << 0 << u"手当を入力してください。"_s;
+        QTest::newRow("deduction") << 1 << u"控除を入力してください。"_s;
+        QTest::newRow("qualification") << 2 << u"資格を入力してください。"_s;
+    }
+
+    void childRowsNeedTheirMaster()
+    {
+        QFETCH(int, part);
+        QFETCH(QString, message);
+        test::UiSession s;
+        db::Connection &c = s.dm.SQLC_DB;
+        addGuards(c);
+        db::exec(c, u"INSERT INTO T_SYAIN_SHIKAKU (S_SHIKAKU_ID, SYAIN_ID, SHIKAKU_ID, KOFU_NO) VALUES ('0000000001', '0000000001', '0000000001', 'A-1')"_s);
+        data::DM_db_m &m = s.dm;
+        prepareEmployeeDataSets(m, s.lookup, [] { return QDate(2013, 7, 1); });
+        openEmployee(m, u"0000000001"_s);
+        data::DataSet *rows[] = {&m.CDS_SYAIN_TEATE, &m.CDS_SYAIN_KOJO, &m.CDS_SYAIN_SHIKAKU};
+        data::DataSet &ds = *rows[part];
+        const int before = ds.recordCount();
+        ds.append();
+        QString why;
+        QVERIFY(!ds.tryPost(&why));
+        QCOMPARE(why, message);
+        ds.cancel();
+        QCOMPARE(ds.recordCount(), before);
+
+        m.CDS_SYAIN.edit();
+        m.CDS_SYAIN.field(u"BIKOU").setValue(Value(u"更新"_s));
+        m.CDS_SYAIN.post();
+        QVERIFY(data::DM_trigger(m).SYAIN_COMMIT());
+        QCOMPARE(countOf(c, u"SELECT COUNT(*) FROM T_SYAIN_SHIKAKU WHERE SYAIN_ID = '0000000001' AND KOFU_NO = 'A-1'"_s), 1);
+        QCOMPARE(countOf(c, u"SELECT COUNT(*) FROM T_SYAIN WHERE BIKOU = '更新'"_s), 1);
     }
 
     void pickerOffersGuardsUntilTheyLeave()
