@@ -3,6 +3,7 @@
 #include "core/DateText.h"
 #include "ui/CalendarDialog.h"
 #include "ui/ImeMode.h"
+#include "ui/Session.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -76,6 +77,23 @@ bool DateField::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool periodAccepted(DateField *from, DateField *to)
+{
+    auto refuse = [](const QString &message, DateField *field) {
+        messages().warning(message);
+        field->edit()->setFocus();
+        field->edit()->selectAll();
+        return false;
+    };
+    for (DateField *field : {from, to}) {
+        if (!field->date().isValid())
+            return refuse(QStringLiteral("日付として認識できません。"), field);
+    }
+    if (to->date() < from->date())
+        return refuse(QStringLiteral("期間として正しくありません。"), from);
+    return true;
 }
 
 } // namespace tamarack::ui

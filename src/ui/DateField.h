@@ -39,4 +39,9 @@ private:
     QToolButton *m_button;
 };
 
+// The period of two date fields as the dialogs that create or delete by period check it: each
+// must be a date ("日付として認識できません。") and the end not before the start
+// ("期間として正しくありません。"). A refusal is shown and focuses the field at fault.
+bool periodAccepted(DateField *from, DateField *to);
+
 } // namespace tamarack::ui

@@ -163,20 +163,8 @@ void TF_seikyu_ikkatsu::commit()
         messages.warning(u"集計する実績データを選択してください。"_s);
         return;
     }
-    for (ui::DateField *d : {E_S_DATE, E_E_DATE}) {
-        if (!d->date().isValid()) {
-            messages.warning(u"日付として認識できません。"_s);
-            d->edit()->setFocus();
-            d->edit()->selectAll();
-            return;
-        }
-    }
-    if (E_E_DATE->date() < E_S_DATE->date()) {
-        messages.warning(u"期間として正しくありません。"_s);
-        E_S_DATE->edit()->setFocus();
-        return;
-    }
-    accept();
+    if (ui::periodAccepted(E_S_DATE, E_E_DATE))
+        accept();
 }
 
 BatchConditions TF_seikyu_ikkatsu::conditions() const

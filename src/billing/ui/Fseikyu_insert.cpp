@@ -196,20 +196,8 @@ void TF_seikyu_insert::commit()
         E_CUST_CD->setFocus();
         return;
     }
-    for (ui::DateField *d : {E_S_DATE, E_E_DATE}) {
-        if (!d->date().isValid()) {
-            messages.warning(u"日付として認識できません。"_s);
-            d->edit()->setFocus();
-            d->edit()->selectAll();
-            return;
-        }
-    }
-    if (E_E_DATE->date() < E_S_DATE->date()) {
-        messages.warning(u"期間として正しくありません。"_s);
-        E_S_DATE->edit()->setFocus();
-        return;
-    }
-    accept();
+    if (ui::periodAccepted(E_S_DATE, E_E_DATE))
+        accept();
 }
 
 } // namespace tamarack::billing

@@ -184,12 +184,8 @@ void TF_kyuyo_ikkatsu::commit()
             focus->edit()->selectAll();
         }
     };
-    for (ui::DateField *date : {E_S_DATE, E_E_DATE}) {
-        if (!date->date().isValid())
-            return refuse(u"日付として認識できません。"_s, date);
-    }
-    if (E_E_DATE->date() < E_S_DATE->date())
-        return refuse(u"期間として正しくありません。"_s, E_S_DATE);
+    if (!ui::periodAccepted(E_S_DATE, E_E_DATE))
+        return;
     if (!E_SHIKYUBI->date().isValid())
         return refuse(u"日付として認識できません。"_s, E_SHIKYUBI);
     if (!CB_KANSEI->isChecked() && !CB_TSUKI_TEATE->isChecked() && !CB_KOJO->isChecked())

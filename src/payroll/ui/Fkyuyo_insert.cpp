@@ -154,12 +154,8 @@ void TF_kyuyo_insert::commit()
     };
     if (m_syainId.isEmpty())
         return refuse(u"隊員を選択してください。"_s, E_SYAIN_CD);
-    for (ui::DateField *date : {E_S_DATE, E_E_DATE}) {
-        if (!date->date().isValid())
-            return refuse(u"日付として認識できません。"_s, date->edit());
-    }
-    if (E_E_DATE->date() < E_S_DATE->date())
-        return refuse(u"期間として正しくありません。"_s, E_S_DATE->edit());
+    if (!ui::periodAccepted(E_S_DATE, E_E_DATE))
+        return;
     if (!E_SHIKYUBI->date().isValid())
         return refuse(u"日付として認識できません。"_s, E_SHIKYUBI->edit());
     accept();
