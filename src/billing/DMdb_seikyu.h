@@ -61,9 +61,9 @@ public:
     void buzaiRollUp();
     void CALC_S_TOTAL();
 
-    // A line ahead of the current heading: the contents from there on move one row down, the
-    // keys stay, and each heading's lines follow it. (The man-day and material branches are
-    // not reliable yet while those datasets are filtered; the editor offers headings only.)
+    // A row ahead of the current one: the contents from there on move one row down, the
+    // keys stay, and each heading's lines follow it. On a line dataset the emptied line stays
+    // under the current heading.
     void insertLine(data::DataSet &ds);
     // Swaps the current heading with the one step rows away (-1 up, 1 down) and stays on it;
     // false where there is no such neighbour.

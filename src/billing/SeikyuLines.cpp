@@ -31,10 +31,6 @@ void moveToKey(DataSet &ds, const Value &key)
 {
     for (int i = 0; i < ds.recordCount(); ++i)
         if (ds.rowAt(i).field(1).value() == key) {
-            // After a filter change a move to the index the cursor had before can be taken
-            // as no move at all: step through another row.
-            if (ds.recordCount() > 1)
-                ds.moveTo(i == 0 ? 1 : 0);
             ds.moveTo(i);
             return;
         }
@@ -77,6 +73,7 @@ void DM_db_seikyu::insertLine(DataSet &ds)
     const std::vector<int> columns = contentColumns(ds);
     {
         ScopedFlag quiet(m_syukei); // roll-ups and line filters once at the end
+        data::ControlsFreeze freeze(ds); // the grid shows the result, not every step
         if (filtered)
             ds.setFiltered(false);
         moveToKey(ds, at);

@@ -3,6 +3,7 @@
 #include "ui/FrozenColumns.h"
 
 #include <QClipboard>
+#include <QApplication>
 #include <QGuiApplication>
 
 #include "data/dataset/DataSet.h"
@@ -12,6 +13,7 @@
 #include "ui/Colors.h"
 #include "ui/Session.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -285,6 +287,18 @@ void DataGrid::keyPressEvent(QKeyEvent *event)
         break;
     }
     QTableView::keyPressEvent(event);
+}
+
+void DataGrid::commitFocusedEditor()
+{
+    QWidget *editor = QApplication::focusWidget();
+    for (QWidget *w = editor ? editor->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *grid = qobject_cast<DataGrid *>(w)) {
+            if (grid->state() == QAbstractItemView::EditingState && grid->m_model && !grid->m_syncing)
+                grid->commitData(editor);
+            return;
+        }
+    }
 }
 
 void DataGrid::syncFromDataSet()

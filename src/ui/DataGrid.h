@@ -26,6 +26,10 @@ public:
     data::DataSet *dataSet() const;
     data::DataSetModel *dataModel() const { return m_model; }
 
+    // Writes what is typed in the focused grid's open cell editor to its row, so that an action
+    // run from the keyboard while a cell is being edited works on the typed value.
+    static void commitFocusedEditor();
+
     // In screen order with the present widths, titles and visibility; hidden columns included.
     QVector<GridColumn> columns() const;
     void setColumns(const QVector<GridColumn> &columns);

@@ -2,6 +2,7 @@
 
 #include "data/dataset/DataSetTypes.h"
 #include "db/DbError.h"
+#include "ui/DataGrid.h"
 #include "ui/Session.h"
 
 #include <QGuiApplication>
@@ -11,6 +12,7 @@ namespace tamarack::ui {
 void guarded(const std::function<void()> &action)
 {
     try {
+        DataGrid::commitFocusedEditor();
         action();
     } catch (const db::DbError &e) {
         while (QGuiApplication::overrideCursor())

@@ -149,8 +149,6 @@ Rows rowsOf(data::DataSet &ds)
     ds.setFiltered(filtered);
     for (int i = 0; i < ds.recordCount(); ++i)
         if (ds.rowAt(i).field(1).value() == at) {
-            if (ds.recordCount() > 1)
-                ds.moveTo(i == 0 ? 1 : 0); // a move to the old index after a filter change is no move
             ds.moveTo(i);
         }
     return r;
@@ -673,6 +671,9 @@ private slots:
         QTest::addColumn<QString>("table");
         QTest::newRow("heading") << u"DBG_S_MIDASHI"_qs << 0 << u"T_S_MIDASHI"_qs;
         QTest::newRow("second heading") << u"DBG_S_MIDASHI"_qs << 1 << u"T_S_MIDASHI"_qs;
+        QTest::newRow("man-day, second line") << u"DBG_S_NINKU"_qs << 1 << u"T_S_NINKU"_qs;
+        QTest::newRow("man-day, first line") << u"DBG_S_NINKU"_qs << 0 << u"T_S_NINKU"_qs;
+        QTest::newRow("material, first line") << u"DBG_S_BUZAI"_qs << 0 << u"T_S_BUZAI"_qs;
     }
     void editorInsertsLine()
     {

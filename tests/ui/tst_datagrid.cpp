@@ -6,12 +6,14 @@
 #include "support/UiSession.h"
 #include "ui/BrowseWindow.h"
 #include "ui/DataGrid.h"
+#include "ui/Guarded.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QtTest>
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace tamarack;
 using ui::GridColumn;
@@ -150,6 +152,50 @@ private slots:
         QCOMPARE(up.count(), 1);
         QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(ds->recordCount(), 3);
+    }
+
+    // An editable grid opens a cell editor wherever its current cell goes. Moves made by code
+    // (a walk over the rows, a filter switched off and on) must stand, and text typed in an
+    // open editor reaches its own row before an action runs.
+    void codeMovesStandBesideAnOpenCellEditor()
+    {
+        test::UiSession session;
+        auto *ds = sample(nullptr);
+        std::unique_ptr<data::DataSet> owner(ds);
+        ui::DataGrid grid;
+        grid.setDataSet(ds, designed());
+        grid.setEditTriggers(QAbstractItemView::AllEditTriggers);
+        grid.show();
+        grid.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&grid));
+        grid.setFocus();
+        grid.setCurrentIndex(grid.dataModel()->index(0, 1));
+        QVERIFY(grid.viewport()->findChild<QLineEdit *>());
+        for (int i : {1, 2, 0, 2}) {
+            ds->moveTo(i);
+            QCOMPARE(ds->currentIndex(), i);
+            QCOMPARE(grid.currentIndex().row(), i);
+        }
+        ds->setFilter([](const data::RowRef &r) { return r.value(u"CD").toText() != u"2"; });
+        ds->setFiltered(true);
+        ds->moveTo(1);
+        QCOMPARE(ds->field(u"CD").asText(), u"3"_qs);
+        ds->setFiltered(false);
+        ds->moveTo(2);
+        QCOMPARE(ds->field(u"CD").asText(), u"3"_qs);
+        QCOMPARE(grid.currentIndex().row(), 2);
+
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        QVERIFY(editor && grid.isAncestorOf(editor));
+        const QString field = grid.fieldOfColumn(grid.currentIndex().column());
+        editor->setText(u"typed"_qs);
+        ui::guarded([&] {
+            ds->post();
+            ds->moveTo(0);
+        });
+        QCOMPARE(ds->currentIndex(), 0);
+        QCOMPARE(ds->rowAt(2).field(field).asText(), u"typed"_qs);
+        QCOMPARE(ds->rowAt(0).field(field).asText(), field == u"CD" ? u"1"_qs : u"a"_qs);
     }
 
     // Ctrl+C/X/V act on the current cell's text when its editor is closed.

@@ -239,8 +239,8 @@ void TF_seikyu_sub::buildLineActions()
     addToolAction(A_GENBA_INFO);
     connect(A_GENBA_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openSite(); }); });
     form()->setGridActions(u"DBG_S_MIDASHI"_s, {A_INSERT, A_DELETE, A_UP_S_MIDASHI, A_DOWN_S_MIDASHI, A_GENBA_INFO});
-    form()->setGridActions(u"DBG_S_NINKU"_s, {A_DELETE, A_GENBA_INFO});
-    form()->setGridActions(u"DBG_S_BUZAI"_s, {A_DELETE, A_GENBA_INFO});
+    form()->setGridActions(u"DBG_S_NINKU"_s, {A_INSERT, A_DELETE, A_GENBA_INFO});
+    form()->setGridActions(u"DBG_S_BUZAI"_s, {A_INSERT, A_DELETE, A_GENBA_INFO});
 }
 
 void TF_seikyu_sub::openData()
@@ -305,10 +305,13 @@ void TF_seikyu_sub::deleteLine()
 
 void TF_seikyu_sub::insertLine()
 {
-    // Headings only for now: on the filtered line grids the cursor does not follow the walk
-    // over every line of the invoice reliably, which would mix up line contents.
-    if (form()->activeGrid() == u"DBG_S_MIDASHI")
+    const QString grid = form()->activeGrid();
+    if (grid == u"DBG_S_MIDASHI")
         m_dm.insertLine(m_dm.CDS_S_MIDASHI);
+    else if (grid == u"DBG_S_NINKU")
+        m_dm.insertLine(m_dm.CDS_S_NINKU);
+    else if (grid == u"DBG_S_BUZAI")
+        m_dm.insertLine(m_dm.CDS_S_BUZAI);
 }
 
 void TF_seikyu_sub::moveHeading(int step)

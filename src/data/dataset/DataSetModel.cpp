@@ -46,14 +46,18 @@ DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent)
 
 void DataSetModel::onAboutToReset()
 {
+    m_rowsChanging = true;
     beginResetModel();
 }
 
+// A view's reset closes an open cell editor, and the focus change that follows moves the
+// view's current cell: that is no move of the dataset's cursor, which the reset keeps.
 void DataSetModel::onReset()
 {
     resolveFields();
     m_rows = m_ds->recordCount();
     endResetModel();
+    m_rowsChanging = false;
 }
 
 void DataSetModel::setColumns(const QVector<Column> &columns)
@@ -157,13 +161,15 @@ bool DataSetModel::setData(const QModelIndex &index, const QVariant &value, int 
     if (role != Qt::EditRole || !m_ds || !index.isValid() || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
         || index.row() >= m_ds->recordCount())
         return false;
+    // A cell editor closed without a change writes nothing: a code cell left as it was must
+    // not set its key again (and with it reset the prices read from the master). Nor does it
+    // move the cursor: a view commits the editor of the cell it leaves when code moves the
+    // cursor elsewhere, and that move must stand.
+    if (value.toString() == m_ds->fieldAt(index.row(), m_fields[index.column()]).editText())
+        return true;
     if (!setCurrentRow(index.row()))
         return false;
-    // A cell editor closed without a change writes nothing: a code cell left as it was must
-    // not set its key again (and with it reset the prices read from the master).
     const Field field = m_ds->field(m_fields[index.column()]);
-    if (value.toString() == field.editText())
-        return true;
     QString why;
     if (!field.setText(value.toString(), &why)) {
         emit editRefused(why);
