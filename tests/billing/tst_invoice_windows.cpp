@@ -936,16 +936,24 @@ private slots:
             data::DataSet &b = w.dm().CDS_S_BUZAI;
             QVERIFY(b.locate(u"BUZAI_ID", Value(u"0000000001"_qs)));
             line = b.field(u"S_BUZAI_ID").asText();
-            b.edit();
-            b.field(u"TANKA").setValue(Value(price));
-            b.post();
+            ui::DataGrid *g = editor.grid(u"DBG_S_BUZAI"_qs);
             focusGrid(editor, u"DBG_S_BUZAI"_qs);
-            QVERIFY(editor.grid(u"DBG_S_BUZAI"_qs)->actions().contains(editor.A_CALC_TANKA_NUKI)); // its context menu
+            QVERIFY(g->actions().contains(editor.A_CALC_TANKA_NUKI)); // its context menu
             QVERIFY(editor.A_CALC_TANKA_NUKI->isEnabled());
+            // The price typed into its cell, whose editor is still open when the menu or the
+            // button above the grid is used.
+            selectCell(*g, u"TANKA"_qs);
+            g->edit(g->currentIndex());
+            auto *cell = qobject_cast<QLineEdit *>(g->indexWidget(g->currentIndex()));
+            QVERIFY(cell);
+            cell->setFocus();
+            cell->setText(QString::number(price));
             s.messages.clear();
             if (!yes)
                 s.messages.answers << ui::Answer::No;
             editor.A_CALC_TANKA_NUKI->trigger();
+            editor.control(u"SEIKYU_TANTO"_qs)->setFocus(); // the focus leaves the grid
+            QApplication::processEvents();
             QCOMPARE(s.messages.texts(), price == 0 ? QStringList{} : QStringList{u"単価を税抜金額に変換します。よろしいですか？"_qs});
             QCOMPARE(b.field(u"S_BUZAI_ID").asText(), line);
             QCOMPARE(shown(b.field(u"TANKA").value()), tanka);

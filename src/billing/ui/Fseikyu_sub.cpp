@@ -69,6 +69,21 @@ void showGrouped(data::DataSet &ds, std::initializer_list<const char16_t *> fiel
         });
 }
 
+// Closes the editor of the grid's current cell, writing what was typed (keepTyped) or dropping
+// it: left open, it would go on showing the old value and write it back over what an action
+// stores in the cell once the focus leaves it.
+void finishCellEditor(ui::DataGrid &g, bool keepTyped)
+{
+    const QModelIndex at = g.currentIndex();
+    QWidget *cell = at.isValid() ? g.indexWidget(at) : nullptr;
+    if (!cell)
+        return;
+    QAbstractItemDelegate *delegate = g.itemDelegateForIndex(at);
+    if (keepTyped)
+        emit delegate->commitData(cell);
+    emit delegate->closeEditor(cell, keepTyped ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
+}
+
 ui::EditorForm invoiceForm(DM_db_seikyu &dm)
 {
     const QString site = companyWord(u"GENBA_NAME", u"業務"_s);
@@ -346,8 +361,11 @@ void TF_seikyu_sub::printOptions()
 
 void TF_seikyu_sub::convertPrice()
 {
-    if (form()->activeGrid() == u"DBG_S_BUZAI")
-        m_dm.convertToTaxExclusivePrice();
+    if (form()->activeGrid() != u"DBG_S_BUZAI")
+        return;
+    // The menu and the button leave the cell being typed in open: its text counts.
+    finishCellEditor(*grid(u"DBG_S_BUZAI"_s), true);
+    m_dm.convertToTaxExclusivePrice();
 }
 
 void TF_seikyu_sub::listKey(QWidget *focused)
@@ -370,15 +388,8 @@ void TF_seikyu_sub::pickForCell(ui::DataGrid &g)
         return;
     const QString field = g.fieldOfColumn(at.column());
     const bool buzai = &ds == &m_dm.CDS_S_BUZAI;
-    // A cell being typed in: a typed price is what gets converted; a date or code being typed
-    // gives way to the list's choice.
-    if (QWidget *cellEditor = g.indexWidget(at)) {
-        QAbstractItemDelegate *delegate = g.itemDelegateForIndex(at);
-        const bool keepTyped = buzai && field == u"TANKA";
-        if (keepTyped)
-            emit delegate->commitData(cellEditor);
-        emit delegate->closeEditor(cellEditor, keepTyped ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
-    }
+    // A typed price is what gets converted; a date being typed gives way to the calendar's choice.
+    finishCellEditor(g, buzai && field == u"TANKA");
     std::optional<Value> chosen;
     QString target = field;
     if (buzai && field == u"TANKA") {
