@@ -1059,7 +1059,7 @@ private slots:
                 return d.result();
             });
             s.messages.clear();
-            editor.A_LIST->trigger();
+            QTest::keyClick(editor.focusWidget(), Qt::Key_F4); // the focused grid or its cell editor
             QCOMPARE(ds.field(1).asText(), key); // still the same line
             if (!looked.isEmpty())
                 QCOMPARE(looked.section(u'=', 0, 0) + u'=' + ds.field(looked.section(u'=', 0, 0)).asText(), looked);
