@@ -223,6 +223,17 @@ void DM_db_seikyu::fillSiteNames()
         m.first();
 }
 
+void DM_db_seikyu::refreshSiteNames()
+{
+    DataSet &m = CDS_S_MIDASHI;
+    if (!m.isOpen() || m.isEmpty())
+        return;
+    m.post();
+    const Value current = m.field(SM::S_MIDASHI_ID).value();
+    fillSiteNames();
+    m.locate(u"S_MIDASHI_ID", current);
+}
+
 // ---- lines
 
 void DM_db_seikyu::wireLines()

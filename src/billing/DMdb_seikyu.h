@@ -68,6 +68,13 @@ public:
     // Swaps the current heading with the one step rows away (-1 up, 1 down) and stays on it;
     // false where there is no such neighbour.
     bool moveHeading(int step);
+    // The current material line's price without the invoice's tax (TAX_RITSU), rounded by the
+    // invoice's HASU_SYORI, after the question; the amounts and totals follow. False when
+    // nothing changed: no line, a price of 0, "No", or a post refused (with its warning).
+    bool convertToTaxExclusivePrice();
+    // The headings' site code and names again from the lookup copy (after a site was edited),
+    // on the same heading; nothing becomes a change to save.
+    void refreshSiteNames();
 
     // Saves the four datasets in one transaction; refused while the connection has one open.
     // On failure nothing is written and every change stays pending.

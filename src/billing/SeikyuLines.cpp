@@ -1,10 +1,14 @@
 // Inserting and moving lines of the open invoice. Lines are ordered by their keys, so both
 // move contents between rows and leave every key where it is; a line's link to its heading
-// moves with its contents, so every line stays under its heading.
+// moves with its contents, so every line stays under its heading. And the price conversion
+// of a material line.
 #include "DMdb_seikyu.h"
 
 #include "data/DMdb_lookup.h"
 #include "data/Keys.h"
+#include "data/MessageSink.h"
+#include "work_records/AmountCalc.h"
+#include "work_records/JissekiMessages.h"
 #include "work_records/ScopedFlag.h"
 
 #include <vector>
@@ -135,6 +139,29 @@ bool DM_db_seikyu::moveHeading(int step)
         writeContents(m, columns, mine);
     }
     showLinesOfCurrentHeading();
+    return true;
+}
+
+bool DM_db_seikyu::convertToTaxExclusivePrice()
+{
+    DataSet &b = CDS_S_BUZAI;
+    if (!b.isOpen() || b.isEmpty() || !CDS_SEIKYU.isOpen() || CDS_SEIKYU.isEmpty())
+        return false;
+    QString why;
+    if (!b.tryPost(&why)) {
+        m_messages.warning(why);
+        return false;
+    }
+    const Decimal4 price = b.field(SB::TANKA).asDecimal();
+    if (price.isZero() || !m_messages.confirm(work_records::messages::taxExclusiveQuestion()))
+        return false;
+    b.edit();
+    b.field(SB::TANKA).setValue(
+        Value(work_records::calc::taxExclusivePrice(price, CDS_SEIKYU.field(SK::TAX_RITSU).asDecimal(), rounding())));
+    if (!b.tryPost(&why)) {
+        m_messages.warning(why);
+        return false;
+    }
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "ui/FrozenColumns.h"
 
 #include <QClipboard>
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QGuiApplication>
 
@@ -299,6 +300,18 @@ void DataGrid::commitFocusedEditor()
             return;
         }
     }
+}
+
+void DataGrid::finishCellEditor(bool keepTyped)
+{
+    const QModelIndex at = currentIndex();
+    QWidget *cell = at.isValid() ? indexWidget(at) : nullptr;
+    if (!cell)
+        return;
+    QAbstractItemDelegate *delegate = itemDelegateForIndex(at);
+    if (keepTyped)
+        emit delegate->commitData(cell);
+    emit delegate->closeEditor(cell, keepTyped ? QAbstractItemDelegate::NoHint : QAbstractItemDelegate::RevertModelCache);
 }
 
 void DataGrid::syncFromDataSet()

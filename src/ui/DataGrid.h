@@ -29,6 +29,10 @@ public:
     // Writes what is typed in the focused grid's open cell editor to its row, so that an action
     // run from the keyboard while a cell is being edited works on the typed value.
     static void commitFocusedEditor();
+    // Closes the current cell's editor, writing what was typed (keepTyped) or dropping it: left
+    // open, it would go on showing the old value and write it back over what an action stores
+    // in the cell once the focus leaves it.
+    void finishCellEditor(bool keepTyped);
 
     // In screen order with the present widths, titles and visibility; hidden columns included.
     QVector<GridColumn> columns() const;

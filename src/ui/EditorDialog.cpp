@@ -153,6 +153,9 @@ int EditorDialog::run()
     });
     if (!opened)
         return QDialog::Rejected;
+    // A row's own code is no duplicate of itself, whoever opened it.
+    if (!m_insert && m_openingCode.isEmpty() && !m_codeField.isEmpty() && m_panel)
+        m_openingCode = m_panel->row().field(m_codeField).asText();
     openEditors().insert(m_windowName);
     if (m_panel) {
         m_panel->binder()->load();

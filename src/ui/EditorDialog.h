@@ -35,6 +35,8 @@ public:
 
     void setKey(const QString &key) { m_key = key; }
     void setOpeningCode(const QString &code) { m_openingCode = code; }
+    // Without an opening code, the code the row has when opened is taken from this field.
+    void setCodeField(const QString &field) { m_codeField = field; }
     void setInsertMode(bool on) { m_insert = on; }
     const QString &key() const { return m_key; }
     const QString &openingCode() const { return m_openingCode; }
@@ -89,6 +91,7 @@ private:
     QString m_windowName;
     QString m_key;
     QString m_openingCode;
+    QString m_codeField;
     bool m_insert = false;
     bool m_saved = false;
     bool m_editing = false;

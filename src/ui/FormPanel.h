@@ -25,6 +25,7 @@ class FormPanel : public QWidget {
     Q_OBJECT
 public:
     FormPanel(data::DataSet &row, const EditorForm &form, QWidget *parent = nullptr);
+    data::DataSet &row() const { return m_row; }
 
     FieldBinder *binder() const { return m_binder; }
     QWidget *control(const QString &field) const;

@@ -60,6 +60,14 @@ Decimal4 billRound(const ExactProduct &amount, const QString &mode)
     return Decimal4::fromInt(roundWhole(amount, mode));
 }
 
+Decimal4 taxExclusivePrice(Decimal4 price, Decimal4 rate, RoundingMode mode)
+{
+    const Decimal4 withTax = Decimal4::fromInt(100) + rate;
+    if (withTax.isZero())
+        return Decimal4();
+    return Decimal4::fromInt(roundWhole(price * Decimal4::fromInt(100) / withTax, mode));
+}
+
 QString wageBasis(const QString &payMethod, const QString &forMonthly, const QString &forDaily, const QString &forHourly)
 {
     if (payMethod == words::Monthly)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Decimal4.h"
+#include "core/Rounding.h"
 
 #include <QString>
 #include <optional>
@@ -35,6 +36,11 @@ Decimal4 allowanceAddOn(Decimal4 allowancesInWageBase, Decimal4 divisor);
 // A billing or material amount (price × quantity, formed exactly) rounded once to the
 // yen by the site's HASU_SYORI.
 Decimal4 billRound(const ExactProduct &amount, const QString &mode);
+
+// A tax-inclusive price without its tax: price × 100 / (100 + rate) in four-place fixed
+// point, then rounded to the yen by `mode`; 0 at rate -100. Work records round half away
+// from zero, invoices by their own HASU_SYORI.
+Decimal4 taxExclusivePrice(Decimal4 price, Decimal4 rate, RoundingMode mode);
 
 // The wage basis (K_TANI) a category gives a guard paid by `payMethod`.
 QString wageBasis(const QString &payMethod, const QString &forMonthly, const QString &forDaily, const QString &forHourly);

@@ -120,9 +120,8 @@ bool DM_db_jisseki::convertToTaxExclusivePrice()
     const Decimal4 price = b.field(JB::TANKA).asDecimal();
     if (price.isZero() || !m_messages.confirm(messages::taxExclusiveQuestion()))
         return false;
-    const Decimal4 withTax = Decimal4::fromInt(100) + company(CO::TAX_RITSU).toDecimal();
-    const Decimal4 exclusive = withTax.isZero() ? Decimal4() : price * Decimal4::fromInt(100) / withTax;
-    b.field(JB::TANKA).setValue(Value(Decimal4::fromInt(exclusive.roundHalfAway())));
+    b.field(JB::TANKA).setValue(
+        Value(calc::taxExclusivePrice(price, company(CO::TAX_RITSU).toDecimal(), RoundingMode::HalfAway)));
     if (!b.tryPost(&why)) {
         m_messages.warning(why);
         return false;

@@ -5,6 +5,7 @@
 #include "billing/ui/Fseikyu_insert.h"
 #include "billing/ui/Fseikyu_print.h"
 #include "billing/ui/Fseikyu_sub.h"
+#include "billing/DMdb_seikyu.h"
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "data/Schema.h"
@@ -14,6 +15,7 @@
 #include "support/RecordingUiMessages.h"
 #include "support/TempDatabase.h"
 #include "ui/ChildWindows.h"
+#include "ui/DataGrid.h"
 #include "ui/SearchConditionDialog.h"
 #include "ui/Session.h"
 #include "work_records/sample/SampleData.h"
@@ -26,6 +28,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -50,6 +54,16 @@ void save(QWidget *w, const QString &name)
     settle();
     const QString path = QDir(g_out).filePath(name + QStringLiteral(".png"));
     w->grab().save(path);
+    qInfo("%s", qPrintable(path));
+}
+
+// The screen where the window is: pop-up menus over it are windows of their own.
+void saveScreen(QWidget *w, const QString &name)
+{
+    settle();
+    const QString path = QDir(g_out).filePath(name + QStringLiteral(".png"));
+    const QRect area = w->frameGeometry();
+    QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).save(path);
     qInfo("%s", qPrintable(path));
 }
 
@@ -140,6 +154,23 @@ int main(int argc, char *argv[])
         save(&d, u"F_seikyu_sub_ninku"_qs);
         editor.tabs()->setCurrentIndex(2);
         save(&d, u"F_seikyu_sub_buzai"_qs);
+        // The material grid's menu and F4 on a line's date, on a heading that has material lines.
+        data::DataSet &headings = editor.dm().CDS_S_MIDASHI;
+        for (headings.first(); editor.dm().CDS_S_BUZAI.isEmpty() && !headings.eof(); headings.next()) {
+        }
+        ui::DataGrid *materials = editor.grid(u"DBG_S_BUZAI"_qs);
+        materials->setFocus();
+        materials->setCurrentIndex(materials->model()->index(0, 6)); // 単価
+        settle();
+        QMenu menu;
+        menu.addActions(materials->actions());
+        menu.popup(materials->viewport()->mapToGlobal(QPoint(420, 30)));
+        saveScreen(&d, u"F_seikyu_sub_buzai_menu"_qs);
+        menu.hide();
+        materials->setFocus();
+        materials->setCurrentIndex(materials->model()->index(0, 0)); // 日付
+        shotName = u"F_seikyu_sub_buzai_calendar"_qs;
+        editor.A_LIST->trigger();
         editor.tabs()->setCurrentIndex(0);
         shotName = u"F_seikyu_syukei_choice"_qs;
         editor.A_SYUKEI->trigger();

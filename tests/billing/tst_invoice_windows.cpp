@@ -15,8 +15,10 @@
 #include "work_records/ui/Fjisseki_genba.h"
 #include "ui/FieldBinder.h"
 #include "db/Transaction.h"
+#include "ui/CalendarDialog.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
+#include "ui/PickerDialog.h"
 #include "ui/SearchConditionDialog.h"
 
 #include <QAction>
@@ -174,6 +176,31 @@ QMap<QString, QString> linesBySite(test::UiSession &s)
 int count(test::UiSession &s, const QString &sql)
 {
     return int(db::scalar(s.dm.SQLC_DB, sql).toInt());
+}
+
+// A stored value as the screens show it: dates as yyyy/MM/dd, numbers without trailing zeros.
+QString shown(const Value &v)
+{
+    if (v.isNull())
+        return u"null"_qs;
+    if (std::holds_alternative<QDateTime>(v.storage()))
+        return v.toDate().toString(u"yyyy/MM/dd");
+    if (std::holds_alternative<Decimal4>(v.storage()))
+        return v.toDecimal().toString();
+    return v.toText();
+}
+
+QString storedOf001(test::UiSession &s, const char *column)
+{
+    return shown(db::scalar(s.dm.SQLC_DB, u"SELECT %1 FROM T_SEIKYU WHERE CUST_ID = '0000000001'"_qs.arg(QString::fromLatin1(column))));
+}
+
+// The grid's cell of that field on the dataset's current row becomes the current cell.
+void selectCell(ui::DataGrid &g, const QString &field)
+{
+    for (int c = 0; c < g.model()->columnCount(); ++c)
+        if (g.fieldOfColumn(c) == field)
+            g.setCurrentIndex(g.model()->index(g.dataSet()->currentIndex(), c));
 }
 
 } // namespace
@@ -857,6 +884,260 @@ private slots:
                               : QStringList{u"明細"_qs, QString(), QString(), u"あり"_qs}));
         QCOMPARE(stored("SEIKYU_FORMAT"), u"A4横　単価"_qs);
         QCOMPARE(stored("S_HINMEI2"), u"請求区分名"_qs);
+    }
+
+    // 税抜単価に変換 on the monthly material (東和ビル, 4,996 x 1) given another price: the price
+    // without the invoice's rate, rounded by its mode; the amount, the totals and the save
+    // follow. A price of 0 asks nothing; "No" keeps the price. Totals by hand: the other
+    // lines make 370,377 (切捨て: 370,375), of which 1,001 (1,000) is not taxable.
+    void editorConvertsMaterialPrice_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("rate");
+        QTest::addColumn<int>("price");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QString>("tanka");
+        QTest::addColumn<QString>("gokei");
+        // 371,377 + tax 37,037.6
+        QTest::newRow("四捨五入 10%") << u"四捨五入"_qs << 10 << 1100 << true << u"1000"_qs << u"408415"_qs;
+        // 909.0909 up; 371,287 + 37,028.6 up
+        QTest::newRow("切上げ 10%") << u"切上げ"_qs << 10 << 1000 << true << u"910"_qs << u"408316"_qs;
+        // 913.6364 down; 371,288 + 37,028.8 down
+        QTest::newRow("切捨て 10%") << u"切捨て"_qs << 10 << 1005 << true << u"913"_qs << u"408316"_qs;
+        // 925.9259; 371,303 + 29,624.16
+        QTest::newRow("四捨五入 8%") << u"四捨五入"_qs << 8 << 1000 << true << u"926"_qs << u"400927"_qs;
+        // -909.0909 up is -909 (not away from zero); 369,468 + 36,846.7 up
+        QTest::newRow("切上げ, a credit") << u"切上げ"_qs << 10 << -1000 << true << u"-909"_qs << u"406315"_qs;
+        // no price at -100 %; 370,377 - 369,376 tax
+        QTest::newRow("rate -100") << u"四捨五入"_qs << -100 << 1100 << true << u"0"_qs << u"1001"_qs;
+        // 370,377 + 36,937.6
+        QTest::newRow("price 0: no question") << u"四捨五入"_qs << 10 << 0 << true << u"0"_qs << u"407315"_qs;
+        // 371,477 + 37,047.6
+        QTest::newRow("No") << u"四捨五入"_qs << 10 << 1100 << false << u"1100"_qs << u"408525"_qs;
+    }
+    void editorConvertsMaterialPrice()
+    {
+        QFETCH(QString, mode);
+        QFETCH(int, rate);
+        QFETCH(int, price);
+        QFETCH(bool, yes);
+        QFETCH(QString, tanka);
+        QFETCH(QString, gokei);
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_CUSTMOR SET HASU_SYORI = '%1' WHERE CUST_ID = '0000000001'"_qs.arg(mode));
+        TF_seikyu w;
+        QString line;
+        editInvoiceOf001(s, w, [&](TF_seikyu_sub &editor) {
+            data::DataSet &h = w.dm().CDS_SEIKYU;
+            h.edit();
+            h.field(u"TAX_RITSU").setValue(Value(rate));
+            h.post();
+            data::DataSet &b = w.dm().CDS_S_BUZAI;
+            QVERIFY(b.locate(u"BUZAI_ID", Value(u"0000000001"_qs)));
+            line = b.field(u"S_BUZAI_ID").asText();
+            ui::DataGrid *g = editor.grid(u"DBG_S_BUZAI"_qs);
+            focusGrid(editor, u"DBG_S_BUZAI"_qs);
+            QVERIFY(g->actions().contains(editor.A_CALC_TANKA_NUKI)); // its context menu
+            QVERIFY(editor.A_CALC_TANKA_NUKI->isEnabled());
+            // The price typed into its cell, whose editor is still open when the menu or the
+            // button above the grid is used.
+            selectCell(*g, u"TANKA"_qs);
+            g->edit(g->currentIndex());
+            auto *cell = qobject_cast<QLineEdit *>(g->indexWidget(g->currentIndex()));
+            QVERIFY(cell);
+            cell->setFocus();
+            cell->setText(QString::number(price));
+            s.messages.clear();
+            if (!yes)
+                s.messages.answers << ui::Answer::No;
+            editor.A_CALC_TANKA_NUKI->trigger();
+            editor.control(u"SEIKYU_TANTO"_qs)->setFocus(); // the focus leaves the grid
+            QApplication::processEvents();
+            QCOMPARE(s.messages.texts(), price == 0 ? QStringList{} : QStringList{u"単価を税抜金額に変換します。よろしいですか？"_qs});
+            QCOMPARE(b.field(u"S_BUZAI_ID").asText(), line);
+            QCOMPARE(shown(b.field(u"TANKA").value()), tanka);
+            QCOMPARE(shown(h.field(u"S_GOKEI").value()), gokei); // before the save as well
+            editor.A_COMMIT->trigger();
+        });
+        QCOMPARE(s.messages.texts(u"error"_qs), QStringList{});
+        const QString stored = u"SELECT %1 FROM T_S_BUZAI WHERE S_BUZAI_ID = '%2'"_qs;
+        QCOMPARE(shown(db::scalar(s.dm.SQLC_DB, stored.arg(u"TANKA"_qs, line))), tanka);
+        QCOMPARE(shown(db::scalar(s.dm.SQLC_DB, stored.arg(u"KINGAKU"_qs, line))), tanka); // one piece
+        QCOMPARE(storedOf001(s, "S_GOKEI"), gokei);
+    }
+
+    // F4 on a line grid's cell acts on that cell: the calendar for a date, the customer's
+    // sites for a heading's code, the materials for a material's code, the conversion for a
+    // material's price (a price being typed counts). The choice goes into the current line
+    // with what follows from it, and is saved. Subtotal before: 375,373.
+    void editorF4PicksIntoCell_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");    // into the cell's editor before F4
+        QTest::addColumn<QString>("dialog");   // the picker that opens (none: no dialog)
+        QTest::addColumn<QString>("pick");     // a date to choose or a code to locate; empty: cancel
+        QTest::addColumn<QStringList>("stored"); // column=value of the line after the save
+        QTest::addColumn<QString>("syokei");
+        QTest::addColumn<QString>("looked"); // field=text of the line in the editor after the choice
+        const QString calendar = u"F_calendar"_qs;
+        QTest::newRow("man-day date") << u"DBG_S_NINKU"_qs << u"MEISAI_DATE"_qs << QString() << calendar << u"2013/07/15"_qs
+                                      << QStringList{u"MEISAI_DATE=2013/07/15"_qs, u"KIHON_KIN=45000"_qs} << u"375373"_qs << QString();
+        QTest::newRow("date being typed") << u"DBG_S_NINKU"_qs << u"MEISAI_DATE"_qs << u"2013/07/3"_qs << calendar << u"2013/07/16"_qs
+                                          << QStringList{u"MEISAI_DATE=2013/07/16"_qs} << u"375373"_qs << QString();
+        QTest::newRow("calendar cancelled") << u"DBG_S_BUZAI"_qs << u"MEISAI_DATE"_qs << QString() << calendar << QString()
+                                            << QStringList{u"MEISAI_DATE=null"_qs} << u"375373"_qs << QString();
+        QTest::newRow("material date") << u"DBG_S_BUZAI"_qs << u"MEISAI_DATE"_qs << QString() << calendar << u"2013/07/20"_qs
+                                       << QStringList{u"MEISAI_DATE=2013/07/20"_qs} << u"375373"_qs << QString();
+        // 収入印紙 at 400, not taxable, in place of the radio at 4,996: 375,373 - 4,996 + 400
+        QTest::newRow("material code") << u"DBG_S_BUZAI"_qs << u"BUZAI_CD"_qs << QString() << u"F_buzai_list"_qs << u"02"_qs
+                                       << QStringList{u"BUZAI_ID=0000000002"_qs, u"TANKA=400"_qs, u"KINGAKU=400"_qs,
+                                                      u"G_KINGAKU=200"_qs, u"KAZEI_KUBUN=非課税"_qs}
+                                       << u"370777"_qs << u"BUZAI_NAME=収入印紙"_qs;
+        QTest::newRow("heading site") << u"DBG_S_MIDASHI"_qs << u"GENBA_CD"_qs << QString() << u"F_genba_list"_qs << u"002"_qs
+                                      << QStringList{u"GENBA_ID=0000000002"_qs, u"NINKU_KIN=69376"_qs} << u"375373"_qs << u"GENBA_NAME=東和倉庫"_qs;
+        // 4,996 / 1.1 = 4,541.8182: 375,373 - 4,996 + 4,542
+        QTest::newRow("material price") << u"DBG_S_BUZAI"_qs << u"TANKA"_qs << QString() << QString() << QString()
+                                        << QStringList{u"TANKA=4542"_qs, u"KINGAKU=4542"_qs} << u"374919"_qs << QString();
+        // the typed 1,100 is converted: 375,373 - 4,996 + 1,000
+        QTest::newRow("price being typed") << u"DBG_S_BUZAI"_qs << u"TANKA"_qs << u"1100"_qs << QString() << QString()
+                                           << QStringList{u"TANKA=1000"_qs, u"KINGAKU=1000"_qs} << u"371377"_qs << QString();
+    }
+    void editorF4PicksIntoCell()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, dialog);
+        QFETCH(QString, pick);
+        QFETCH(QStringList, stored);
+        QFETCH(QString, syokei);
+        QFETCH(QString, looked);
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        // The site list shows sites under contract with a duty category; 004's site must not show.
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_GENBA SET G_KUBUN_ID = '0000000001', END_FLG = '契約期間中'"_qs);
+        TF_seikyu w;
+        QString table, keyColumn, key;
+        QStringList seen; // dialog, caption, what it offered
+        editInvoiceOf001(s, w, [&](TF_seikyu_sub &editor) {
+            ui::DataGrid *g = editor.grid(grid);
+            data::DataSet &ds = *g->dataSet();
+            table = u"T_"_qs + ds.name().mid(4);
+            keyColumn = ds.fieldDefs()[1].name;
+            focusGrid(editor, grid);
+            if (&ds == &w.dm().CDS_S_BUZAI)
+                QVERIFY(ds.locate(u"BUZAI_ID", Value(u"0000000001"_qs)));
+            key = ds.field(1).asText();
+            selectCell(*g, field);
+            QCOMPARE(g->fieldOfColumn(g->currentIndex().column()), field);
+            if (!typed.isEmpty()) {
+                g->edit(g->currentIndex());
+                auto *cell = qobject_cast<QLineEdit *>(g->indexWidget(g->currentIndex()));
+                QVERIFY(cell);
+                cell->setFocus();
+                cell->setText(typed);
+            }
+            s.scripts.prepend([&](QDialog &d) {
+                seen << d.objectName() << d.windowTitle();
+                if (auto *c = qobject_cast<ui::TF_calendar *>(&d)) {
+                    seen << c->date().toString(u"yyyy/MM/dd");
+                    if (pick.isEmpty())
+                        return int(QDialog::Rejected);
+                    c->setDate(QDate::fromString(pick, u"yyyy/MM/dd"));
+                    c->accept();
+                } else if (auto *p = qobject_cast<ui::PickerDialog *>(&d)) {
+                    data::DataSet &list = *p->grid()->dataSet();
+                    const QString codeField = dialog == u"F_genba_list" ? u"GENBA_CD"_qs : u"BUZAI_CD"_qs;
+                    for (int i = 0; i < list.recordCount(); ++i)
+                        seen << list.rowAt(i).value(codeField).toText();
+                    list.locate(codeField, Value(pick));
+                    emit p->grid()->rowActivated();
+                }
+                return d.result();
+            });
+            s.messages.clear();
+            QTest::keyClick(editor.focusWidget(), Qt::Key_F4); // the focused grid or its cell editor
+            QCOMPARE(ds.field(1).asText(), key); // still the same line
+            if (!looked.isEmpty())
+                QCOMPARE(looked.section(u'=', 0, 0) + u'=' + ds.field(looked.section(u'=', 0, 0)).asText(), looked);
+            QVERIFY(!ds.isEditing());
+            editor.A_COMMIT->trigger();
+        });
+        QCOMPARE(s.messages.texts(u"error"_qs), QStringList{});
+        QCOMPARE(s.messages.texts(u"warning"_qs), QStringList{});
+        if (dialog.isEmpty()) {
+            QCOMPARE(seen, QStringList{});
+            QCOMPARE(s.messages.texts(u"confirm"_qs), QStringList{u"単価を税抜金額に変換します。よろしいですか？"_qs});
+        } else {
+            QCOMPARE(seen.value(0), dialog);
+        }
+        if (dialog == u"F_calendar") {
+            QCOMPARE(seen.value(1), u"請求日"_qs);
+            if (grid == u"DBG_S_NINKU") // the date being typed, else the line's own, to start from
+                QCOMPARE(seen.value(2), typed.isEmpty() ? u"2013/07/01"_qs : u"2013/07/03"_qs);
+        } else if (dialog == u"F_genba_list") {
+            QCOMPARE(seen.mid(2), (QStringList{u"001"_qs, u"002"_qs})); // the invoice's customer's sites only
+        }
+        for (const QString &check : stored) {
+            const QString column = check.section(u'=', 0, 0);
+            QCOMPARE(column + u'=' + shown(db::scalar(s.dm.SQLC_DB, u"SELECT %1 FROM %2 WHERE %3 = '%4'"_qs.arg(column, table, keyColumn, key))),
+                     check);
+        }
+        QCOMPARE(storedOf001(s, "S_SYOKEI"), syokei);
+    }
+
+    // A site or customer renamed from the editor shows under its new name at once: the
+    // headings' site names, the header's customer; nothing becomes an edit to save.
+    void editorShowsRenamedMasters_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shownAs"); // grid field or header control
+        QTest::newRow("site") << u"A_GENBA_INFO"_qs << u"東和ビル本館"_qs << u"GENBA_NAME"_qs;
+        QTest::newRow("customer") << u"A_CUST_INFO"_qs << u"東和不動産ホールディングス"_qs << u"CUST_NAME"_qs;
+    }
+    void editorShowsRenamedMasters()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, name);
+        QFETCH(QString, shownAs);
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_GENBA SET G_KUBUN_ID = '0000000001', END_FLG = '契約期間中'"_qs);
+        TF_seikyu w;
+        QString before;
+        editInvoiceOf001(s, w, [&](TF_seikyu_sub &editor) {
+            data::DataSet &m = w.dm().CDS_S_MIDASHI;
+            focusGrid(editor, u"DBG_S_MIDASHI"_qs);
+            m.first();
+            before = m.field(u"S_MIDASHI_ID").asText();
+            s.scripts.prepend([&](QDialog &d) {
+                auto &master = static_cast<ui::EditorDialog &>(d);
+                auto *edit = qobject_cast<QLineEdit *>(master.control(shownAs));
+                [&] { QVERIFY(edit); }();
+                edit->setText(name);
+                master.binder()->storeAll();
+                master.A_COMMIT->trigger();
+                return d.result();
+            });
+            editor.findChild<QAction *>(action)->trigger();
+            QVERIFY2(s.messages.texts().isEmpty(), qPrintable(s.messages.texts().join(u'/')));
+            QCOMPARE(m.field(u"S_MIDASHI_ID").asText(), before); // the same heading
+            if (shownAs == u"GENBA_NAME") {
+                QCOMPARE(m.field(u"GENBA_NAME").asText(), name);
+                const QModelIndex cell = editor.grid(u"DBG_S_MIDASHI"_qs)->model()->index(0, 1);
+                QCOMPARE(cell.data().toString(), name);
+            } else {
+                QCOMPARE(qobject_cast<QLineEdit *>(editor.control(shownAs))->text(), name);
+            }
+            QVERIFY(!w.dm().hasPendingChanges());
+        });
+        QCOMPARE(s.dialogs.mid(s.dialogs.size() - 1), QStringList{action == u"A_GENBA_INFO" ? u"F_genba_sub"_qs : u"F_custmor_sub"_qs});
     }
 
 };

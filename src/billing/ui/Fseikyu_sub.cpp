@@ -3,11 +3,15 @@
 #include "billing/DMdb_seikyu.h"
 #include "billing/report/Fap_seikyu.h"
 #include "billing/ui/Fseikyu_p_option.h"
+#include "masters/ui/CodeEntry.h"
 #include "masters/ui/Fcustmor_sub.h"
-#include "masters/ui/Fgenba_sub.h"
+#include "masters/ui/Fgenba_list.h"
+#include "masters/ui/SiteEditorLauncher.h"
+#include "masters/ui/SimpleMasterPicker.h"
 #include "work_records/ui/Fjisseki_genba.h"
 #include "reports/ui/Fpreview_vb.h"
 #include "data/DMdb_lookup.h"
+#include "ui/CalendarDialog.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/Guarded.h"
@@ -238,9 +242,11 @@ void TF_seikyu_sub::buildLineActions()
     A_GENBA_INFO->setEnabled(allowed(u"A_M_GENBA"_s));
     addToolAction(A_GENBA_INFO);
     connect(A_GENBA_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openSite(); }); });
+    A_CALC_TANKA_NUKI = ui::makeAction(this, u"A_CALC_TANKA_NUKI"_s, u"税抜単価に変換"_s);
+    connect(A_CALC_TANKA_NUKI, &QAction::triggered, this, [this] { ui::guarded([this] { convertPrice(); }); });
     form()->setGridActions(u"DBG_S_MIDASHI"_s, {A_INSERT, A_DELETE, A_UP_S_MIDASHI, A_DOWN_S_MIDASHI, A_GENBA_INFO});
     form()->setGridActions(u"DBG_S_NINKU"_s, {A_INSERT, A_DELETE, A_GENBA_INFO});
-    form()->setGridActions(u"DBG_S_BUZAI"_s, {A_INSERT, A_DELETE, A_GENBA_INFO});
+    form()->setGridActions(u"DBG_S_BUZAI"_s, {A_INSERT, A_DELETE, A_CALC_TANKA_NUKI, A_GENBA_INFO});
 }
 
 void TF_seikyu_sub::openData()
@@ -340,6 +346,84 @@ void TF_seikyu_sub::printOptions()
     editPrintOptions(h, companyWord(u"GENBA_NAME", u"業務"_s), this);
 }
 
+void TF_seikyu_sub::convertPrice()
+{
+    if (form()->activeGrid() != u"DBG_S_BUZAI")
+        return;
+    // The menu and the button leave the cell being typed in open: its text counts.
+    grid(u"DBG_S_BUZAI"_s)->finishCellEditor(true);
+    m_dm.convertToTaxExclusivePrice();
+}
+
+void TF_seikyu_sub::listKey(QWidget *focused)
+{
+    for (const QString &name : {u"DBG_S_MIDASHI"_s, u"DBG_S_NINKU"_s, u"DBG_S_BUZAI"_s}) {
+        ui::DataGrid *g = grid(name);
+        if (g && focused && (focused == g || g->isAncestorOf(focused))) {
+            pickForCell(*g);
+            return;
+        }
+    }
+    ui::EditorDialog::listKey(focused);
+}
+
+void TF_seikyu_sub::pickForCell(ui::DataGrid &g)
+{
+    data::DataSet &ds = *g.dataSet();
+    const QModelIndex at = g.currentIndex();
+    if (ds.isEmpty() || !at.isValid())
+        return;
+    const QString field = g.fieldOfColumn(at.column());
+    const bool buzai = &ds == &m_dm.CDS_S_BUZAI;
+    // What was typed is in the row already (every action commits the open cell first); the
+    // editor is closed so that it cannot write its old text back over the choice.
+    g.finishCellEditor(true);
+    std::optional<Value> chosen;
+    QString target = field;
+    if (buzai && field == u"TANKA") {
+        m_dm.convertToTaxExclusivePrice();
+    } else if (field == u"MEISAI_DATE") {
+        const Value current = ds.field(field).value();
+        if (auto d = ui::TF_calendar::pick(u"請求日"_s, current.isNull() ? ui::Session::current().today() : current.toDate(), this))
+            chosen = Value(*d);
+    } else if (&ds == &m_dm.CDS_S_MIDASHI && field == u"GENBA_CD") {
+        masters::TF_genba_list picker(this);
+        picker.setCustomer(m_dm.CDS_SEIKYU.field(u"CUST_ID").asText());
+        picker.setInitialCode(u"GENBA_CD"_s, ds.field(u"GENBA_CD").asText());
+        picker.run();
+        if (picker.selected() && !picker.selectedValue().isEmpty())
+            chosen = Value(picker.selectedValue());
+        target = u"GENBA_ID"_s;
+    } else if (buzai && field == u"BUZAI_CD") {
+        auto picker = masters::createSimplePicker(masters::SimpleMaster::Buzai, this);
+        picker->setInitialCode(u"BUZAI_CD"_s, ds.field(u"BUZAI_CD").asText());
+        picker->run();
+        if (picker->selected() && !picker->selectedValue().isEmpty())
+            chosen = Value(picker->selectedValue());
+        target = u"BUZAI_ID"_s;
+    }
+    if (chosen) {
+        // Posted at once, so that the lookups, the line's amounts and the totals follow.
+        ds.edit();
+        ds.field(target).setValue(*chosen);
+        QString why;
+        if (!ds.tryPost(&why))
+            ui::messages().warning(why);
+    }
+    g.setFocus();
+}
+
+void TF_seikyu_sub::showMastersAgain()
+{
+    // The copies were refreshed: the headings' site names and the header's customer lookups
+    // are read again from them.
+    m_dm.refreshSiteNames();
+    binder()->load();
+    for (const QString &name : {u"DBG_S_MIDASHI"_s, u"DBG_S_NINKU"_s, u"DBG_S_BUZAI"_s})
+        if (ui::DataGrid *g = grid(name))
+            g->viewport()->update();
+}
+
 void TF_seikyu_sub::openCustomer()
 {
     const QString custId = m_dm.CDS_SEIKYU.field(u"CUST_ID").asText();
@@ -349,8 +433,10 @@ void TF_seikyu_sub::openCustomer()
     masters::TF_custmor_sub editor(this);
     editor.setKey(custId);
     editor.run();
-    if (editor.saved())
-        ui::Session::current().lookup.refresh(u"T_CUSTMOR"_s);
+    if (!editor.saved())
+        return;
+    ui::Session::current().lookup.refresh(u"T_CUSTMOR"_s);
+    showMastersAgain();
 }
 
 void TF_seikyu_sub::openSite()
@@ -361,11 +447,10 @@ void TF_seikyu_sub::openSite()
     if ((session.actionEnabled && !session.actionEnabled(u"A_M_GENBA"_s)) || headings.isEmpty()
         || headings.field(u"GENBA_ID").asText().isEmpty())
         return;
-    masters::TF_genba_sub editor(this);
-    editor.setKey(headings.field(u"GENBA_ID").asText());
-    editor.run();
-    if (editor.saved())
-        ui::Session::current().lookup.refresh(u"T_GENBA"_s);
+    if (masters::openSiteEditor(this, headings.field(u"GENBA_ID").value(), Value()).isNull())
+        return;
+    ui::Session::current().lookup.refresh(u"T_GENBA"_s);
+    showMastersAgain();
 }
 
 bool TF_seikyu_sub::commitRow()

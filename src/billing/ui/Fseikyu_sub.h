@@ -30,6 +30,7 @@ public:
     QAction *A_CONFIG;
     QAction *A_CUST_INFO;
     QAction *A_GENBA_INFO;
+    QAction *A_CALC_TANKA_NUKI;
 
     // A_PRINT: this invoice as it stands (unsaved edits too) in the preview.
     void print();
@@ -48,14 +49,21 @@ public:
     void printOptions();
     void openCustomer();
     void openSite();
+    // A_CALC_TANKA_NUKI: the current material line's price without tax, after the question.
+    void convertPrice();
 
 protected:
     void openData() override;
     bool commitRow() override;
+    // F4 in a line grid acts on the current cell: the calendar for a date, the site list for a
+    // heading's code, the material list for a material's code, the conversion for its price.
+    void listKey(QWidget *focused) override;
 
 private:
     void applyTaxState();
     void buildLineActions();
+    void pickForCell(ui::DataGrid &grid);
+    void showMastersAgain();
 
     DM_db_seikyu &m_dm;
 };

@@ -94,6 +94,7 @@ TF_custmor_sub::TF_custmor_sub(QWidget *parent)
                     d.title = f.label;
     m_row.setFieldDefs(defs);
     buildForm(m_row, form);
+    setCodeField(QStringLiteral("CUST_CD"));
 
     A_YUBIN = ui::makeAction(this, u"A_YUBIN"_s, u"〒検索"_s, {}, u"郵便番号から住所を検索します。"_s);
     A_MAIL = ui::makeAction(this, u"A_MAIL"_s, u"E-mail"_s, Qt::Key_F5, u"メールを作成します。"_s);

@@ -192,6 +192,7 @@ TF_genba_sub::TF_genba_sub(QWidget *parent)
         attachCodeEntry(materials->field(u"BUZAI_ID"), SimpleMaster::Buzai);
     attachCodeEntry(m.CDS_G_TEATE.field(u"TEATE_ID"), SimpleMaster::Teate, u"日別"_s);
     buildForm(m.CDS_GENBA, siteForm(siteWord()));
+    setCodeField(u"GENBA_CD"_s);
     setDependentDataSets({&m.CDS_G_S_KUBUN, &m.CDS_G_K_KUBUN, &m.CDS_G_BUZAI, &m.CDS_G_BUZAI_TSUKI, &m.CDS_G_TEATE});
 
     if (auto *duty = qobject_cast<QComboBox *>(control(u"G_KUBUN_ID"_s))) {

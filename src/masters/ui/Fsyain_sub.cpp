@@ -138,6 +138,7 @@ TF_syain_sub::TF_syain_sub(QWidget *parent)
     attachCodeEntry(m.CDS_SYAIN_TEATE.field(u"TEATE_ID"), SimpleMaster::Teate);
     attachCodeEntry(m.CDS_SYAIN_KOJO.field(u"KOJO_ID"), SimpleMaster::Kojo);
     buildForm(m.CDS_SYAIN, employeeForm());
+    setCodeField(u"SYAIN_CD"_s);
     setDependentDataSets({&m.CDS_SYAIN_G_KUBUN, &m.CDS_SYAIN_TEATE, &m.CDS_SYAIN_KOJO, &m.CDS_SYAIN_SHIKAKU});
 
     m_retired->setObjectName(u"L_TAISYA"_s);

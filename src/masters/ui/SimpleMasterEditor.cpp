@@ -39,6 +39,7 @@ SimpleMasterEditor::SimpleMasterEditor(SimpleMaster master, const ui::EditorForm
                     d.title = f.label;
     m_row.setFieldDefs(defs);
     buildForm(m_row, form);
+    setCodeField(m_def.codeField);
 }
 
 QVector<ui::EditorField> SimpleMasterEditor::codeAndName(SimpleMaster master)
