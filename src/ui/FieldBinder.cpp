@@ -199,8 +199,11 @@ void FieldBinder::loadOne(const Binding &b)
     QVector<bool> blocked;
     for (const auto &c : all)
         blocked.append(c && c->blockSignals(true));
+    // A derived value, never typed in, is shown as the lists show it (thousands separators).
+    const auto *edit = qobject_cast<const QLineEdit *>(b.control.data());
+    const bool shownOnly = edit && edit->isReadOnly();
     if (m_ds->isOpen() && !m_ds->isEmpty())
-        b.show(m_ds->field(b.field).editText());
+        b.show(shownOnly ? m_ds->field(b.field).text() : m_ds->field(b.field).editText());
     else
         b.show(QString());
     for (int i = 0; i < all.size(); ++i)

@@ -717,6 +717,11 @@ private slots:
         QStringList totalsBefore;
         editInvoiceOf001(s, w, [&](TF_seikyu_sub &editor) {
             totalsBefore = listed(w, "S_GOKEI");
+            // The computed total is shown as the list shows it.
+            auto *shownTotal = qobject_cast<QLineEdit *>(editor.control(u"S_GOKEI"_qs));
+            QVERIFY(shownTotal && shownTotal->isReadOnly());
+            QCOMPARE(shownTotal->text(), u"412,810"_qs);
+            QCOMPARE(w.dm().CDS_SEIKYU.field(u"S_GOKEI").editText(), u"412810"_qs);
             rowsBefore = count(s, u"SELECT COUNT(*) FROM "_qs + table + inv);
             sitesBefore = linesBySite(s);
             data::DataSet &ds = grid == u"DBG_S_MIDASHI"_qs ? w.dm().CDS_S_MIDASHI

@@ -14,6 +14,7 @@
 #include "ui/CalendarDialog.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
+#include "ui/GroupedNumbers.h"
 #include "ui/Guarded.h"
 #include "ui/Icons.h"
 #include "ui/Session.h"
@@ -46,28 +47,6 @@ QString companyWord(const char16_t *column, const QString &fallback)
 }
 
 // Amounts with thousands separators when shown, plain while typed.
-void showGrouped(data::DataSet &ds, std::initializer_list<const char16_t *> fields)
-{
-    for (const char16_t *name : fields)
-        ds.field(name).setGetText([](const data::Field &f, bool forDisplay) {
-            const Value v = f.value();
-            if (v.isNull())
-                return QString();
-            QString text = v.toDecimal().toString();
-            if (!forDisplay)
-                return text;
-            const qsizetype point = text.indexOf(u'.');
-            QString whole = point < 0 ? text : text.left(point);
-            const QString rest = point < 0 ? QString() : text.mid(point);
-            const bool negative = whole.startsWith(u'-');
-            if (negative)
-                whole.remove(0, 1);
-            for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-                whole.insert(i, u',');
-            return (negative ? u"-"_s : QString()) + whole + rest;
-        });
-}
-
 ui::EditorForm invoiceForm(DM_db_seikyu &dm)
 {
     const QString site = companyWord(u"GENBA_NAME", u"業務"_s);
@@ -198,11 +177,11 @@ TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
     A_PRINT->setIcon(ui::actionIcon(u"print"));
     addToolAction(A_PRINT);
     connect(A_PRINT, &QAction::triggered, this, [this] { ui::guarded([this] { print(); }); });
-    showGrouped(dm.CDS_SEIKYU, {u"S_NINKU", u"S_BUZAI", u"S_SYOKEI", u"S_SYOKEI_HIKAZEI", u"S_BE_NEBIKI", u"S_TAX",
+    ui::showGrouped(dm.CDS_SEIKYU, {u"S_NINKU", u"S_BUZAI", u"S_SYOKEI", u"S_SYOKEI_HIKAZEI", u"S_BE_NEBIKI", u"S_TAX",
                                 u"S_AF_NEBIKI", u"S_GOKEI"});
-    showGrouped(dm.CDS_S_MIDASHI, {u"NINKU_KIN", u"BUZAI_KIN", u"GETSUGAKU", u"KIN_TOTAL"});
-    showGrouped(dm.CDS_S_NINKU, {u"TANKA", u"KIHON_KIN", u"HAYADE_KIN", u"ZANGYO_KIN", u"KIN_TOTAL"});
-    showGrouped(dm.CDS_S_BUZAI, {u"TANKA", u"KINGAKU", u"G_TANKA", u"G_KINGAKU"});
+    ui::showGrouped(dm.CDS_S_MIDASHI, {u"NINKU_KIN", u"BUZAI_KIN", u"GETSUGAKU", u"KIN_TOTAL"});
+    ui::showGrouped(dm.CDS_S_NINKU, {u"TANKA", u"KIHON_KIN", u"HAYADE_KIN", u"ZANGYO_KIN", u"KIN_TOTAL"});
+    ui::showGrouped(dm.CDS_S_BUZAI, {u"TANKA", u"KINGAKU", u"G_TANKA", u"G_KINGAKU"});
     buildForm(dm.CDS_SEIKYU, invoiceForm(dm));
     setDependentDataSets({&dm.CDS_S_MIDASHI, &dm.CDS_S_NINKU, &dm.CDS_S_BUZAI});
     buildLineActions();

@@ -7,6 +7,7 @@
 #include "payroll/ui/KyuyoPrint.h"
 #include "payroll/ui/PayrollSession.h"
 #include "ui/DataGrid.h"
+#include "ui/GroupedNumbers.h"
 #include "ui/Guarded.h"
 #include "ui/Icons.h"
 #include "ui/Session.h"
@@ -148,6 +149,10 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
     connect(A_APPEND, &QAction::triggered, this, [this] { appendRow(); });
     connect(A_DELETE, &QAction::triggered, this, [this] { deleteRow(); });
 
+    ui::showGrouped(dm.CDS_KYUYO, {u"KIHON_KIN", u"KIHON_KIN_HI", u"KIHON_KIN_TSUKI", u"KIHON_KIN_JIKAN", u"ZANGYO_KIN",
+                                   u"SHINYA_KIN", u"KYUJITSU_KIN", u"HI_TEATE_IN_KIN", u"HI_TEATE_OUT_KIN",
+                                   u"TSUKI_TEATE_IN_KIN", u"TSUKI_TEATE_OUT_KIN", u"KAZEI_KEI", u"HIKAZEI_KEI",
+                                   u"SHIKYU_KEI", u"KOJO_KEI", u"SASHIHIKI_KEI"});
     buildForm(dm.CDS_KYUYO, statementForm(dm));
     setDependentDataSets({&dm.CDS_KYUYO_MEISAI, &dm.CDS_KYUYO_TEATE_HI, &dm.CDS_KYUYO_TEATE_TSUKI,
                           &dm.CDS_KYUYO_KOJO_TSUKI});
