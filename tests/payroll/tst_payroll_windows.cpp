@@ -762,6 +762,74 @@ private slots:
         QCOMPARE(shownName, u"青木 一朗"_qs);
     }
 
+    // An amount still being typed in the allowance grid is written before 次へ moves on.
+    void typedAllowanceAmountSurvivesStep()
+    {
+        PayrollUi s;
+        const QString id = threeLineStatement(s);
+        auto &dm = dmKyuyo();
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            focusLines(e, 0);
+            e.A_LOAD->trigger();
+            e.A_COMMIT->trigger();
+            return d.result();
+        };
+        s.scripts << [&](QDialog &d) {
+            auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
+            activate(dlg);
+            ui::DataGrid *g = dlg.form()->grid(u"DBG_TEATE_HI"_qs);
+            const QModelIndex amount = g->model()->index(0, 4); // 現場手当 1,000
+            g->setCurrentIndex(amount);
+            g->edit(amount);
+            auto *editor = qobject_cast<QLineEdit *>(g->indexWidget(amount));
+            if (editor)
+                editor->setText(u"1500"_qs);
+            dlg.A_NEXT->trigger();
+            dlg.A_CLOSE->trigger();
+            return d.result();
+        };
+        QVERIFY(TF_kyuyo_sub::editStatement(nullptr, id));
+        QCOMPARE(s.scalar(u"SELECT KINGAKU FROM T_KYUYO_TEATE_HI WHERE JISSEKI_ID = '0000000011' AND TEATE_ID = '0000000001'"_qs).toDecimal(),
+                 test::dec("1500"));
+        QCOMPARE(s.scalar(u"SELECT HI_TEATE_IN_KIN FROM T_KYUYO_MEISAI WHERE JISSEKI_ID = '0000000011'"_qs).toDecimal(), test::dec("1500"));
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_TEATE_HI WHERE KINGAKU = 1500"_qs).toInt(), 1);
+    }
+
+    // Known fault, kept visible: with a cell editor open in an editable grid, moving the
+    // dataset from code makes the view commit the editor into the row it was on, and the
+    // model's write moves the dataset back there; the grid shows the new row meanwhile.
+    void cursorFollowsCodeWithCellEditorOpen()
+    {
+        PayrollUi s;
+        const QString id = threeLineStatement(s);
+        auto &dm = dmKyuyo();
+        int datasetRow = -1, gridRow = -1;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            focusLines(e, 0);
+            e.A_LOAD->trigger();
+            return int(QDialog::Rejected);
+        };
+        s.scripts << [&](QDialog &d) {
+            auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
+            activate(dlg);
+            data::DataSet &hi = dm.CDS_KYUYO_TEATE_HI; // 06/21: two day allowances
+            ui::DataGrid *g = dlg.form()->grid(u"DBG_TEATE_HI"_qs);
+            hi.moveTo(1);
+            g->edit(g->model()->index(1, 4)); // typing in the amount cell of the second row
+            hi.moveTo(0);
+            datasetRow = hi.currentIndex();
+            gridRow = g->currentIndex().row();
+            dlg.A_CLOSE->trigger();
+            return d.result();
+        };
+        TF_kyuyo_sub::editStatement(nullptr, id);
+        QCOMPARE(gridRow, 0);
+        QEXPECT_FAIL("", "the open cell editor's commit moves the dataset back to its row", Continue);
+        QCOMPARE(datasetRow, 0);
+    }
+
     // Single creation: an unknown guard is refused; a known one gets the calendar's dates,
     // an empty statement in the editor, and its lines from the editor's aggregation.
     void singleCreation()

@@ -37,6 +37,7 @@ private:
     void pickSite();
     void listKey();
     bool postPending();
+    void commitCellEdit();
     void updateStepActions();
 
     DM_db_kyuyo &m_dm;
