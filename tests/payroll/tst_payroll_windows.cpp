@@ -735,31 +735,52 @@ private slots:
         QCOMPARE(siteDetails, siteOnDetails);
     }
 
-    void guardEditorSaveShowsInHeader()
+    // A save in the guard's or the line's site editor shows in the statement at once.
+    void masterEditorSaveShowsAtOnce_data()
     {
+        QTest::addColumn<bool>("site");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("guard") << false << u"F_syain_sub"_qs << u"T_SYAIN"_qs;
+        QTest::newRow("site") << true << u"F_genba_sub"_qs << u"T_GENBA"_qs;
+    }
+    void masterEditorSaveShowsAtOnce()
+    {
+        QFETCH(bool, site);
+        QFETCH(QString, editor);
+        QFETCH(QString, table);
         PayrollUi s;
+        // What the two editors require besides the fixture's columns.
         db::exec(s.dm.SQLC_DB, u"UPDATE T_SYAIN SET KOYO_KUBUN = '正社員' WHERE SYAIN_ID = '0000000001'"_qs);
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_GENBA SET G_KUBUN_ID = (SELECT FIRST 1 G_KUBUN_ID FROM T_G_KUBUN)"_qs);
         const QString id = threeLineStatement(s);
-        QString shownName;
+        const QString field = site ? u"GENBA_NAME"_qs : u"SYAIN_NAME"_qs;
+        QString shown;
         s.scripts << [&](QDialog &d) {
             auto &e = static_cast<TF_kyuyo_sub &>(d);
-            activate(e);
-            e.A_SYAIN_INFO->trigger();
-            shownName = qobject_cast<QLineEdit *>(e.control(u"SYAIN_NAME"_qs))->text();
+            if (site) {
+                focusLines(e, 0);
+                e.A_GENBA_INFO->trigger();
+                shown = dmKyuyo().CDS_KYUYO_MEISAI.field(field).asText();
+            } else {
+                activate(e);
+                e.A_SYAIN_INFO->trigger();
+                shown = qobject_cast<QLineEdit *>(e.control(field))->text();
+            }
             return int(QDialog::Rejected);
         };
         s.scripts << [&](QDialog &d) {
             auto &g = static_cast<ui::EditorDialog &>(d);
-            auto *name = qobject_cast<QLineEdit *>(g.control(u"SYAIN_NAME"_qs));
-            name->setText(u"青木 一朗"_qs);
+            qobject_cast<QLineEdit *>(g.control(field))->setText(u"新しい名前"_qs);
             g.A_COMMIT->trigger();
             return d.result();
         };
         TF_kyuyo_sub::editStatement(nullptr, id);
         QCOMPARE(s.messages.texts(), QStringList{});
-        QCOMPARE(s.dialogs.value(1), u"F_syain_sub"_qs);
-        QCOMPARE(s.scalar(u"SELECT SYAIN_NAME FROM T_SYAIN WHERE SYAIN_ID = '0000000001'"_qs).toText(), u"青木 一朗"_qs);
-        QCOMPARE(shownName, u"青木 一朗"_qs);
+        QCOMPARE(s.dialogs.value(1), editor);
+        QCOMPARE(s.scalar(u"SELECT %1 FROM %2 WHERE %3 = '0000000001'"_qs.arg(field, table, site ? u"GENBA_ID"_qs : u"SYAIN_ID"_qs)).toText(),
+                 u"新しい名前"_qs);
+        QCOMPARE(shown, u"新しい名前"_qs);
     }
 
     // An amount still being typed in the allowance grid is written before 次へ moves on.
