@@ -568,6 +568,11 @@ private slots:
                 hi.field(u"KINGAKU").setValue(Value(1000));
                 hi.post();
             }
+            // Added and left without a choice: the empty row goes when the dialog moves on.
+            s.scripts.prepend([](QDialog &) { return int(QDialog::Rejected); });
+            dlg.A_INSERT->trigger();
+            dlg.A_PRI->trigger();
+            dlg.A_NEXT->trigger();
             shownRows = dlg.form()->grid(u"DBG_TEATE_HI"_qs)->model()->rowCount();
             dlg.A_DELETE->trigger();
             deleteQuestion = s.messages.texts(u"confirm"_qs).value(0);

@@ -181,6 +181,10 @@ bool TF_kyuyo_sub_edit::postPending()
     commitCellEdit();
     if (!form()->binder()->storeAll())
         return false;
+    // A new allowance row left untouched (the picker closed without a choice) just goes.
+    data::DataSet &hi = m_dm.CDS_KYUYO_TEATE_HI;
+    if (hi.state() == data::DataSetState::Insert && hi.field(u"TEATE_ID").isNull() && hi.field(u"KINGAKU").isNull())
+        hi.cancel();
     for (data::DataSet *ds : {&m_dm.CDS_KYUYO_TEATE_HI, &m_dm.CDS_KYUYO_MEISAI}) {
         QString why;
         if (ds->isEditing() && !ds->tryPost(&why)) {
@@ -281,7 +285,7 @@ void TF_kyuyo_sub_edit::listKey()
             date->pick();
     } else if (field == u"GENBA_ID") {
         pickSite();
-    } else if (focused == form()->grid(u"DBG_TEATE_HI"_s)) {
+    } else if (ui::DataGrid *g = form()->grid(u"DBG_TEATE_HI"_s); focused && (focused == g || g->isAncestorOf(focused))) {
         pickAllowance();
     }
 }
