@@ -78,6 +78,7 @@ void activate(QWidget &w)
 {
     w.show();
     w.activateWindow();
+    QApplication::setActiveWindow(&w); // a dialog over the editor: the platform leaves the editor active
     QVERIFY(QTest::qWaitForWindowActive(&w));
 }
 
@@ -805,6 +806,7 @@ private slots:
             auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
             activate(dlg);
             ui::DataGrid *g = dlg.form()->grid(u"DBG_TEATE_HI"_qs);
+            g->setFocus();
             const QModelIndex amount = g->model()->index(0, 4); // 現場手当 1,000
             g->setCurrentIndex(amount);
             g->edit(amount);
@@ -822,9 +824,8 @@ private slots:
         QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_TEATE_HI WHERE KINGAKU = 1500"_qs).toInt(), 1);
     }
 
-    // Known fault, kept visible: with a cell editor open in an editable grid, moving the
-    // dataset from code makes the view commit the editor into the row it was on, and the
-    // model's write moves the dataset back there; the grid shows the new row meanwhile.
+    // With a cell editor open in the allowance grid, a move of the dataset from code stands:
+    // the view's commit of the editor it closes does not take the cursor back.
     void cursorFollowsCodeWithCellEditorOpen()
     {
         PayrollUi s;
@@ -852,7 +853,6 @@ private slots:
         };
         TF_kyuyo_sub::editStatement(nullptr, id);
         QCOMPARE(gridRow, 0);
-        QEXPECT_FAIL("", "the open cell editor's commit moves the dataset back to its row", Continue);
         QCOMPARE(datasetRow, 0);
     }
 

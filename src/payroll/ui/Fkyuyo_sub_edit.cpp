@@ -14,7 +14,6 @@
 #include "ui/Session.h"
 #include "ui/WindowState.h"
 
-#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QLineEdit>
 
@@ -178,7 +177,6 @@ void TF_kyuyo_sub_edit::updateStepActions()
 // and keeps the row in edit mode.
 bool TF_kyuyo_sub_edit::postPending()
 {
-    commitCellEdit();
     if (!form()->binder()->storeAll())
         return false;
     // A new allowance row left untouched (the picker closed without a choice) just goes.
@@ -207,23 +205,8 @@ void TF_kyuyo_sub_edit::step(int delta)
     updateStepActions();
 }
 
-// What is typed in the allowance grid's cell is written before anything moves the rows:
-// left open, the view would write it into the row it was on when the rows change.
-void TF_kyuyo_sub_edit::commitCellEdit()
-{
-    ui::DataGrid *g = form()->grid(u"DBG_TEATE_HI"_s);
-    const QModelIndex at = g->currentIndex();
-    QWidget *editor = at.isValid() ? g->indexWidget(at) : nullptr;
-    if (!editor)
-        return;
-    QAbstractItemDelegate *delegate = g->itemDelegateForIndex(at);
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
-
 void TF_kyuyo_sub_edit::addAllowance()
 {
-    commitCellEdit();
     data::DataSet &hi = m_dm.CDS_KYUYO_TEATE_HI;
     if (hi.state() != data::DataSetState::Insert) {
         if (!form()->binder()->storeAll())
@@ -258,7 +241,6 @@ void TF_kyuyo_sub_edit::pickAllowance()
 
 void TF_kyuyo_sub_edit::deleteAllowance()
 {
-    commitCellEdit();
     data::DataSet &hi = m_dm.CDS_KYUYO_TEATE_HI;
     if (hi.isEmpty() && hi.state() != data::DataSetState::Insert)
         return;

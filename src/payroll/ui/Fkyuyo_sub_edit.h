@@ -37,7 +37,6 @@ private:
     void pickSite();
     void listKey();
     bool postPending();
-    void commitCellEdit();
     void updateStepActions();
 
     DM_db_kyuyo &m_dm;
