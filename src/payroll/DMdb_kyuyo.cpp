@@ -1,6 +1,7 @@
 #include "DMdb_kyuyo.h"
 
 #include "InsertWriters.h"
+#include "core/DateText.h"
 #include "PayWords.h"
 #include "data/DMdb_lookup.h"
 #include "data/Keys.h"
@@ -113,15 +114,24 @@ void DM_db_kyuyo::wireLines()
     l.field(KM::KYUKEI_JIKAN_D).onChange(breakTotal);
     l.field(KM::KYUKEI_JIKAN_N).onChange(breakTotal);
     l.field(KM::GENBA_ID).onChange([this](const Field &) { siteChange(); });
+    // Shift times typed through the mask "99:99:99" lie on the day times of day are stored on.
+    for (int c : {KM::JOBAN, KM::GEBAN}) {
+        l.field(c).setGetText([](const Field &f, bool forDisplay) {
+            const Value v = f.value();
+            return v.isNull() ? QString()
+                              : v.toDateTime().time().toString(forDisplay ? QStringLiteral("H:mm") : QStringLiteral("HH:mm:ss"));
+        });
+        l.field(c).setSetText([](const Field &, const QString &text) {
+            const auto typed = readMaskedTime(text);
+            if (!typed)
+                return data::SetTextResult::refuse(QStringLiteral("入力した値は時刻として正しくありません。"));
+            return data::SetTextResult::accept(typed->blank ? Value() : Value(QDateTime(QDate(1899, 12, 31), typed->time, Qt::UTC)));
+        });
+    }
 
     l.on(DataSetEvent::NewRecord, [this](DataSet &ds) {
-        if (m_bulkLoad)
-            return;
-        // A line started by hand gets a record key of its own, for its day allowances.
-        ds.field(KM::JISSEKI_ID).setValue(Value(drawKey(m_db, QStringLiteral("STR_GET_JISSEKI_ID"))));
-        const QString syainId = CDS_KYUYO.field(KY::SYAIN_ID).asText();
-        ds.field(KM::NIKKYU).setValue(syainId.isEmpty() ? Value() : guard(syainId, u"NIKKYU"));
-        ds.field(KM::JIKYU).setValue(syainId.isEmpty() ? Value() : guard(syainId, u"JIKYU"));
+        if (!m_bulkLoad)
+            newLineDefaults(ds);
     });
     l.onBeforePost([this](DataSet &ds) -> QString {
         if (!m_bulkLoad && !ds.field(KM::KIN_TOTAL).asDecimal().isZero() && ds.field(KM::GENBA_ID).asText().isEmpty()) {
@@ -134,6 +144,16 @@ void DM_db_kyuyo::wireLines()
         ds.field(KM::KYUYO_ID).setIfChanged(CDS_KYUYO.field(KY::KYUYO_ID).value());
         return {};
     });
+}
+
+// A line started by hand gets a record key of its own, for its day allowances, and the
+// guard's wages.
+void DM_db_kyuyo::newLineDefaults(DataSet &ds)
+{
+    ds.field(KM::JISSEKI_ID).setValue(Value(drawKey(m_db, QStringLiteral("STR_GET_JISSEKI_ID"))));
+    const QString syainId = CDS_KYUYO.field(KY::SYAIN_ID).asText();
+    ds.field(KM::NIKKYU).setValue(syainId.isEmpty() ? Value() : guard(syainId, u"NIKKYU"));
+    ds.field(KM::JIKYU).setValue(syainId.isEmpty() ? Value() : guard(syainId, u"JIKYU"));
 }
 
 void DM_db_kyuyo::siteChange()

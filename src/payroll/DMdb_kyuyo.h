@@ -64,6 +64,18 @@ public:
     void KYUYO_MEISAI_CALC_ROOP(); // every line
     void CALC_KYUYO_TOTAL();
 
+    // Lines by hand (KyuyoLines.cpp). A line keeps its key K_MEISAI_ID wherever its data go:
+    // inserting moves the data of the current and every following line, their JISSEKI_ID
+    // and so their day allowances included, one row down and leaves the current row empty
+    // with a fresh JISSEKI_ID. Appending adds an empty line at the end and posts it.
+    // Deleting takes the line's day allowances with it. All throw data::DataSetError (a
+    // refused post of the line being edited).
+    void insertLine();
+    void appendLine();
+    void deleteLine();
+    // The day allowances of the current line only (the line dialog), or all of them again.
+    void showLineAllowances(bool on);
+
     // Saves the five datasets in one transaction; refused while the connection has one
     // open. On failure nothing is written and every change stays pending.
     bool KYUYO_COMMIT(QString *error = nullptr);
@@ -85,6 +97,7 @@ private:
     void wireLines();
     void wireAllowancesAndDeductions();
     void siteChange();
+    void newLineDefaults(data::DataSet &lines);
     void lineAllowancesRollUp();
     void openChildren(const QString &kyuyoId, bool empty);
     void newStatement(const QString &syainId, QDate from, QDate to, int year, int month);

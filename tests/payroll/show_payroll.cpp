@@ -10,6 +10,9 @@
 #include "payroll/ui/Fkyuyo_insert.h"
 #include "payroll/ui/Fkyuyo_print.h"
 #include "payroll/ui/Fkyuyo_sub.h"
+#include "payroll/ui/Fkyuyo_sub_edit.h"
+#include "ui/DataGrid.h"
+#include "data/dataset/DataSet.h"
 #include "support/RecordingUiMessages.h"
 #include "support/TempDatabase.h"
 #include "ui/SearchConditionDialog.h"
@@ -140,10 +143,26 @@ int main(int argc, char *argv[])
     list->A_INSERT->trigger();
 
     shotName = u"payroll-editor-totals"_qs;
-    prepare = [](QDialog &d) {
+    prepare = [&](QDialog &d) {
         auto &e = static_cast<payroll::TF_kyuyo_sub &>(d);
         e.tabs()->setCurrentIndex(1);
         save(&d, u"payroll-editor-details"_qs);
+        // The line dialog on a line with day allowances, then on the next line.
+        data::DataSet &lines = *e.grid(u"DBG_MEISAI"_qs)->dataSet();
+        for (int i = 0; i < lines.recordCount(); ++i) {
+            if (!lines.rowAt(i).value(u"HI_TEATE_IN_KIN").isNull() || !lines.rowAt(i).value(u"HI_TEATE_OUT_KIN").isNull()) {
+                lines.moveTo(i);
+                break;
+            }
+        }
+        shotName = u"payroll-line-dialog"_qs;
+        prepare = [](QDialog &line) {
+            auto &dlg = static_cast<payroll::TF_kyuyo_sub_edit &>(line);
+            dlg.A_NEXT->trigger();
+            save(&line, u"payroll-line-dialog-next"_qs);
+            return int(QDialog::Rejected);
+        };
+        e.A_LOAD->trigger();
         return int(QDialog::Rejected);
     };
     list->A_LOAD->trigger();

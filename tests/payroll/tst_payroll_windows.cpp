@@ -15,6 +15,8 @@
 #include <QTreeWidget>
 #include "payroll/ui/Fkyuyo_insert.h"
 #include "payroll/ui/Fkyuyo_sub.h"
+#include "payroll/ui/Fkyuyo_sub_edit.h"
+#include "ui/PickerDialog.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
 #include "payroll/ui/PayrollSession.h"
@@ -70,6 +72,53 @@ int commitDialog(QDialog &d)
 {
     d.findChild<QPushButton *>(u"B_COMMIT"_qs)->click();
     return d.result();
+}
+
+void activate(QWidget &w)
+{
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w); // a dialog over the editor: the platform leaves the editor active
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+// The editor on its details page with the focus in the lines grid, on the line at `row`.
+void focusLines(TF_kyuyo_sub &e, int row)
+{
+    activate(e);
+    e.tabs()->setCurrentIndex(1);
+    dmKyuyo().CDS_KYUYO_MEISAI.moveTo(row);
+    e.grid(u"DBG_MEISAI"_qs)->setFocus();
+    QApplication::processEvents();
+}
+
+// Guard 101's statement of July 2013 with three lines (06/21 with two day allowances,
+// 07/01 cancelled, 07/20 holiday) and the day allowance of 07/02, which has no line.
+QString threeLineStatement(PayrollUi &s)
+{
+    db::exec(s.dm.SQLC_DB, u"DELETE FROM T_JISSEKI WHERE JISSEKI_ID = '0000000015'"_qs);
+    s.batch();
+    return s.scalar(u"SELECT KYUYO_ID FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText();
+}
+
+QStringList lineColumn(const QString &field)
+{
+    QStringList out;
+    data::DataSet &l = dmKyuyo().CDS_KYUYO_MEISAI;
+    for (int i = 0; i < l.recordCount(); ++i)
+        out << l.rowAt(i).value(field).toText();
+    return out;
+}
+
+// The picker's row at `row` chosen, as a double click does.
+PayrollUi::Script pickRow(int row)
+{
+    return [row](QDialog &d) {
+        auto &p = static_cast<ui::PickerDialog &>(d);
+        p.grid()->setCurrentIndex(p.grid()->model()->index(row, 0));
+        emit p.grid()->rowActivated();
+        return d.result();
+    };
 }
 
 } // namespace
@@ -254,11 +303,15 @@ private slots:
         s.batch();
         TF_kyuyo w;
         w.show();
-        QString mode;
+        QString mode, shownNet;
+        Decimal4 storedNet;
         s.scripts << [&](QDialog &d) {
             auto &e = static_cast<TF_kyuyo_sub &>(d);
             mode = e.P_KUBUN->text();
             auto &dm = dmKyuyo();
+            // Computed amounts are shown as the list shows them.
+            shownNet = qobject_cast<QLineEdit *>(e.control(u"SASHIHIKI_KEI"_qs))->text();
+            storedNet = dm.CDS_KYUYO.field(u"SASHIHIKI_KEI").value().toDecimal();
             dm.CDS_KYUYO.field(u"BIKOU2").setValue(Value(u"確認済"_qs));
             dm.CDS_KYUYO.field(u"SUMI_FLG").setValue(Value(u"発行"_qs));
             e.A_COMMIT->trigger();
@@ -266,6 +319,8 @@ private slots:
         };
         w.A_LOAD->trigger();
         QCOMPARE(mode, u"修正"_qs);
+        QVERIFY2(storedNet.toString().size() > 3, "a net pay of four figures or more shows the separator");
+        QCOMPARE(shownNet, data::formatNumber(storedNet, u",0"_qs));
         QCOMPARE(s.scalar(u"SELECT BIKOU2 FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText(), u"確認済"_qs);
         QCOMPARE(s.scalar(u"SELECT SUMI_FLG FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText(), u"発行"_qs);
         QCOMPARE(w.CDS_Q_KYUYO().field(u"BIKOU2").asText(), u"確認済"_qs);
@@ -310,6 +365,501 @@ private slots:
         QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_MEISAI WHERE JISSEKI_ID = '0000000011'"_qs).toInt(), 0);
         const Value after = s.scalar(u"SELECT SHIKYU_KEI FROM T_KYUYO WHERE KYUYO_ID = '"_qs + id + u"'"_qs);
         QVERIFY(after.toDecimal() < before.toDecimal());
+    }
+
+    // Inserting moves the data down while the keys stay: the emptied row gets a fresh
+    // record key, every line keeps its day allowances, and the save writes one row more.
+    void insertLineMovesDataDown_data()
+    {
+        QTest::addColumn<int>("at");
+        QTest::addColumn<QStringList>("expected"); // record keys in order, "new" for the fresh one
+        QTest::newRow("before the first") << 0 << QStringList{u"new"_qs, u"0000000011"_qs, u"0000000012"_qs, u"0000000014"_qs};
+        QTest::newRow("before the last") << 2 << QStringList{u"0000000011"_qs, u"0000000012"_qs, u"new"_qs, u"0000000014"_qs};
+    }
+    void insertLineMovesDataDown()
+    {
+        QFETCH(int, at);
+        QFETCH(QStringList, expected);
+        PayrollUi s;
+        const QString id = threeLineStatement(s);
+        auto &dm = dmKyuyo();
+        const Value shikyu = s.scalar(u"SELECT SHIKYU_KEI FROM T_KYUYO WHERE KYUYO_ID = '"_qs + id + u"'"_qs);
+        QStringList keysBefore, keysAfter, jisseki;
+        QString currentKey, fresh;
+        Value firstTotal, emptiedTotal, emptiedDate;
+        bool enabled = false;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            focusLines(e, at);
+            keysBefore = lineColumn(u"K_MEISAI_ID"_qs);
+            firstTotal = dm.CDS_KYUYO_MEISAI.rowAt(0).value(u"KIN_TOTAL");
+            enabled = e.A_INSERT->isEnabled();
+            e.A_INSERT->trigger();
+            keysAfter = lineColumn(u"K_MEISAI_ID"_qs);
+            jisseki = lineColumn(u"JISSEKI_ID"_qs);
+            currentKey = dm.CDS_KYUYO_MEISAI.field(u"K_MEISAI_ID").asText();
+            fresh = jisseki.value(at);
+            emptiedTotal = dm.CDS_KYUYO_MEISAI.rowAt(at).value(u"KIN_TOTAL");
+            emptiedDate = dm.CDS_KYUYO_MEISAI.rowAt(at).value(u"MEISAI_DATE");
+            e.A_COMMIT->trigger();
+            return d.result();
+        };
+        QVERIFY(TF_kyuyo_sub::editStatement(nullptr, id));
+        QVERIFY(enabled);
+        QCOMPARE(keysBefore.size(), 3);
+        QCOMPARE(keysAfter.mid(0, 3), keysBefore);
+        QVERIFY(!keysBefore.contains(keysAfter.value(3)));
+        QCOMPARE(currentKey, keysBefore[at]); // back on the line where the insertion was asked for
+        const QStringList recordKeys{u"0000000011"_qs, u"0000000012"_qs, u"0000000014"_qs};
+        QVERIFY(!fresh.isEmpty() && !recordKeys.contains(fresh));
+        expected.replace(at, fresh);
+        QCOMPARE(jisseki, expected);
+        QVERIFY(emptiedTotal.isNull() || emptiedTotal.toDecimal().isZero());
+        QVERIFY(emptiedDate.isNull());
+
+        // Saved: four rows, the emptied one under the key it had, the moved data under the next key.
+        const QString where = u" FROM T_KYUYO_MEISAI WHERE KYUYO_ID = '"_qs + id + u"'"_qs;
+        QCOMPARE(s.scalar(u"SELECT COUNT(*)"_qs + where).toInt(), 4);
+        QCOMPARE(s.scalar(u"SELECT JISSEKI_ID"_qs + where + u" AND K_MEISAI_ID = '"_qs + keysBefore[at] + u"'"_qs).toText(), fresh);
+        QCOMPARE(s.scalar(u"SELECT K_MEISAI_ID"_qs + where + u" AND JISSEKI_ID = '0000000011'"_qs).toText(),
+                 keysAfter[at == 0 ? 1 : 0]);
+        QCOMPARE(s.scalar(u"SELECT KIN_TOTAL"_qs + where + u" AND JISSEKI_ID = '0000000011'"_qs).toDecimal(), firstTotal.toDecimal());
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_TEATE_HI WHERE JISSEKI_ID = '0000000011'"_qs).toInt(), 2);
+        QCOMPARE(s.scalar(u"SELECT SHIKYU_KEI FROM T_KYUYO WHERE KYUYO_ID = '"_qs + id + u"'"_qs).toDecimal(), shikyu.toDecimal());
+    }
+
+    // Appending in the lines grid posts an empty line of its own record key; a statement
+    // without lines gets its first line from an insert too.
+    void appendAndInsertOnEmptyGrid()
+    {
+        PayrollUi s;
+        const QString id = threeLineStatement(s);
+        auto &dm = dmKyuyo();
+        int afterAppend = 0, afterInsert = 0;
+        bool appendedPosted = false, emptied = false;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            focusLines(e, 0);
+            e.A_APPEND->trigger();
+            afterAppend = dm.CDS_KYUYO_MEISAI.recordCount();
+            appendedPosted = !dm.CDS_KYUYO_MEISAI.isEditing() && dm.CDS_KYUYO_MEISAI.recNo() == afterAppend
+                             && !dm.CDS_KYUYO_MEISAI.field(u"JISSEKI_ID").isNull();
+            for (int i = 0; i < afterAppend; ++i)
+                e.A_DELETE->trigger();
+            emptied = dm.CDS_KYUYO_MEISAI.isEmpty();
+            e.A_INSERT->trigger();
+            afterInsert = dm.CDS_KYUYO_MEISAI.recordCount();
+            e.A_COMMIT->trigger();
+            return d.result();
+        };
+        QVERIFY(TF_kyuyo_sub::editStatement(nullptr, id));
+        QCOMPARE(afterAppend, 4);
+        QVERIFY(appendedPosted);
+        QVERIFY(emptied);
+        QCOMPARE(afterInsert, 1);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_MEISAI WHERE KYUYO_ID = '"_qs + id + u"'"_qs).toInt(), 1);
+        // Only the allowance of 07/02, which never had a line, is left.
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_TEATE_HI WHERE KYUYO_ID = '"_qs + id + u"'"_qs).toInt(), 1);
+    }
+
+    // The line dialog recalculates at once: the amounts are shown, never typed.
+    void lineDialogRecalculates_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("amountField");
+        QTest::addColumn<QString>("amount"); // empty: none
+        // 06/21: 8 h at 1,000 yen an hour, rate 1
+        QTest::newRow("hours") << u"KIHON_JIKAN"_qs << u"10"_qs << u"KIHON_KIN"_qs << u"10000"_qs;
+        QTest::newRow("hourly wage") << u"JIKYU"_qs << u"1200"_qs << u"KIHON_KIN"_qs << u"9600"_qs;
+        QTest::newRow("rate") << u"KIHON_RITSU"_qs << u"1.5"_qs << u"KIHON_KIN"_qs << u"12000"_qs;
+        QTest::newRow("no overtime") << u"ZANGYO_JIKAN"_qs << u"0"_qs << u"ZANGYO_KIN"_qs << u""_qs;
+        QTest::newRow("monthly guard's line") << u"TANKA_KUBUN"_qs << u"隊員の月給"_qs << u"KIHON_KIN"_qs << u""_qs;
+        QTest::newRow("fixed daily wage") << u"TANKA_KUBUN"_qs << u"固定日給"_qs << u"KIHON_KIN"_qs << u""_qs; // no daily wage
+    }
+    void lineDialogRecalculates()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, amountField);
+        QFETCH(QString, amount);
+        PayrollUi s;
+        const QString id = threeLineStatement(s);
+        auto &dm = dmKyuyo();
+        data::DataSet &l = dm.CDS_KYUYO_MEISAI;
+        QStringList writable;
+        QString shownAmount;
+        Decimal4 amountBefore, amountAfter, totalAfter, partsAfter;
+        s.scripts << [&](QDialog &d) {
+            focusLines(static_cast<TF_kyuyo_sub &>(d), 0);
+            static_cast<TF_kyuyo_sub &>(d).A_LOAD->trigger();
+            return int(QDialog::Rejected);
+        };
+        s.scripts << [&](QDialog &d) {
+            auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
+            activate(dlg);
+            for (const char *f : {"KIHON_KIN", "ZANGYO_KIN", "SHINYA_KIN", "KYUJITSU_KIN", "KYUKEI_JIKAN", "KIN_TOTAL",
+                                  "HI_TEATE_IN_KIN", "HI_TEATE_OUT_KIN", "TEATE_TANKA_HI", "TEATE_TANKA_TSUKI", "JITSUDO_JIKAN"}) {
+                auto *edit = qobject_cast<QLineEdit *>(dlg.form()->control(QString::fromLatin1(f)));
+                if (!edit || !edit->isReadOnly())
+                    writable << QString::fromLatin1(f);
+            }
+            amountBefore = l.field(amountField).asDecimal();
+            QWidget *c = dlg.form()->control(field);
+            if (auto *combo = qobject_cast<QComboBox *>(c)) {
+                combo->setCurrentText(text);
+                emit combo->activated(combo->currentIndex()); // as chosen by hand
+            } else {
+                auto *edit = qobject_cast<QLineEdit *>(c);
+                edit->selectAll();
+                QTest::keyClicks(edit, text);
+                dlg.form()->binder()->storeAll(); // as leaving the field does
+            }
+            shownAmount = qobject_cast<QLineEdit *>(dlg.form()->control(amountField))->text();
+            amountAfter = l.field(amountField).asDecimal();
+            totalAfter = l.field(u"KIN_TOTAL").asDecimal();
+            for (const char16_t *part : {u"KIHON_KIN", u"ZANGYO_KIN", u"SHINYA_KIN", u"KYUJITSU_KIN", u"HI_TEATE_IN_KIN",
+                                         u"HI_TEATE_OUT_KIN"})
+                partsAfter += l.field(QStringView(part)).asDecimal();
+            dlg.A_CLOSE->trigger();
+            return d.result();
+        };
+        TF_kyuyo_sub::editStatement(nullptr, id);
+        QCOMPARE(writable, QStringList{});
+        QCOMPARE(amountAfter, amount.isEmpty() ? Decimal4() : test::dec(amount.toLatin1().constData()));
+        QCOMPARE(shownAmount, l.field(amountField).text());
+        QVERIFY(amountAfter != amountBefore);
+        QCOMPARE(totalAfter, partsAfter);
+    }
+
+    // A day allowance added in the dialog fills the line's allowance column and reaches the
+    // saved totals; one outside the premium base adds exactly its amount, one inside more.
+    void dayAllowanceFromLineDialog_data()
+    {
+        QTest::addColumn<int>("pickerRow");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("premiumBase");
+        QTest::newRow("現場手当 対象") << 0 << u"HI_TEATE_IN_KIN"_qs << true;
+        QTest::newRow("交通費 対象外") << 1 << u"HI_TEATE_OUT_KIN"_qs << false;
+    }
+    void dayAllowanceFromLineDialog()
+    {
+        QFETCH(int, pickerRow);
+        QFETCH(QString, column);
+        QFETCH(bool, premiumBase);
+        PayrollUi s;
+        const QString id = threeLineStatement(s);
+        auto &dm = dmKyuyo();
+        auto header = [&](const QString &f) {
+            return s.scalar(u"SELECT "_qs + f + u" FROM T_KYUYO WHERE KYUYO_ID = '"_qs + id + u"'"_qs).toDecimal();
+        };
+        const Decimal4 columnBefore = header(column), shikyuBefore = header(u"SHIKYU_KEI"_qs);
+        int shownRows = -1, rowsAfterDelete = -1;
+        QString lineColumnText, deleteQuestion;
+        Value afterDelete;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            focusLines(e, 2); // 07/20, no day allowance
+            emit e.grid(u"DBG_MEISAI"_qs)->rowActivated(); // a double click
+            e.A_COMMIT->trigger();
+            return d.result();
+        };
+        s.scripts << [&](QDialog &d) {
+            auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
+            activate(dlg);
+            data::DataSet &hi = dm.CDS_KYUYO_TEATE_HI;
+            // Added twice: the second one is deleted again after the question.
+            for (int i = 0; i < 2; ++i) {
+                s.scripts.prepend(pickRow(pickerRow));
+                dlg.A_INSERT->trigger();
+                hi.field(u"KINGAKU").setValue(Value(1000));
+                hi.post();
+            }
+            // Added and left without a choice: the empty row goes when the dialog moves on.
+            s.scripts.prepend([](QDialog &) { return int(QDialog::Rejected); });
+            dlg.A_INSERT->trigger();
+            dlg.A_PRI->trigger();
+            dlg.A_NEXT->trigger();
+            shownRows = dlg.form()->grid(u"DBG_TEATE_HI"_qs)->model()->rowCount();
+            dlg.A_DELETE->trigger();
+            deleteQuestion = s.messages.texts(u"confirm"_qs).value(0);
+            rowsAfterDelete = hi.recordCount();
+            lineColumnText = qobject_cast<QLineEdit *>(dlg.form()->control(column))->text();
+            afterDelete = dm.CDS_KYUYO_MEISAI.field(column).value();
+            dlg.A_CLOSE->trigger();
+            return d.result();
+        };
+        QVERIFY(TF_kyuyo_sub::editStatement(nullptr, id));
+        QCOMPARE(shownRows, 2);
+        QCOMPARE(deleteQuestion, u"選択している手当を削除してよろしいですか？"_qs);
+        QCOMPARE(rowsAfterDelete, 1);
+        QCOMPARE(afterDelete.toDecimal(), test::dec("1000"));
+        QVERIFY(!lineColumnText.isEmpty());
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_TEATE_HI WHERE JISSEKI_ID = '0000000014'"_qs).toInt(), 1);
+        QCOMPARE(s.scalar(u"SELECT "_qs + column + u" FROM T_KYUYO_MEISAI WHERE JISSEKI_ID = '0000000014'"_qs).toDecimal(),
+                 test::dec("1000"));
+        QCOMPARE(header(column) - columnBefore, test::dec("1000"));
+        if (premiumBase)
+            QVERIFY(header(u"SHIKYU_KEI"_qs) - shikyuBefore > test::dec("1000")); // the holiday premium grows too
+        else
+            QCOMPARE(header(u"SHIKYU_KEI"_qs) - shikyuBefore, test::dec("1000"));
+    }
+
+    // 前へ/次へ: enabled away from the ends, each step showing that line's day allowances;
+    // a line that may not be posted keeps the dialog on it.
+    void lineDialogSteps()
+    {
+        PayrollUi s;
+        const QString id = threeLineStatement(s);
+        auto &dm = dmKyuyo();
+        struct Step {
+            QAction *action;
+            bool prior, next;
+            QString line;
+            int allowances;
+        };
+        QStringList failures;
+        QString refusal;
+        QString lineAfterRefusal;
+        bool filteredAfterClose = true;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            focusLines(e, 0);
+            e.A_LOAD->trigger();
+            filteredAfterClose = dm.CDS_KYUYO_TEATE_HI.isFiltered();
+            return int(QDialog::Rejected);
+        };
+        s.scripts << [&](QDialog &d) {
+            auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
+            activate(dlg);
+            const QVector<Step> steps = {
+                {nullptr, false, true, u"0000000011"_qs, 2},   {dlg.A_NEXT, true, true, u"0000000012"_qs, 0},
+                {dlg.A_NEXT, true, false, u"0000000014"_qs, 0}, {dlg.A_NEXT, true, false, u"0000000014"_qs, 0},
+                {dlg.A_PRI, true, true, u"0000000012"_qs, 0},  {dlg.A_PRI, false, true, u"0000000011"_qs, 2},
+            };
+            for (int i = 0; i < steps.size(); ++i) {
+                const Step &st = steps[i];
+                if (st.action)
+                    st.action->trigger();
+                const QString got = u"%1 %2 %3 %4"_qs.arg(dlg.A_PRI->isEnabled()).arg(dlg.A_NEXT->isEnabled())
+                                        .arg(dm.CDS_KYUYO_MEISAI.field(u"JISSEKI_ID").asText())
+                                        .arg(dlg.form()->grid(u"DBG_TEATE_HI"_qs)->model()->rowCount());
+                const QString want = u"%1 %2 %3 %4"_qs.arg(st.prior).arg(st.next).arg(st.line).arg(st.allowances);
+                if (got != want)
+                    failures << u"step %1: %2, expected %3"_qs.arg(i).arg(got, want);
+            }
+            // An amount without a site is refused: the dialog stays on the line.
+            data::DataSet &l = dm.CDS_KYUYO_MEISAI;
+            l.edit();
+            l.field(u"GENBA_ID").setValue(Value());
+            dlg.A_NEXT->trigger();
+            refusal = s.messages.last();
+            lineAfterRefusal = l.field(u"JISSEKI_ID").asText();
+            l.field(u"GENBA_ID").setValue(Value(u"0000000001"_qs));
+            dlg.A_CLOSE->trigger();
+            return d.result();
+        };
+        TF_kyuyo_sub::editStatement(nullptr, id);
+        QCOMPARE(failures, QStringList{});
+        QCOMPARE(refusal, u"warning:金額発生時は業務を選択してください。"_qs);
+        QCOMPARE(lineAfterRefusal, u"0000000011"_qs);
+        QVERIFY(!filteredAfterClose);
+    }
+
+    // The site entry of the dialog: a known code at once, another text through the picker,
+    // and the company's word for a site in its label and hint.
+    void lineDialogSiteEntry()
+    {
+        PayrollUi s;
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_KAISYA SET GENBA_NAME = '現場'"_qs);
+        db::exec(s.dm.SQLC_DB, u"INSERT INTO T_GENBA (GENBA_ID, GENBA_CD, GENBA_NAME, CUST_ID) VALUES ('0000000002', '002', '西和倉庫', '0000000001')"_qs);
+        s.lookup.refresh(u"T_KAISYA"_qs);
+        s.lookup.refresh(u"T_GENBA"_qs);
+        const QString id = threeLineStatement(s);
+        auto &dm = dmKyuyo();
+        QString hint, siteAction, nameAfterCode, nameAfterUnknown;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            siteAction = e.A_GENBA_INFO->text();
+            focusLines(e, 0);
+            e.A_LOAD->trigger();
+            return int(QDialog::Rejected);
+        };
+        s.scripts << [&](QDialog &d) {
+            auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
+            activate(dlg);
+            auto *code = qobject_cast<QLineEdit *>(dlg.form()->control(u"GENBA_ID"_qs));
+            hint = code->toolTip();
+            auto type = [&](const QString &text) {
+                code->selectAll();
+                QTest::keyClicks(code, text);
+                dlg.form()->binder()->storeAll();
+            };
+            type(u"002"_qs);
+            nameAfterCode = dm.CDS_KYUYO_MEISAI.field(u"GENBA_NAME").asText();
+            s.scripts.prepend([](QDialog &) { return int(QDialog::Rejected); }); // the picker, nothing chosen
+            type(u"9"_qs);
+            nameAfterUnknown = dm.CDS_KYUYO_MEISAI.field(u"GENBA_NAME").asText();
+            dm.CDS_KYUYO_MEISAI.field(u"GENBA_ID").setValue(Value(u"0000000001"_qs));
+            dlg.A_CLOSE->trigger();
+            return d.result();
+        };
+        TF_kyuyo_sub::editStatement(nullptr, id);
+        QCOMPARE(siteAction, u"現場(&G)"_qs);
+        QVERIFY2(hint.startsWith(u"現場のコード番号"_qs), qPrintable(hint));
+        QCOMPARE(nameAfterCode, u"西和倉庫"_qs);
+        QVERIFY(s.dialogs.contains(u"F_genba_list"_qs));
+        QCOMPARE(nameAfterUnknown, u""_qs);
+    }
+
+    // 隊員 and the site action follow the main window's rights and the page; a saved guard
+    // shows at once in the header.
+    void masterActionsFollowRights_data()
+    {
+        QTest::addColumn<QString>("denied");
+        QTest::addColumn<bool>("guard");
+        QTest::addColumn<bool>("siteOnDetails");
+        QTest::newRow("all rights") << u""_qs << true << true;
+        QTest::newRow("no guard master") << u"A_M_SYAIN"_qs << false << true;
+        QTest::newRow("no site master") << u"A_M_GENBA"_qs << true << false;
+    }
+    void masterActionsFollowRights()
+    {
+        QFETCH(QString, denied);
+        QFETCH(bool, guard);
+        QFETCH(bool, siteOnDetails);
+        PayrollUi s;
+        const QString id = threeLineStatement(s);
+        s.session.actionEnabled = [denied](const QString &name) { return name != denied; };
+        bool guardEnabled = false, siteOnTotals = true, siteDetails = false;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            activate(e);
+            guardEnabled = e.A_SYAIN_INFO->isEnabled();
+            siteOnTotals = e.A_GENBA_INFO->isEnabled() || e.A_LOAD->isEnabled();
+            focusLines(e, 0);
+            siteDetails = e.A_GENBA_INFO->isEnabled();
+            return int(QDialog::Rejected);
+        };
+        TF_kyuyo_sub::editStatement(nullptr, id);
+        QCOMPARE(guardEnabled, guard);
+        QVERIFY(!siteOnTotals);
+        QCOMPARE(siteDetails, siteOnDetails);
+    }
+
+    // A save in the guard's or the line's site editor shows in the statement at once.
+    void masterEditorSaveShowsAtOnce_data()
+    {
+        QTest::addColumn<bool>("site");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("guard") << false << u"F_syain_sub"_qs << u"T_SYAIN"_qs;
+        QTest::newRow("site") << true << u"F_genba_sub"_qs << u"T_GENBA"_qs;
+    }
+    void masterEditorSaveShowsAtOnce()
+    {
+        QFETCH(bool, site);
+        QFETCH(QString, editor);
+        QFETCH(QString, table);
+        PayrollUi s;
+        // What the two editors require besides the fixture's columns.
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_SYAIN SET KOYO_KUBUN = '正社員' WHERE SYAIN_ID = '0000000001'"_qs);
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_GENBA SET G_KUBUN_ID = (SELECT FIRST 1 G_KUBUN_ID FROM T_G_KUBUN)"_qs);
+        const QString id = threeLineStatement(s);
+        const QString field = site ? u"GENBA_NAME"_qs : u"SYAIN_NAME"_qs;
+        QString shown;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            if (site) {
+                focusLines(e, 0);
+                e.A_GENBA_INFO->trigger();
+                shown = dmKyuyo().CDS_KYUYO_MEISAI.field(field).asText();
+            } else {
+                activate(e);
+                e.A_SYAIN_INFO->trigger();
+                shown = qobject_cast<QLineEdit *>(e.control(field))->text();
+            }
+            return int(QDialog::Rejected);
+        };
+        s.scripts << [&](QDialog &d) {
+            auto &g = static_cast<ui::EditorDialog &>(d);
+            qobject_cast<QLineEdit *>(g.control(field))->setText(u"新しい名前"_qs);
+            g.A_COMMIT->trigger();
+            return d.result();
+        };
+        TF_kyuyo_sub::editStatement(nullptr, id);
+        QCOMPARE(s.messages.texts(), QStringList{});
+        QCOMPARE(s.dialogs.value(1), editor);
+        QCOMPARE(s.scalar(u"SELECT %1 FROM %2 WHERE %3 = '0000000001'"_qs.arg(field, table, site ? u"GENBA_ID"_qs : u"SYAIN_ID"_qs)).toText(),
+                 u"新しい名前"_qs);
+        QCOMPARE(shown, u"新しい名前"_qs);
+    }
+
+    // An amount still being typed in the allowance grid is written before 次へ moves on.
+    void typedAllowanceAmountSurvivesStep()
+    {
+        PayrollUi s;
+        const QString id = threeLineStatement(s);
+        auto &dm = dmKyuyo();
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            focusLines(e, 0);
+            e.A_LOAD->trigger();
+            e.A_COMMIT->trigger();
+            return d.result();
+        };
+        s.scripts << [&](QDialog &d) {
+            auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
+            activate(dlg);
+            ui::DataGrid *g = dlg.form()->grid(u"DBG_TEATE_HI"_qs);
+            g->setFocus();
+            const QModelIndex amount = g->model()->index(0, 4); // 現場手当 1,000
+            g->setCurrentIndex(amount);
+            g->edit(amount);
+            auto *editor = qobject_cast<QLineEdit *>(g->indexWidget(amount));
+            if (editor)
+                editor->setText(u"1500"_qs);
+            dlg.A_NEXT->trigger();
+            dlg.A_CLOSE->trigger();
+            return d.result();
+        };
+        QVERIFY(TF_kyuyo_sub::editStatement(nullptr, id));
+        QCOMPARE(s.scalar(u"SELECT KINGAKU FROM T_KYUYO_TEATE_HI WHERE JISSEKI_ID = '0000000011' AND TEATE_ID = '0000000001'"_qs).toDecimal(),
+                 test::dec("1500"));
+        QCOMPARE(s.scalar(u"SELECT HI_TEATE_IN_KIN FROM T_KYUYO_MEISAI WHERE JISSEKI_ID = '0000000011'"_qs).toDecimal(), test::dec("1500"));
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_TEATE_HI WHERE KINGAKU = 1500"_qs).toInt(), 1);
+    }
+
+    // With a cell editor open in the allowance grid, a move of the dataset from code stands:
+    // the view's commit of the editor it closes does not take the cursor back.
+    void cursorFollowsCodeWithCellEditorOpen()
+    {
+        PayrollUi s;
+        const QString id = threeLineStatement(s);
+        auto &dm = dmKyuyo();
+        int datasetRow = -1, gridRow = -1;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            focusLines(e, 0);
+            e.A_LOAD->trigger();
+            return int(QDialog::Rejected);
+        };
+        s.scripts << [&](QDialog &d) {
+            auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
+            activate(dlg);
+            data::DataSet &hi = dm.CDS_KYUYO_TEATE_HI; // 06/21: two day allowances
+            ui::DataGrid *g = dlg.form()->grid(u"DBG_TEATE_HI"_qs);
+            hi.moveTo(1);
+            g->edit(g->model()->index(1, 4)); // typing in the amount cell of the second row
+            hi.moveTo(0);
+            datasetRow = hi.currentIndex();
+            gridRow = g->currentIndex().row();
+            dlg.A_CLOSE->trigger();
+            return d.result();
+        };
+        TF_kyuyo_sub::editStatement(nullptr, id);
+        QCOMPARE(gridRow, 0);
+        QCOMPARE(datasetRow, 0);
     }
 
     // Single creation: an unknown guard is refused; a known one gets the calendar's dates,

@@ -245,6 +245,72 @@ private slots:
         QVERIFY(!f.dm->hasPendingChanges());
     }
 
+    // Shift times typed through the mask lie on the time-of-day date; blanks clear, nonsense is refused.
+    void shiftTimesTypedThroughTheMask_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // "refused" when the text is not taken
+        QTest::newRow("full") << u"08:30:00"_qs << u"1899/12/31 08:30"_qs;
+        QTest::newRow("blanks read as zeros") << u"12:3 :  "_qs << u"1899/12/31 12:30"_qs;
+        QTest::newRow("untouched mask") << u"  :  :  "_qs << u""_qs;
+        QTest::newRow("no such hour") << u"25:00:00"_qs << u"refused"_qs;
+    }
+    void shiftTimesTypedThroughTheMask()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        PayrollFixture f;
+        f.batch();
+        f.dm->KYUYO_OPEN(f.scalar(u"SELECT KYUYO_ID FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText(),
+                         payroll::OpenMode::Edit);
+        data::Field joban = f.dm->CDS_KYUYO_MEISAI.field(KM::JOBAN);
+        QString why;
+        const bool taken = joban.setText(typed, &why);
+        if (stored == u"refused") {
+            QVERIFY(!taken);
+            QCOMPARE(why, u"入力した値は時刻として正しくありません。"_qs);
+            QCOMPARE(joban.value().toDateTime(), QDateTime(QDate(2013, 6, 21), QTime(8, 0), Qt::UTC));
+            return;
+        }
+        QVERIFY(taken);
+        QCOMPARE(joban.isNull() ? QString() : joban.value().toDateTime().toString(u"yyyy/MM/dd HH:mm"), stored);
+    }
+
+    // Inserting moves every stored value of the lines, the customer of a line included even
+    // where it is not its site's.
+    void insertedLineCarriesTheLinesOwnValues()
+    {
+        PayrollFixture f;
+        f.batch();
+        f.dm->KYUYO_OPEN(f.scalar(u"SELECT KYUYO_ID FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText(),
+                         payroll::OpenMode::Edit);
+        data::DataSet &l = f.dm->CDS_KYUYO_MEISAI;
+        l.first();
+        l.edit();
+        l.field(KM::CUST_ID).setValue(Value(u"0000000009"_qs));
+        l.post();
+        std::vector<std::vector<Value>> before;
+        for (int i = 0; i < l.recordCount(); ++i) {
+            before.emplace_back();
+            for (int c = KM::JISSEKI_ID; c <= KM::HI_TEATE_OUT_KIN; ++c)
+                before.back().push_back(l.rowAt(i).field(c).value());
+        }
+        f.dm->insertLine();
+        QCOMPARE(l.recordCount(), int(before.size()) + 1);
+        QCOMPARE(l.currentIndex(), 0);
+        for (int i = 0; i < int(before.size()); ++i)
+            for (int c = KM::JISSEKI_ID; c <= KM::HI_TEATE_OUT_KIN; ++c)
+                QVERIFY2(l.rowAt(i + 1).field(c).value() == before[size_t(i)][size_t(c - KM::JISSEKI_ID)],
+                         qPrintable(u"row %1 column %2"_qs.arg(i + 1).arg(c)));
+        QCOMPARE(l.rowAt(1).field(KM::CUST_ID).asText(), u"0000000009"_qs);
+        // The emptied line: a fresh record key and the guard's wage, nothing else.
+        QVERIFY(!l.field(KM::JISSEKI_ID).isNull());
+        QCOMPARE(l.field(KM::JIKYU).asDecimal(), dec("1000"));
+        for (int c : {KM::MEISAI_DATE, KM::GENBA_ID, KM::CUST_ID, KM::KIHON_JIKAN, KM::KIN_TOTAL, KM::HI_TEATE_IN_KIN})
+            QVERIFY2(l.field(c).isNull(), qPrintable(QString::number(c)));
+        QVERIFY(f.dm->KYUYO_COMMIT());
+    }
+
     // The writing operations refuse to run inside another transaction; a delete takes
     // the statement's children with it.
     void transactionRuleAndDelete()

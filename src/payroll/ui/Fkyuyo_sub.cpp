@@ -4,9 +4,14 @@
 #include "data/dataset/DataSet.h"
 #include "db/DbError.h"
 #include "payroll/DMdb_kyuyo.h"
+#include "masters/ui/Fsyain_sub.h"
+#include "masters/ui/SiteEditorLauncher.h"
+#include "masters/ui/SiteWords.h"
+#include "payroll/ui/Fkyuyo_sub_edit.h"
 #include "payroll/ui/KyuyoPrint.h"
 #include "payroll/ui/PayrollSession.h"
 #include "ui/DataGrid.h"
+#include "ui/FieldBinder.h"
 #include "ui/GroupedNumbers.h"
 #include "ui/Guarded.h"
 #include "ui/Icons.h"
@@ -144,10 +149,31 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
     A_PRINT->setMenu(printMenu);
     connect(A_PRINT, &QAction::triggered, this, [printMenu] { printMenu->popup(QCursor::pos()); });
     addToolAction(A_PRINT);
+    A_LOAD = ui::makeAction(this, u"A_LOAD"_s, u"編集"_s, {}, u"明細の編集を行います。"_s);
+    connect(A_LOAD, &QAction::triggered, this, [this] { ui::guarded([this] { editLine(); }); });
+    addToolAction(A_LOAD);
+    ui::Session &session = ui::Session::current();
+    const auto allowed = [&session](const QString &mainAction) {
+        return !session.actionEnabled || session.actionEnabled(mainAction);
+    };
+    A_SYAIN_INFO = ui::makeAction(this, u"A_SYAIN_INFO"_s, u"隊員(&T)"_s, {}, u"隊員の登録画面を表示します。"_s);
+    A_SYAIN_INFO->setEnabled(allowed(u"A_M_SYAIN"_s));
+    connect(A_SYAIN_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openGuard(); }); });
+    addToolAction(A_SYAIN_INFO);
+    const QString site = masters::siteWord();
+    A_GENBA_INFO = ui::makeAction(this, u"A_GENBA_INFO"_s, site + u"(&G)"_s, {}, site + u"の登録画面を表示します"_s);
+    connect(A_GENBA_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openSite(); }); });
+    addToolAction(A_GENBA_INFO);
+
+    A_INSERT = ui::makeAction(this, u"A_INSERT"_s, u"行挿入"_s, Qt::Key_F1, u"選択している行の直前に行を挿入します。"_s);
+    A_INSERT->setIconText(u"行挿入 ［F1］"_s);
     A_APPEND = ui::makeAction(this, u"A_APPEND"_s, u"行追加"_s, Qt::Key_F2, u"行を追加します。"_s);
+    A_APPEND->setIconText(u"行追加 ［F2］"_s);
     A_DELETE = ui::makeAction(this, u"A_DELETE"_s, u"行削除"_s, Qt::Key_F3, u"選択している行を削除します。"_s);
-    connect(A_APPEND, &QAction::triggered, this, [this] { appendRow(); });
-    connect(A_DELETE, &QAction::triggered, this, [this] { deleteRow(); });
+    A_DELETE->setIconText(u"行削除 ［F3］"_s);
+    connect(A_INSERT, &QAction::triggered, this, [this] { ui::guarded([this] { insertLine(); }); });
+    connect(A_APPEND, &QAction::triggered, this, [this] { ui::guarded([this] { appendRow(); }); });
+    connect(A_DELETE, &QAction::triggered, this, [this] { ui::guarded([this] { deleteRow(); }); });
 
     ui::showGrouped(dm.CDS_KYUYO, {u"KIHON_KIN", u"KIHON_KIN_HI", u"KIHON_KIN_TSUKI", u"KIHON_KIN_JIKAN", u"ZANGYO_KIN",
                                    u"SHINYA_KIN", u"KYUJITSU_KIN", u"HI_TEATE_IN_KIN", u"HI_TEATE_OUT_KIN",
@@ -156,18 +182,86 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
     buildForm(dm.CDS_KYUYO, statementForm(dm));
     setDependentDataSets({&dm.CDS_KYUYO_MEISAI, &dm.CDS_KYUYO_TEATE_HI, &dm.CDS_KYUYO_TEATE_TSUKI,
                           &dm.CDS_KYUYO_KOJO_TSUKI});
-    form()->setGridActions(u"DBG_MEISAI"_s, {A_DELETE});
+    form()->setGridActions(u"DBG_MEISAI"_s, {A_INSERT, A_APPEND, A_DELETE});
     form()->setGridActions(u"DBG_TEATE_TSUKI"_s, {A_APPEND, A_DELETE});
     form()->setGridActions(u"DBG_KOJO_TSUKI"_s, {A_APPEND, A_DELETE});
     if (auto *layout = qobject_cast<QBoxLayout *>(form()->parentWidget() ? form()->parentWidget()->layout() : nullptr))
         layout->insertWidget(0, P_KUBUN);
     // Coming back to the totals shows them for what the grids hold now.
     connect(tabs(), &QTabWidget::currentChanged, this, [this](int page) {
+        pageActions(page);
         if (page == 0) {
             postChildren();
             recalculateIfPending();
         }
     });
+    pageActions(tabs()->currentIndex());
+    if (ui::DataGrid *lines = grid(u"DBG_MEISAI"_s))
+        connect(lines, &ui::DataGrid::rowActivated, this, [this] { ui::guarded([this] { editLine(); }); });
+}
+
+// The line dialog and the site belong to the details page; the site editor needs the rights too.
+void TF_kyuyo_sub::pageActions(int page)
+{
+    const bool details = page == 1;
+    ui::Session &session = ui::Session::current();
+    A_LOAD->setEnabled(details);
+    A_GENBA_INFO->setEnabled(details && (!session.actionEnabled || session.actionEnabled(u"A_M_GENBA"_s)));
+}
+
+void TF_kyuyo_sub::editLine()
+{
+    data::DataSet &lines = m_dm.CDS_KYUYO_MEISAI;
+    if (!A_LOAD->isEnabled() || lines.isEmpty())
+        return;
+    m_dm.CDS_KYUYO_TEATE_HI.post();
+    lines.post();
+    TF_kyuyo_sub_edit dialog(m_dm, this);
+    dialog.run();
+}
+
+void TF_kyuyo_sub::insertLine()
+{
+    m_dm.insertLine();
+    if (ui::DataGrid *g = grid(u"DBG_MEISAI"_s))
+        g->setFocus();
+}
+
+void TF_kyuyo_sub::openGuard()
+{
+    ui::Session &session = ui::Session::current();
+    const QString syainId = m_dm.CDS_KYUYO.field(u"SYAIN_ID").asText();
+    if ((session.actionEnabled && !session.actionEnabled(u"A_M_SYAIN"_s)) || syainId.isEmpty())
+        return;
+    masters::TF_syain_sub editor(this);
+    editor.setKey(syainId);
+    editor.setOpeningCode(m_dm.CDS_KYUYO.field(u"SYAIN_CD").asText());
+    editor.run();
+    if (editor.saved())
+        afterMasterSave(u"T_SYAIN"_s);
+}
+
+void TF_kyuyo_sub::openSite()
+{
+    // Checked here too: the key works whatever the button shows.
+    ui::Session &session = ui::Session::current();
+    data::DataSet &lines = m_dm.CDS_KYUYO_MEISAI;
+    if (!A_GENBA_INFO->isEnabled() || lines.isEmpty() || lines.field(u"GENBA_ID").isNull())
+        return;
+    if (session.actionEnabled && !session.actionEnabled(u"A_M_GENBA"_s))
+        return;
+    if (!masters::openSiteEditor(this, lines.field(u"GENBA_ID").value(), lines.field(u"CUST_ID").value()).isNull())
+        afterMasterSave(u"T_GENBA"_s);
+}
+
+// Names shown from the master's lookup copy follow a save there.
+void TF_kyuyo_sub::afterMasterSave(const QString &table)
+{
+    ui::Session::current().lookup.refresh(table);
+    binder()->load();
+    for (const char16_t *name : {u"DBG_MEISAI", u"DBG_TEATE_TSUKI", u"DBG_KOJO_TSUKI"})
+        if (ui::DataGrid *g = grid(QString::fromUtf16(name)))
+            g->viewport()->update();
 }
 
 // The documents print what the editor shows now, saved or not.
@@ -232,6 +326,12 @@ bool TF_kyuyo_sub::commitRow()
 void TF_kyuyo_sub::appendRow()
 {
     const QString grid = form()->activeGrid();
+    if (grid == u"DBG_MEISAI") {
+        m_dm.appendLine();
+        if (ui::DataGrid *g = form()->grid(grid))
+            g->setFocus();
+        return;
+    }
     data::DataSet *ds = grid == u"DBG_TEATE_TSUKI" ? &m_dm.CDS_KYUYO_TEATE_TSUKI
                         : grid == u"DBG_KOJO_TSUKI" ? &m_dm.CDS_KYUYO_KOJO_TSUKI
                                                     : nullptr;
@@ -254,19 +354,10 @@ void TF_kyuyo_sub::deleteRow()
         return;
     if (!ui::messages().confirm(u"選択している行を削除します。よろしいですか？"_s))
         return;
-    if (ds == &m_dm.CDS_KYUYO_MEISAI) {
-        // A line takes its day allowances with it.
-        const Value line = ds->field(u"JISSEKI_ID").value();
-        data::DataSet &hi = m_dm.CDS_KYUYO_TEATE_HI;
-        hi.post();
-        for (int i = hi.recordCount() - 1; i >= 0; --i) {
-            if (hi.rowAt(i).value(u"JISSEKI_ID") == line) {
-                hi.moveTo(i);
-                hi.remove();
-            }
-        }
-    }
-    ds->remove();
+    if (ds == &m_dm.CDS_KYUYO_MEISAI)
+        m_dm.deleteLine(); // with its day allowances
+    else
+        ds->remove();
 }
 
 void TF_kyuyo_sub::aggregate()

@@ -18,12 +18,16 @@ public:
     TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent = nullptr);
 
     QLabel *P_KUBUN;
+    QAction *A_LOAD;
+    QAction *A_INSERT;
     QAction *A_APPEND;
     QAction *A_DELETE;
     QAction *A_SYUKEI;
     QAction *A_PRINT;
     QAction *A_P_KYUYO_MEISAI;
     QAction *A_P_TEATE_MEISAI;
+    QAction *A_SYAIN_INFO;
+    QAction *A_GENBA_INFO;
 
     // Opens the statement and runs the editor on it; true when it was saved.
     static bool editStatement(QWidget *parent, const QString &kyuyoId);
@@ -35,8 +39,14 @@ protected:
 private:
     void postChildren();
     void recalculateIfPending();
+    void editLine();
+    void insertLine();
     void appendRow();
     void deleteRow();
+    void openGuard();
+    void openSite();
+    void afterMasterSave(const QString &table);
+    void pageActions(int page);
     void aggregate();
     void print(bool allowanceStatement);
 
