@@ -12,6 +12,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <array>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace tamarack {
 
 namespace {
@@ -96,6 +102,94 @@ bool isBlank(QByteArrayView line)
 constexpr qint64 ProgressIntervalMs = 200;
 // Rows sent to the engine in one statement; measured (bench_zip_import).
 constexpr int RowsPerBlock = 200;
+// Decoded rows handed from the reading thread to the writing one at a time.
+constexpr size_t RowsPerChunk = 4096;
+
+// One decoded batch of the file: its rows, and the refusal of the line that ended the reading.
+struct DecodedChunk {
+    std::vector<std::array<QString, 4>> rows;
+    QString refusal;
+    bool last = false;
+};
+
+// Decodes and checks the file's lines on a thread of its own while the engine stores the rows
+// already decoded: the two take about as long as each other, so the import takes the longer of
+// the two, not their sum. Stopping early (a refusal, a cancel, an error) ends the thread.
+class ZipDecoder {
+public:
+    explicit ZipDecoder(const QByteArray &data) : m_data(data), m_thread([this] { run(); }) {}
+    ~ZipDecoder()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    ZipDecoder(const ZipDecoder &) = delete;
+    ZipDecoder &operator=(const ZipDecoder &) = delete;
+
+    DecodedChunk next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_ready.empty(); });
+        DecodedChunk chunk = std::move(m_ready.front());
+        m_ready.pop_front();
+        m_changed.notify_all();
+        return chunk;
+    }
+
+private:
+    // False when the reader stopped waiting for more.
+    bool hand(DecodedChunk &&chunk)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stop || m_ready.size() < 4; });
+        if (m_stop)
+            return false;
+        m_ready.push_back(std::move(chunk));
+        m_changed.notify_all();
+        return true;
+    }
+
+    void run()
+    {
+        DecodedChunk chunk;
+        qsizetype pos = 0;
+        for (std::int64_t lineNo = 1; pos < m_data.size(); ++lineNo) {
+            const QByteArrayView raw = nextLine(m_data, pos);
+            if (isBlank(raw))
+                continue;
+            const SplitLine split = splitLine(decodeCp932(raw));
+            const QStringList &f = split.fields;
+            if (f.size() < 9 || split.quoteOpen) {
+                chunk.refusal = QStringLiteral("CSVファイルの%1行目は郵便番号データの形式ではありません。").arg(lineNo);
+                break;
+            }
+            const QString code = f[2].trimmed();
+            if (!isSevenDigits(code)) {
+                chunk.refusal = QStringLiteral("CSVファイルの%1行目の郵便番号「%2」は7桁の数字ではありません。").arg(lineNo).arg(code);
+                break;
+            }
+            chunk.rows.push_back({code.left(3) + u'-' + code.mid(3), f[6], f[7], f[8]});
+            if (chunk.rows.size() == RowsPerChunk) {
+                if (!hand(std::exchange(chunk, DecodedChunk())))
+                    return;
+                chunk.rows.reserve(RowsPerChunk);
+            }
+        }
+        chunk.last = true;
+        hand(std::move(chunk));
+    }
+
+    const QByteArray &m_data;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<DecodedChunk> m_ready;
+    bool m_stop = false;
+    std::thread m_thread; // last: starts once the rest is set up
+};
 
 } // namespace
 
@@ -183,28 +277,19 @@ ZipImportResult importNationalZipCsv(db::Connection &zip, const QString &csvPath
             result.rows = 0;
             return result;
         };
-        qsizetype pos = 0;
-        for (std::int64_t lineNo = 1; pos < data.size(); ++lineNo) {
-            const QByteArrayView raw = nextLine(data, pos);
-            if (isBlank(raw))
-                continue;
-            const SplitLine split = splitLine(decodeCp932(raw));
-            const QStringList &f = split.fields;
-            if (f.size() < 9 || split.quoteOpen) {
-                refusal = QStringLiteral("CSVファイルの%1行目は郵便番号データの形式ではありません。").arg(lineNo);
-                break;
+        ZipDecoder decoder(data);
+        for (bool last = false; !last && refusal.isEmpty();) {
+            DecodedChunk chunk = decoder.next();
+            for (std::array<QString, 4> &r : chunk.rows) {
+                insert.add({Value(std::move(r[0])), Value(std::move(r[1])), Value(std::move(r[2])), Value(std::move(r[3]))});
+                ++result.rows;
+                if ((result.rows == 1 || sinceReport.elapsed() >= ProgressIntervalMs) && !report()) {
+                    result.cancelled = true;
+                    return abandon();
+                }
             }
-            const QString code = f[2].trimmed();
-            if (!isSevenDigits(code)) {
-                refusal = QStringLiteral("CSVファイルの%1行目の郵便番号「%2」は7桁の数字ではありません。").arg(lineNo).arg(code);
-                break;
-            }
-            insert.add({Value(code.left(3) + u'-' + code.mid(3)), Value(f[6]), Value(f[7]), Value(f[8])});
-            ++result.rows;
-            if ((result.rows == 1 || sinceReport.elapsed() >= ProgressIntervalMs) && !report()) {
-                result.cancelled = true;
-                return abandon();
-            }
+            refusal = chunk.refusal;
+            last = chunk.last;
         }
         if (refusal.isEmpty() && result.rows == 0)
             refusal = QStringLiteral("CSVファイルに郵便番号データがありません。");
