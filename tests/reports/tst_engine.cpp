@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace tamarack;
 using namespace tamarack::reports;
 
@@ -250,6 +255,69 @@ private slots:
         doc.newPage();
         QVERIFY_THROWS_EXCEPTION(ReportError, doc.saveWorkbook(u"/nonexistent-folder/x.xlsx"_qs));
     }
+
+#ifdef Q_OS_UNIX
+    // A disk that fills while a document is written (a file size limit stands in for it):
+    // the save fails with the file's name, the earlier file of that name is left as it was
+    // and no temporary stays behind.
+    void fullDiskKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("workbook") << u"out.xlsx"_qs;
+        QTest::newRow("pdf") << u"out.pdf"_qs;
+    }
+    void fullDiskKeepsTheEarlierFile()
+    {
+        QFETCH(QString, name);
+        ReportDocument doc;
+        doc.loadTemplate(fixture(u"engine.xlsx"_qs));
+        for (int i = 0; i < 200; ++i) {
+            doc.useLayoutSheet(u"一覧"_qs);
+            doc.cell(u"**NAME"_qs).setValue(u"山田太郎 %1 番目の行です"_qs.arg(i));
+        }
+        doc.newPage();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+        }
+        constexpr rlim_t limit = 8 * 1024;
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit low = saved;
+        low.rlim_cur = limit;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
+        QString error;
+        try {
+            if (name.endsWith(u".pdf"_qs))
+                exportPdf(doc, path);
+            else
+                doc.saveWorkbook(path);
+        } catch (const ReportError &e) {
+            error = e.text();
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedSignal);
+
+        QVERIFY2(error.contains(u"ファイルを保存できません。"_qs) && error.contains(QDir::toNativeSeparators(path)),
+                 qPrintable(error));
+        QVERIFY2(!error.contains(u".part"_qs), qPrintable(error));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("earlier"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+
+        // With room again the same document is written whole, larger than the limit was.
+        if (name.endsWith(u".pdf"_qs))
+            QVERIFY(exportPdf(doc, path));
+        else
+            doc.saveWorkbook(path);
+        QVERIFY(QFileInfo(path).size() > qint64(limit));
+    }
+#endif
 
     void workbooksAndPdfsAreReadableByTheirOwnerOnly()
     {
