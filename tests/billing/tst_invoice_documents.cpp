@@ -502,6 +502,46 @@ private slots:
         QCOMPARE(old.readAll(), QByteArray("earlier"));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{name});
     }
+
+    // An office's own invoice templates left empty or cut short stop the run with the
+    // template's path; the earlier month file is left as it was.
+    void damagedOfficeTemplateIsReported()
+    {
+        TempDatabase tmp;
+        {
+            BillingFixture f(tmp.params());
+            QCOMPARE(f.batch().failures(), 0);
+        }
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.filePath(u"print"_qs)));
+        const QString month = home.filePath(u"month.pdf"_qs);
+        {
+            QFile old(month);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+        }
+        qputenv("TAMARACK_HOME", QFile::encodeName(home.path()));
+        for (const bool empty : {true, false}) {
+            for (const QString &name : {u"seikyusyo.xlsx"_qs, u"seikyusyo_hi.xlsx"_qs}) {
+                QFile built(u":/print/"_qs + name);
+                QVERIFY(built.open(QIODevice::ReadOnly));
+                const QByteArray whole = built.readAll();
+                QFile file(home.filePath(u"print/"_qs + name));
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(empty ? QByteArray() : whole.left(whole.size() / 2));
+            }
+            const CliRun r = runCli({u"--db"_qs, tmp.path(), u"report"_qs, u"invoices"_qs, u"--year"_qs, u"2013"_qs,
+                                     u"--month"_qs, u"7"_qs, u"--out"_qs, month});
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(u"ファイルを読み込めません。"_qs)
+                         && r.err.contains(QDir::toNativeSeparators(home.filePath(u"print/seikyusyo"_qs))),
+                     qPrintable(r.err));
+        }
+        qunsetenv("TAMARACK_HOME");
+        QFile old(month);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("earlier"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInvoiceDocuments)

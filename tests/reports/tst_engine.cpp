@@ -92,6 +92,50 @@ private slots:
         }
     }
 
+    // A template cut short or emptied (a copy interrupted, an editor that crashed) is refused
+    // with its path, never read up to the damage.
+    void damagedTemplateIsRefused_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty file") << u"empty"_qs << u"Excelファイル（.xlsx）ではありません。"_qs;
+        QTest::newRow("file cut in half") << u"half"_qs << u"Excelファイル（.xlsx）ではありません。"_qs;
+        QTest::newRow("styles cut short") << u"xl/styles.xml"_qs << u"「xl/styles.xml」が壊れています。"_qs;
+        QTest::newRow("workbook cut short") << u"xl/workbook.xml"_qs << u"「xl/workbook.xml」が壊れています。"_qs;
+        QTest::newRow("sheet cut short") << u"xl/worksheets/sheet1.xml"_qs << u"シート「一覧」が壊れています。"_qs;
+    }
+    void damagedTemplateIsRefused()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"damaged.xlsx"_qs);
+        QFile source(fixture(u"engine.xlsx"_qs));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray whole = source.readAll();
+        if (damage == u"empty" || damage == u"half") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damage == u"empty" ? QByteArray() : whole.left(whole.size() / 2));
+        } else {
+            const auto parts = xlsx::readPackage(fixture(u"engine.xlsx"_qs));
+            QVERIFY2(parts.contains(damage), qPrintable(parts.keys().join(u' ')));
+            QVector<std::pair<QString, QByteArray>> entries;
+            for (auto it = parts.begin(); it != parts.end(); ++it)
+                entries.append({it.key(), it.key() == damage ? it.value().left(it.value().size() * 2 / 3) : it.value()});
+            xlsx::writePackage(path, entries);
+        }
+        try {
+            ReportDocument doc;
+            doc.loadTemplate(path);
+            QFAIL("a damaged template was read");
+        } catch (const ReportError &e) {
+            QVERIFY2(e.text().startsWith(u"ファイルを読み込めません。"_qs) && e.text().contains(message)
+                         && e.text().contains(QDir::toNativeSeparators(path)),
+                     qPrintable(e.text()));
+        }
+    }
+
     void pagesStartAsBlankCopiesOfTheirLayout()
     {
         ReportDocument doc;
