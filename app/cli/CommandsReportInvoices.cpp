@@ -56,14 +56,7 @@ void writeMonth(billing::TF_ap_seikyu &filler, data::DataSet &selection, const Q
         stream->finish();
         return;
     }
-    // The workbook is written beside its final name and renamed once whole.
-    const QString temp = path + QStringLiteral(".part");
-    filler.document().saveWorkbook(temp);
-    QFile::remove(path);
-    if (!QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        throw reports::ReportError(QStringLiteral("ファイルに書き込めません: ") + QDir::toNativeSeparators(path));
-    }
+    filler.document().saveWorkbook(path); // written beside its final name and renamed once whole
 }
 
 } // namespace

@@ -157,12 +157,21 @@ private:
     {
         DecodedChunk chunk;
         qsizetype pos = 0;
+        qsizetype previousFields = 0;
         for (std::int64_t lineNo = 1; pos < m_data.size(); ++lineNo) {
             const QByteArrayView raw = nextLine(m_data, pos);
             if (isBlank(raw))
                 continue;
             const SplitLine split = splitLine(decodeCp932(raw));
             const QStringList &f = split.fields;
+            // A download or copy cut short ends in a line without its end and short of the
+            // fields every line before it has; its rows would replace the whole list.
+            const bool endsTheFile = raw.data() + raw.size() == m_data.constData() + m_data.size();
+            if (endsTheFile && f.size() < previousFields) {
+                chunk.refusal = QStringLiteral("CSVファイルの%1行目で途切れています。ファイルが最後まで揃っているか確かめてください。").arg(lineNo);
+                break;
+            }
+            previousFields = f.size();
             if (f.size() < 9 || split.quoteOpen) {
                 chunk.refusal = QStringLiteral("CSVファイルの%1行目は郵便番号データの形式ではありません。").arg(lineNo);
                 break;

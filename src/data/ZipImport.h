@@ -37,7 +37,8 @@ struct ZipImportResult {
 // one transaction on the postal-code connection, many rows per statement. `progress` is
 // called with the rows so far for the first row, a few times a second and once before the
 // commit; it returns false to cancel. A file without rows, a line that is not in the national
-// layout or a code that is not seven digits is refused with a message naming the line.
+// layout, a last line cut short (no line end, fewer fields than the line before) or a code that
+// is not seven digits is refused with a message naming the line.
 // Cancel, refusal or failure rolls back, leaving the previous codes complete. Messages are the
 // system's own.
 ZipImportResult importNationalZipCsv(db::Connection &zip, const QString &csvPath, MessageSink &messages,

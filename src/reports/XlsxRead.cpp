@@ -72,7 +72,26 @@ bool attrFlag(const QXmlStreamAttributes &a, const char *name)
     return v == u"1" || v == u"true";
 }
 
-void readSheet(const QByteArray &xml, SheetLayout &sheet, const QStringList &strings, const xlsx::ReadStyles &styles)
+ReportError damaged(const QString &part, const QString &path)
+{
+    return ReportError(QStringLiteral("ファイルを読み込めません。%1が壊れています。\n").arg(part) + QDir::toNativeSeparators(path));
+}
+
+// A part cut short or not XML would otherwise be read up to its fault, and a template
+// would print with half its styles or strings.
+void requireWellFormed(const QHash<QString, QByteArray> &parts, const QString &part, const QString &path)
+{
+    if (!parts.contains(part))
+        return;
+    QXmlStreamReader r(parts.value(part));
+    while (!r.atEnd())
+        r.readNext();
+    if (r.hasError())
+        throw damaged(u'「' + part + u'」', path);
+}
+
+void readSheet(const QByteArray &xml, SheetLayout &sheet, const QStringList &strings, const xlsx::ReadStyles &styles,
+               const QString &path)
 {
     QXmlStreamReader r(xml);
     bool baseWidthSet = false;
@@ -188,7 +207,7 @@ void readSheet(const QByteArray &xml, SheetLayout &sheet, const QStringList &str
         }
     }
     if (r.hasError())
-        throw ReportError(QStringLiteral("シート「%1」を読み込めません: %2").arg(sheet.name, r.errorString()));
+        throw damaged(QStringLiteral("シート「%1」").arg(sheet.name), path);
     if (baseWidthSet)
         sheet.defaultColumnWidth = baseWidth + 0.71; // the cell padding a spreadsheet adds
 }
@@ -207,6 +226,7 @@ std::shared_ptr<const SheetLayout> Workbook::sheet(const QString &name) const
 Workbook readXlsx(const QString &path)
 {
     const QHash<QString, QByteArray> parts = xlsx::readPackage(path);
+    requireWellFormed(parts, QStringLiteral("_rels/.rels"), path);
     QString workbookPart = QStringLiteral("xl/workbook.xml");
     {
         QXmlStreamReader r(parts.value(QStringLiteral("_rels/.rels")));
@@ -266,6 +286,8 @@ Workbook readXlsx(const QString &path)
         }
     }
 
+    for (const QString &part : {workbookPart, relsPartOf(workbookPart), stylesPart, stringsPart, themePart})
+        requireWellFormed(parts, part, path);
     xlsx::ReadStyles styles = xlsx::readStyles(parts.value(stylesPart), parts.value(themePart));
     const QStringList strings = readSharedStrings(parts.value(stringsPart));
     Workbook book;
@@ -275,7 +297,7 @@ Workbook readXlsx(const QString &path)
         sheet->name = entries[i].name;
         if (!parts.contains(entries[i].part))
             continue; // chart sheets and the like
-        readSheet(parts.value(entries[i].part), *sheet, strings, styles);
+        readSheet(parts.value(entries[i].part), *sheet, strings, styles, path);
         if (printAreas.contains(i))
             sheet->printArea = parseRangeName(printAreas.value(i));
         sheet->finish(defaultFont.name, defaultFont.size);

@@ -149,6 +149,9 @@ private slots:
         QTest::newRow("/dev/null") << QByteArray("/dev/null") << u"CSVファイルに郵便番号データがありません。"_qs;
         QTest::newRow("five fields") << QByteArray("13104,\"160  \",\"1600023\",\"x\",\"x\"\r\n")
                                      << u"CSVファイルの1行目は郵便番号データの形式ではありません。"_qs;
+        QTest::newRow("cut short") << QByteArray("13104,\"160  \",\"1600023\",\"x\",\"x\",\"x\",\"a\",\"b\",\"c\",0,0,0,0,0,0\r\n"
+                                               "13104,\"160  \",\"1600024\",\"x\",\"x\",\"x\",\"a\",\"b\",\"c\",0,0")
+                                   << u"CSVファイルの2行目で途切れています。"_qs;
         QTest::newRow("letters") << QByteArray("\r\n13104,\"160  \",\"ABCDEFG\",\"x\",\"x\",\"x\",\"a\",\"b\",\"\",0,0,0,0,0,0\r\n")
                                  << u"CSVファイルの2行目の郵便番号「ABCDEFG」は7桁の数字ではありません。"_qs;
     }

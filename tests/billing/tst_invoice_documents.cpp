@@ -467,6 +467,81 @@ private slots:
         QVERIFY(r.err.contains(u"2013年8月分の請求書はありません。"_qs));
         QVERIFY(!QFileInfo::exists(out.filePath(u"august.pdf"_qs)));
     }
+
+    // The month's file that cannot be written (its temporary name is taken by a folder that
+    // cannot be removed) fails with the name asked for and leaves the earlier file as it was.
+    void unwritableMonthKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("pdf") << u"month.pdf"_qs;
+        QTest::newRow("workbook") << u"month.xlsx"_qs;
+    }
+    void unwritableMonthKeepsTheEarlierFile()
+    {
+        QFETCH(QString, name);
+        TempDatabase tmp;
+        {
+            BillingFixture f(tmp.params());
+            QCOMPARE(f.batch().failures(), 0);
+        }
+        QTemporaryDir out;
+        const QString path = out.filePath(name);
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+        }
+        QVERIFY(QDir().mkpath(path + u".part/held"_qs));
+        const CliRun r = runCli({u"--db"_qs, tmp.path(), u"report"_qs, u"invoices"_qs, u"--year"_qs, u"2013"_qs,
+                                 u"--month"_qs, u"7"_qs, u"--out"_qs, path});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(u"ファイルを保存できません。"_qs) && r.err.contains(QDir::toNativeSeparators(path)), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(u".part"_qs), qPrintable(r.err));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("earlier"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{name});
+    }
+
+    // An office's own invoice templates left empty or cut short stop the run with the
+    // template's path; the earlier month file is left as it was.
+    void damagedOfficeTemplateIsReported()
+    {
+        TempDatabase tmp;
+        {
+            BillingFixture f(tmp.params());
+            QCOMPARE(f.batch().failures(), 0);
+        }
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.filePath(u"print"_qs)));
+        const QString month = home.filePath(u"month.pdf"_qs);
+        {
+            QFile old(month);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+        }
+        qputenv("TAMARACK_HOME", QFile::encodeName(home.path()));
+        for (const bool empty : {true, false}) {
+            for (const QString &name : {u"seikyusyo.xlsx"_qs, u"seikyusyo_hi.xlsx"_qs}) {
+                QFile built(u":/print/"_qs + name);
+                QVERIFY(built.open(QIODevice::ReadOnly));
+                const QByteArray whole = built.readAll();
+                QFile file(home.filePath(u"print/"_qs + name));
+                QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                file.write(empty ? QByteArray() : whole.left(whole.size() / 2));
+            }
+            const CliRun r = runCli({u"--db"_qs, tmp.path(), u"report"_qs, u"invoices"_qs, u"--year"_qs, u"2013"_qs,
+                                     u"--month"_qs, u"7"_qs, u"--out"_qs, month});
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.contains(u"ファイルを読み込めません。"_qs)
+                         && r.err.contains(QDir::toNativeSeparators(home.filePath(u"print/seikyusyo"_qs))),
+                     qPrintable(r.err));
+        }
+        qunsetenv("TAMARACK_HOME");
+        QFile old(month);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("earlier"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestInvoiceDocuments)

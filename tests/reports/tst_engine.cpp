@@ -10,6 +10,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 using namespace tamarack;
 using namespace tamarack::reports;
 
@@ -84,6 +89,50 @@ private slots:
             QFAIL("no error");
         } catch (const ReportError &e) {
             QVERIFY2(e.text().contains(message), qPrintable(e.text()));
+        }
+    }
+
+    // A template cut short or emptied (a copy interrupted, an editor that crashed) is refused
+    // with its path, never read up to the damage.
+    void damagedTemplateIsRefused_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty file") << u"empty"_qs << u"Excelファイル（.xlsx）ではありません。"_qs;
+        QTest::newRow("file cut in half") << u"half"_qs << u"Excelファイル（.xlsx）ではありません。"_qs;
+        QTest::newRow("styles cut short") << u"xl/styles.xml"_qs << u"「xl/styles.xml」が壊れています。"_qs;
+        QTest::newRow("workbook cut short") << u"xl/workbook.xml"_qs << u"「xl/workbook.xml」が壊れています。"_qs;
+        QTest::newRow("sheet cut short") << u"xl/worksheets/sheet1.xml"_qs << u"シート「一覧」が壊れています。"_qs;
+    }
+    void damagedTemplateIsRefused()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"damaged.xlsx"_qs);
+        QFile source(fixture(u"engine.xlsx"_qs));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QByteArray whole = source.readAll();
+        if (damage == u"empty" || damage == u"half") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damage == u"empty" ? QByteArray() : whole.left(whole.size() / 2));
+        } else {
+            const auto parts = xlsx::readPackage(fixture(u"engine.xlsx"_qs));
+            QVERIFY2(parts.contains(damage), qPrintable(parts.keys().join(u' ')));
+            QVector<std::pair<QString, QByteArray>> entries;
+            for (auto it = parts.begin(); it != parts.end(); ++it)
+                entries.append({it.key(), it.key() == damage ? it.value().left(it.value().size() * 2 / 3) : it.value()});
+            xlsx::writePackage(path, entries);
+        }
+        try {
+            ReportDocument doc;
+            doc.loadTemplate(path);
+            QFAIL("a damaged template was read");
+        } catch (const ReportError &e) {
+            QVERIFY2(e.text().startsWith(u"ファイルを読み込めません。"_qs) && e.text().contains(message)
+                         && e.text().contains(QDir::toNativeSeparators(path)),
+                     qPrintable(e.text()));
         }
     }
 
@@ -250,6 +299,69 @@ private slots:
         doc.newPage();
         QVERIFY_THROWS_EXCEPTION(ReportError, doc.saveWorkbook(u"/nonexistent-folder/x.xlsx"_qs));
     }
+
+#ifdef Q_OS_UNIX
+    // A disk that fills while a document is written (a file size limit stands in for it):
+    // the save fails with the file's name, the earlier file of that name is left as it was
+    // and no temporary stays behind.
+    void fullDiskKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("workbook") << u"out.xlsx"_qs;
+        QTest::newRow("pdf") << u"out.pdf"_qs;
+    }
+    void fullDiskKeepsTheEarlierFile()
+    {
+        QFETCH(QString, name);
+        ReportDocument doc;
+        doc.loadTemplate(fixture(u"engine.xlsx"_qs));
+        for (int i = 0; i < 200; ++i) {
+            doc.useLayoutSheet(u"一覧"_qs);
+            doc.cell(u"**NAME"_qs).setValue(u"山田太郎 %1 番目の行です"_qs.arg(i));
+        }
+        doc.newPage();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+        }
+        constexpr rlim_t limit = 8 * 1024;
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit low = saved;
+        low.rlim_cur = limit;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
+        QString error;
+        try {
+            if (name.endsWith(u".pdf"_qs))
+                exportPdf(doc, path);
+            else
+                doc.saveWorkbook(path);
+        } catch (const ReportError &e) {
+            error = e.text();
+        }
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, savedSignal);
+
+        QVERIFY2(error.contains(u"ファイルを保存できません。"_qs) && error.contains(QDir::toNativeSeparators(path)),
+                 qPrintable(error));
+        QVERIFY2(!error.contains(u".part"_qs), qPrintable(error));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("earlier"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+
+        // With room again the same document is written whole, larger than the limit was.
+        if (name.endsWith(u".pdf"_qs))
+            QVERIFY(exportPdf(doc, path));
+        else
+            doc.saveWorkbook(path);
+        QVERIFY(QFileInfo(path).size() > qint64(limit));
+    }
+#endif
 
     void workbooksAndPdfsAreReadableByTheirOwnerOnly()
     {

@@ -160,6 +160,12 @@ private slots:
             << u"CSVファイルの3行目の郵便番号「ABCDEFG」は7桁の数字ではありません。"_qs;
         QTest::newRow("six digits") << "\n\n" + *encodeCp932(QString(nationalLines[0]).replace(u"0600000"_qs, u"060000"_qs))
                                     << u"CSVファイルの3行目の郵便番号「060000」は7桁の数字ではありません。"_qs;
+        // A file cut short: after the town area, inside the flags, inside a double-byte character.
+        const QByteArray last = *encodeCp932(nationalLines[2]);
+        const QString cut = u"CSVファイルの3行目で途切れています。"_qs;
+        QTest::newRow("cut after the town area") << good + last.left(last.indexOf("\",1,0") + 1) << cut;
+        QTest::newRow("cut inside the flags") << good + last.left(last.size() - 3) << cut;
+        QTest::newRow("cut inside a character") << good + last.left(last.indexOf(*encodeCp932(u"協和"_qs)) + 5) << cut;
         QByteArray noise;
         quint32 x = 2463534242u; // xorshift: the same "random" bytes every run
         for (int i = 0; i < 4096; ++i) {
@@ -187,7 +193,7 @@ private slots:
         QCOMPARE(r.rows, qint64(0));
         QCOMPARE(messages.texts(u"error"_qs).size(), 1);
         if (!message.isEmpty())
-            QCOMPARE(messages.texts(u"error"_qs).first(), message);
+            QVERIFY2(messages.texts(u"error"_qs).first().startsWith(message), qPrintable(messages.texts(u"error"_qs).first()));
         QVERIFY(messages.texts(u"information"_qs).isEmpty());
         QCOMPARE(zipRows(m_zip), before);
         QVERIFY(!m_zip.inTransaction());
