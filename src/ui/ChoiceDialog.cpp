@@ -176,7 +176,8 @@ void ChoiceDialog::ok()
 
 void ChoiceDialog::done(int result)
 {
-    saveGridLayout(m_grid, m_def.windowName);
+    if (m_grid->dataSet()) // a layout is only worth keeping once the grid showed its rows
+        saveGridLayout(m_grid, m_def.windowName);
     saveWindowSize(this, m_def.windowName);
     QDialog::done(result);
 }
