@@ -70,4 +70,18 @@ void saveWindowGeometry(const QWidget *window, const QString &windowName)
     settings::WindowSettings(windowName).setGeometry(QRect(window->pos(), window->size()));
 }
 
+void restoreWindowSize(QWidget *window, const QString &windowName, const QSize &designedSize)
+{
+    const settings::WindowSettings stored(windowName);
+    window->resize(stored.integer(QStringLiteral("Width"), designedSize.width()),
+                   stored.integer(QStringLiteral("Height"), designedSize.height()));
+}
+
+void saveWindowSize(const QWidget *window, const QString &windowName)
+{
+    const settings::WindowSettings stored(windowName);
+    stored.setInteger(QStringLiteral("Width"), window->width());
+    stored.setInteger(QStringLiteral("Height"), window->height());
+}
+
 } // namespace tamarack::ui

@@ -32,5 +32,8 @@ void saveGridLayout(const DataGrid *grid, const QString &windowName);
 // Placement under the window's key; Top 120, Left 120 with the designed size when unreadable.
 void restoreWindowGeometry(QWidget *window, const QString &windowName, const QSize &designedSize);
 void saveWindowGeometry(const QWidget *window, const QString &windowName);
+// Width and height only, for dialogs placed over their parent: the designed size when unreadable.
+void restoreWindowSize(QWidget *window, const QString &windowName, const QSize &designedSize);
+void saveWindowSize(const QWidget *window, const QString &windowName);
 
 } // namespace tamarack::ui
