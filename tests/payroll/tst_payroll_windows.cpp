@@ -500,11 +500,13 @@ private slots:
         QTest::addColumn<QString>("grid");
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("narrowed");
-        QTest::newRow("lines, wide window") << 2000 << u"DBG_MEISAI"_qs << u"GENBA_NAME"_qs << true;
-        QTest::newRow("lines, others overflow") << 800 << u"DBG_MEISAI"_qs << u"GENBA_NAME"_qs << false;
-        QTest::newRow("allowances, narrow window") << 800 << u"DBG_TEATE_TSUKI"_qs << u"TEATE_NAME"_qs << true;
+        QTest::newRow("lines") << 1250 << u"DBG_MEISAI"_qs << u"GENBA_NAME"_qs << true;
+        QTest::newRow("lines, others overflow") << 1000 << u"DBG_MEISAI"_qs << u"GENBA_NAME"_qs << false;
+        QTest::newRow("lines, never widened") << 2000 << u"DBG_MEISAI"_qs << u"GENBA_NAME"_qs << false;
+        QTest::newRow("allowances") << 1366 << u"DBG_TEATE_TSUKI"_qs << u"TEATE_NAME"_qs << true;
         QTest::newRow("allowances, never widened") << 2000 << u"DBG_TEATE_TSUKI"_qs << u"TEATE_NAME"_qs << false;
-        QTest::newRow("deductions fit already") << 800 << u"DBG_KOJO_TSUKI"_qs << u"KOJO_NAME"_qs << false;
+        QTest::newRow("deductions") << 1000 << u"DBG_KOJO_TSUKI"_qs << u"KOJO_NAME"_qs << true;
+        QTest::newRow("deductions fit already") << 1366 << u"DBG_KOJO_TSUKI"_qs << u"KOJO_NAME"_qs << false;
     }
     void editorNarrowsNameColumnsWithoutLayout()
     {
@@ -542,7 +544,7 @@ private slots:
             QCOMPARE(width, designed);
         }
         const int fitted = width;
-        showDetails(windowWidth == 800 ? 2000 : 800);
+        showDetails(windowWidth >= 2000 ? 1000 : 2200);
         QCOMPARE(width, fitted);
     }
 

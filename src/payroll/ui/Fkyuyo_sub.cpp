@@ -197,6 +197,9 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
         }
     });
     pageActions(tabs()->currentIndex());
+    // The sixteen columns of the lines take most of the page; the two short lists beside them little.
+    if (auto *columns = qobject_cast<QBoxLayout *>(tabs()->widget(1)->layout()))
+        columns->setStretch(0, 3);
     if (ui::DataGrid *lines = grid(u"DBG_MEISAI"_s)) {
         connect(lines, &ui::DataGrid::rowActivated, this, [this] { ui::guarded([this] { editLine(); }); });
         lines->setCellText([&dm](int row, const QString &field) { return lineCellText(dm.CDS_KYUYO_MEISAI, row, field); }, 2);
