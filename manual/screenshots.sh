@@ -30,6 +30,15 @@ for pair in F_seikyu:seikyu_list F_seikyu_ikkatsu:seikyu_ikkatsu F_seikyu_insert
     cp "$shots/${pair%%:*}.png" "$OUT/${pair##*:}.png"
 done
 rm -rf "$shots"
+# The payroll windows over the sample data.
+ninja -C "$BUILD" show_payroll
+shots=$(mktemp -d)
+FIREBIRD_LOCK=$lock xvfb-run -a -s "-screen 0 1366x768x24" "$BUILD/tests/payroll/show_payroll" "$shots" >/dev/null
+for name in payroll-list payroll-batch-dialog payroll-csv-items payroll-search payroll-insert-guard \
+            payroll-editor-totals payroll-editor-details payroll-line-dialog payroll-print-select; do
+    cp "$shots/$name.png" "$OUT/${name//-/_}.png"
+done
+rm -rf "$shots"
 # The work-record entry sheet as printed (its first page).
 ninja -C "$BUILD" show_work_records
 shots=$(mktemp -d)

@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <utility>
 
 namespace tamarack::ui {
 
@@ -34,6 +36,16 @@ settings::KankyoSettings kankyo()
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        data::DataSet *ds = m_grid->dataSet();
+        if (!m_grid->cellText() || !ds || index.row() >= ds->recordCount())
+            return;
+        if (const auto text = m_grid->cellText()(index.row(), m_grid->fieldOfColumn(index.column())))
+            option->text = QString(*text).replace(u'\n', QChar::LineSeparator); // as the delegate does for "\n"
+    }
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
@@ -210,6 +222,22 @@ void DataGrid::GRID_COLWIDTH_CONTROL(const QString &field, int extraWidth)
     const int logical = horizontalHeader()->logicalIndex(target);
     if (room > 0 && room < horizontalHeader()->sectionSize(logical))
         horizontalHeader()->resizeSection(logical, room);
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QTableView::showEvent(event);
+    if (m_fitField.isEmpty())
+        return;
+    // Deferred: the layouts of a page just brought forward settle after its widgets show.
+    QTimer::singleShot(0, this, [this, field = std::exchange(m_fitField, QString())] { GRID_COLWIDTH_CONTROL(field, 1); });
+}
+
+void DataGrid::setCellText(CellText text, int lines)
+{
+    m_cellText = std::move(text);
+    verticalHeader()->setDefaultSectionSize(lines * fontMetrics().height() + 8);
+    viewport()->update();
 }
 
 ImeMode DataGrid::currentColumnImeMode() const

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 namespace tamarack::data { class DataSet; class DataSetModel; }
 
@@ -46,6 +47,8 @@ public:
     // Narrows the field's column so that the visible columns fit the grid's width without a
     // horizontal scroll bar; never widens it.
     void GRID_COLWIDTH_CONTROL(const QString &field, int extraWidth);
+    // The same, once the grid is first shown: only then has it the width its window gives it.
+    void fitColumnWhenShown(const QString &field) { m_fitField = field; }
 
     ImeMode currentColumnImeMode() const;
 
@@ -61,6 +64,11 @@ public:
     using RowColor = std::function<QColor(int row)>;
     void setRowColor(RowColor color) { m_rowColor = std::move(color); viewport()->update(); }
     const RowColor &rowColor() const { return m_rowColor; }
+    // Per-cell text in place of the field's own ("\n" starts a second line); nullopt keeps the
+    // field's text. Rows are made `lines` text lines high.
+    using CellText = std::function<std::optional<QString>(int row, const QString &field)>;
+    void setCellText(CellText text, int lines);
+    const CellText &cellText() const { return m_cellText; }
 
     // Title gradient and text, grid background and selected row from the settings.
     void applySettingsColors();
@@ -72,6 +80,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool handleClipboardKey(QKeyEvent *event);
@@ -83,6 +92,8 @@ private:
     QVector<GridColumn> m_layout; // by model column
     TextColor m_textColor;
     RowColor m_rowColor;
+    CellText m_cellText;
+    QString m_fitField;
     bool m_syncing = false;
     FrozenColumns *m_frozen = nullptr;
 };

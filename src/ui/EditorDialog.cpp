@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,8 +104,42 @@ void EditorDialog::buildForm(data::DataSet &row, const EditorForm &form)
     m_panel = new FormPanel(row, form, this);
     connect(m_panel, &FormPanel::listRequested, this, [this](QWidget *c) { guarded([this, c] { listKey(c); }); });
     m_form->addWidget(m_panel);
+    keepGridLayouts(form);
     const QSize designed = sizeHint().expandedTo(QSize(420, 0));
     restoreWindowGeometry(this, m_windowName, designed);
+}
+
+void EditorDialog::keepGridLayouts(const EditorForm &form)
+{
+    QTabWidget *pages = m_panel->tabs();
+    for (const EditorGrid &g : form.grids) {
+        DataGrid *grid = m_panel->grid(g.name);
+        if (g.layoutSuffix.isEmpty() || !grid)
+            continue;
+        const QString fileName = m_windowName + g.layoutSuffix;
+        if (!grid->loadLayout(gridLayoutPath(fileName)) && !g.fitField.isEmpty())
+            grid->fitColumnWhenShown(g.fitField);
+        QWidget *page = nullptr;
+        for (int i = 0; pages && i < pages->count() && !page; ++i)
+            if (pages->widget(i)->isAncestorOf(grid))
+                page = pages->widget(i);
+        m_layouts.append({grid, fileName, page});
+    }
+    if (!pages || m_layouts.isEmpty())
+        return;
+    // The grids of a page are left as the user leaves them; a page never shown keeps its file.
+    m_page = pages->currentWidget();
+    connect(pages, &QTabWidget::currentChanged, this, [this, pages] {
+        saveGridLayouts(m_page);
+        m_page = pages->currentWidget();
+    });
+}
+
+void EditorDialog::saveGridLayouts(const QWidget *page) const
+{
+    for (const KeptLayout &k : m_layouts)
+        if (k.page == page)
+            saveGridLayout(k.grid, k.fileName);
 }
 
 void EditorDialog::addToolAction(QAction *action)
@@ -246,6 +281,9 @@ void EditorDialog::reject()
 
 void EditorDialog::done(int result)
 {
+    saveGridLayouts(nullptr);
+    if (m_page)
+        saveGridLayouts(m_page);
     saveWindowGeometry(this, m_windowName);
     openEditors().remove(m_windowName);
     QDialog::done(result);

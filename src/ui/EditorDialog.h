@@ -87,6 +87,16 @@ protected:
 private:
     bool cancelCheck();
     bool anyEdits() const;
+    void keepGridLayouts(const EditorForm &form);
+    void saveGridLayouts(const QWidget *page) const;
+
+    struct KeptLayout {
+        DataGrid *grid;
+        QString fileName; // window name + suffix
+        QWidget *page;    // its tab page; null when not on one
+    };
+    QVector<KeptLayout> m_layouts;
+    QWidget *m_page = nullptr; // the tab page shown last
 
     QString m_windowName;
     QString m_key;

@@ -64,6 +64,10 @@ struct EditorGrid {
     QString tab;
     int column = 0;
     bool editable = false;    // typed in place (otherwise read-only; edited through a window)
+    // Its column layout is kept in "<window name><layoutSuffix>.grd" (none when empty): read when
+    // the editor is built, written when it closes or the grid's tab page is left.
+    QString layoutSuffix;
+    QString fitField;         // without a saved layout, this column is narrowed to fit the grid
 };
 
 struct EditorForm {

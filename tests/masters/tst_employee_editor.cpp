@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -580,6 +581,39 @@ private slots:
         QCOMPARE(refusal, u"手当を入力してください。"_s);
         QCOMPARE(deductionsLeft, 0);
         QVERIFY(s.messages.texts().contains(u"選択している控除を削除してよろしいですか？"_s));
+    }
+
+    // Each grid's layout is kept in its own file, written on closing and read on the next opening.
+    void gridLayoutsKeptPerGrid()
+    {
+        test::UiSession s;
+        fill(s);
+        int allowanceAmount = 0, deductionAmount = 0;
+        const auto edit = [&](const std::function<void(TF_syain_sub &)> &look) {
+            TF_syain_sub w;
+            w.setKey(u"0000000001"_s);
+            w.setOpeningCode(u"0001"_s);
+            s.scripts << [&](QDialog &d) {
+                test::showActive(d);
+                look(w);
+                w.A_CANCEL->trigger();
+                return d.result();
+            };
+            w.run();
+        };
+        edit([](TF_syain_sub &w) {
+            w.grid(u"DBG_TEATE"_s)->horizontalHeader()->resizeSection(3, 91);
+            w.grid(u"DBG_KOJO"_s)->horizontalHeader()->resizeSection(2, 92);
+        });
+        const QString folder = s.config.path.GRID_PATH + u"/"_s;
+        QVERIFY(QFile::exists(folder + u"F_syain_sub3.grd"_s));
+        QVERIFY(QFile::exists(folder + u"F_syain_sub6.grd"_s));
+        edit([&](TF_syain_sub &w) {
+            allowanceAmount = w.grid(u"DBG_TEATE"_s)->horizontalHeader()->sectionSize(3);
+            deductionAmount = w.grid(u"DBG_KOJO"_s)->horizontalHeader()->sectionSize(2);
+        });
+        QCOMPARE(allowanceAmount, 91);
+        QCOMPARE(deductionAmount, 92);
     }
 
     void conflictKeepsEveryPendingEdit()

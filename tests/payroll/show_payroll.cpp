@@ -145,6 +145,7 @@ int main(int argc, char *argv[])
     shotName = u"payroll-editor-totals"_qs;
     prepare = [&](QDialog &d) {
         auto &e = static_cast<payroll::TF_kyuyo_sub &>(d);
+        e.resize(1366, 768);
         e.tabs()->setCurrentIndex(1);
         save(&d, u"payroll-editor-details"_qs);
         // The line dialog on a line with day allowances, then on the next line.

@@ -16,6 +16,9 @@
 #include "payroll/ui/Fkyuyo_insert.h"
 #include "payroll/ui/Fkyuyo_sub.h"
 #include "payroll/ui/Fkyuyo_sub_edit.h"
+#include "payroll/ui/KyuyoLineCells.h"
+#include "payroll/KyuyoColumns.h"
+#include "data/dataset/DataSetModel.h"
 #include "ui/PickerDialog.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
@@ -26,6 +29,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -365,6 +370,182 @@ private slots:
         QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_MEISAI WHERE JISSEKI_ID = '0000000011'"_qs).toInt(), 0);
         const Value after = s.scalar(u"SELECT SHIKYU_KEI FROM T_KYUYO WHERE KYUYO_ID = '"_qs + id + u"'"_qs);
         QVERIFY(after.toDecimal() < before.toDecimal());
+    }
+
+    // The lines grid draws two lines a row: the date over its weekday, the hours over their
+    // amount, nothing when both are zero, "月給" for a monthly guard's basic amount.
+    void lineCellsShowHoursOverAmounts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("shown");
+        const QString daily = u"隊員の日給"_qs, monthly = u"隊員の月給"_qs;
+        QTest::newRow("date, Monday") << u"MEISAI_DATE"_qs << daily << u""_qs << u""_qs << u"7/1\n月"_qs;
+        QTest::newRow("basic hours and amount") << u"KIHON_KIN"_qs << daily << u"8"_qs << u"12500"_qs << u"8.00\n12,500"_qs;
+        QTest::newRow("overtime keeps a fraction") << u"ZANGYO_KIN"_qs << daily << u"1.5"_qs << u"1687.5"_qs << u"1.50\n1,687.5"_qs;
+        QTest::newRow("night, both zero") << u"SHINYA_KIN"_qs << daily << u"0"_qs << u"0"_qs << u""_qs;
+        QTest::newRow("holiday hours, no amount") << u"KYUJITSU_KIN"_qs << daily << u"2.25"_qs << u"0"_qs << u"2.25\n0"_qs;
+        QTest::newRow("allowance, amount only") << u"HI_TEATE_IN_KIN"_qs << daily << u""_qs << u"1500"_qs << u"\n1,500"_qs;
+        QTest::newRow("allowance outside, zero") << u"HI_TEATE_OUT_KIN"_qs << daily << u""_qs << u"0"_qs << u""_qs;
+        QTest::newRow("line total") << u"KIN_TOTAL"_qs << daily << u""_qs << u"14187.5"_qs << u"\n14,187.5"_qs;
+        QTest::newRow("monthly basic") << u"KIHON_KIN"_qs << monthly << u"8"_qs << u"0"_qs << u"8.00\n月給"_qs;
+        QTest::newRow("monthly basic, no hours") << u"KIHON_KIN"_qs << monthly << u"0"_qs << u"0"_qs << u""_qs;
+        QTest::newRow("monthly overtime is paid") << u"ZANGYO_KIN"_qs << monthly << u"1"_qs << u"1250"_qs << u"1.00\n1,250"_qs;
+    }
+    void lineCellsShowHoursOverAmounts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, kind);
+        QFETCH(QString, hours);
+        QFETCH(QString, amount);
+        QFETCH(QString, shown);
+        data::DataSet lines{u"CDS_KYUYO_MEISAI"_qs, meisaiFieldDefs()};
+        lines.open();
+        lines.append();
+        lines.field(u"MEISAI_DATE").setValue(Value(QDate(2013, 7, 1)));
+        lines.field(u"TANKA_KUBUN").setValue(Value(kind));
+        lines.field(u"GENBA_NAME").setValue(Value(u"東和倉庫"_qs));
+        const QString hoursField = QString(field).replace(u"_KIN"_qs, u"_JIKAN"_qs);
+        if (!hours.isEmpty())
+            lines.field(hoursField).setValue(Value(*Decimal4::parse(hours)));
+        if (!amount.isEmpty())
+            lines.field(field).setValue(Value(*Decimal4::parse(amount)));
+        lines.post();
+        QCOMPARE(lineCellText(lines, 0, field), std::optional<QString>(shown));
+        // Other columns show their field's own text.
+        QCOMPARE(lineCellText(lines, 0, u"GENBA_NAME"_qs), std::nullopt);
+        lines.field(u"MEISAI_DATE").setValue(Value());
+        QCOMPARE(lineCellText(lines, 0, u"MEISAI_DATE"_qs), std::optional<QString>(QString()));
+    }
+
+    // Each grid of the details page keeps its own layout file, written when the page is left
+    // or the editor closes on it, and read when the editor is next built.
+    void editorKeepsGridLayouts()
+    {
+        PayrollUi s;
+        s.batch();
+        const QString id = s.scalar(u"SELECT KYUYO_ID FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText();
+        const QString folder = s.config.path.GRID_PATH + u"/"_qs;
+        const auto widthOf = [](ui::DataGrid *g, const QString &field) {
+            for (const ui::GridColumn &c : g->columns())
+                if (c.field == field)
+                    return c.visible ? c.width : -1;
+            return 0;
+        };
+        bool savedOnLeaving = false, twoLines = false;
+        QString drawnDate;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            activate(e);
+            e.tabs()->setCurrentIndex(1);
+            QApplication::processEvents();
+            ui::DataGrid *lines = e.grid(u"DBG_MEISAI"_qs);
+            // The lines draw their date over the weekday, in rows two text lines high.
+            const QModelIndex date = lines->model()->index(0, lines->dataModel()->columnOfField(u"MEISAI_DATE"_qs));
+            drawnDate = lines->cellText()(0, u"MEISAI_DATE"_qs).value_or(QString());
+            twoLines = lines->rowHeight(0) >= 2 * lines->fontMetrics().height()
+                       && lines->itemDelegate()->sizeHint(QStyleOptionViewItem(), date).height() >= 2 * lines->fontMetrics().height();
+            QHeaderView *h = lines->horizontalHeader();
+            h->moveSection(h->visualIndex(4), 0); // 勤務場所 first
+            h->resizeSection(lines->dataModel()->columnOfField(u"KIHON_KIN"_qs), 111);
+            e.grid(u"DBG_TEATE_TSUKI"_qs)->horizontalHeader()->resizeSection(4, 93);
+            e.grid(u"DBG_KOJO_TSUKI"_qs)->horizontalHeader()->hideSection(0);
+            e.tabs()->setCurrentIndex(0);
+            savedOnLeaving = QFile::exists(folder + u"F_kyuyo_sub1.grd"_qs) && QFile::exists(folder + u"F_kyuyo_sub3.grd"_qs)
+                             && QFile::exists(folder + u"F_kyuyo_sub4.grd"_qs);
+            e.A_CANCEL->trigger();
+            return d.result();
+        };
+        TF_kyuyo_sub::editStatement(nullptr, id);
+        QVERIFY(savedOnLeaving);
+        QVERIFY(twoLines);
+        QVERIFY2(QRegularExpression(u"^\\d+/\\d+\n[月火水木金土日]$"_qs).match(drawnDate).hasMatch(), qPrintable(drawnDate));
+
+        QString first;
+        int basic = 0, amount = 0, code = 0;
+        s.scripts << [&](QDialog &d) {
+            auto &e = static_cast<TF_kyuyo_sub &>(d);
+            first = e.grid(u"DBG_MEISAI"_qs)->columns().first().field;
+            basic = widthOf(e.grid(u"DBG_MEISAI"_qs), u"KIHON_KIN"_qs);
+            amount = widthOf(e.grid(u"DBG_TEATE_TSUKI"_qs), u"KINGAKU"_qs);
+            code = widthOf(e.grid(u"DBG_KOJO_TSUKI"_qs), u"KOJO_ID"_qs);
+            // Closing on the details page writes what it shows.
+            activate(e);
+            e.tabs()->setCurrentIndex(1);
+            ui::DataGrid *lines = e.grid(u"DBG_MEISAI"_qs);
+            lines->horizontalHeader()->resizeSection(lines->dataModel()->columnOfField(u"KIHON_KIN"_qs), 77);
+            e.A_CANCEL->trigger();
+            return d.result();
+        };
+        TF_kyuyo_sub::editStatement(nullptr, id);
+        QCOMPARE(first, u"GENBA_NAME"_qs);
+        QCOMPARE(basic, 111);
+        QCOMPARE(amount, 93);
+        QCOMPARE(code, -1);
+        const auto saved = ui::readGridLayout(folder + u"F_kyuyo_sub1.grd"_qs);
+        QVERIFY(saved);
+        QCOMPARE(saved->first().field, u"GENBA_NAME"_qs);
+        const auto basicSaved = std::find_if(saved->begin(), saved->end(), [](const ui::GridColumn &c) { return c.field == u"KIHON_KIN"; });
+        QCOMPARE(basicSaved->width, 77);
+    }
+
+    // Without a saved layout a grid's name column gives way, once the page shows, so that the
+    // grid needs no horizontal scroll bar; it is never widened, and left alone when the other
+    // columns overflow anyway. The fitted widths are saved and shown as saved next time.
+    void editorNarrowsNameColumnsWithoutLayout_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("narrowed");
+        QTest::newRow("lines") << 1250 << u"DBG_MEISAI"_qs << u"GENBA_NAME"_qs << true;
+        QTest::newRow("lines, others overflow") << 1000 << u"DBG_MEISAI"_qs << u"GENBA_NAME"_qs << false;
+        QTest::newRow("lines, never widened") << 2000 << u"DBG_MEISAI"_qs << u"GENBA_NAME"_qs << false;
+        QTest::newRow("allowances") << 1366 << u"DBG_TEATE_TSUKI"_qs << u"TEATE_NAME"_qs << true;
+        QTest::newRow("allowances, never widened") << 2000 << u"DBG_TEATE_TSUKI"_qs << u"TEATE_NAME"_qs << false;
+        QTest::newRow("deductions") << 1000 << u"DBG_KOJO_TSUKI"_qs << u"KOJO_NAME"_qs << true;
+        QTest::newRow("deductions fit already") << 1366 << u"DBG_KOJO_TSUKI"_qs << u"KOJO_NAME"_qs << false;
+    }
+    void editorNarrowsNameColumnsWithoutLayout()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(QString, grid);
+        QFETCH(QString, name);
+        QFETCH(bool, narrowed);
+        PayrollUi s;
+        s.batch();
+        const QString id = s.scalar(u"SELECT KYUYO_ID FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText();
+        int width = 0, designed = 0, length = 0, room = 0;
+        const auto showDetails = [&](int windowWidth) {
+            s.scripts << [&, windowWidth](QDialog &d) {
+                auto &e = static_cast<TF_kyuyo_sub &>(d);
+                e.resize(windowWidth, 700);
+                activate(e);
+                e.tabs()->setCurrentIndex(1);
+                QTest::qWait(20);
+                ui::DataGrid *g = e.grid(grid);
+                width = g->horizontalHeader()->sectionSize(g->dataModel()->columnOfField(name));
+                designed = std::find_if(g->designedColumns().begin(), g->designedColumns().end(),
+                                        [&](const ui::GridColumn &c) { return c.field == name; })->width;
+                length = g->horizontalHeader()->length();
+                room = g->viewport()->width();
+                e.A_CANCEL->trigger();
+                return d.result();
+            };
+            TF_kyuyo_sub::editStatement(nullptr, id);
+        };
+        showDetails(windowWidth);
+        if (narrowed) {
+            QVERIFY2(width < designed, qPrintable(u"%1 of %2"_qs.arg(width).arg(designed)));
+            QVERIFY2(length <= room, qPrintable(u"%1 in %2"_qs.arg(length).arg(room)));
+        } else {
+            QCOMPARE(width, designed);
+        }
+        const int fitted = width;
+        showDetails(windowWidth >= 2000 ? 1000 : 2200);
+        QCOMPARE(width, fitted);
     }
 
     // Inserting moves the data down while the keys stay: the emptied row gets a fresh

@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
-#include <tuple>
 
 namespace tamarack::masters {
 
@@ -112,12 +111,12 @@ ui::EditorForm employeeForm()
                                    {.field = u"TEATE_NAME"_s, .title = u"手当名"_s, .width = 120},
                                    {.field = u"KIKAN_KUBUN"_s, .title = u"区分"_s, .width = 50},
                                    {.field = u"KIN"_s, .title = u"金額"_s, .width = 70, .ime = closed}},
-                       .column = 2, .editable = true},
+                       .column = 2, .editable = true, .layoutSuffix = u"3"_s, .fitField = u"TEATE_NAME"_s},
                       {.name = u"DBG_KOJO"_s, .title = u"【控除】"_s, .dataSet = &m.CDS_SYAIN_KOJO,
                        .columns = {{.field = u"KOJO_ID"_s, .title = u"コードNo"_s, .width = 60, .ime = closed},
                                    {.field = u"KOJO_NAME"_s, .title = u"控除名"_s, .width = 120},
                                    {.field = u"KIN"_s, .title = u"金額"_s, .width = 70, .ime = closed}},
-                       .column = 2, .editable = true}}};
+                       .column = 2, .editable = true, .layoutSuffix = u"6"_s, .fitField = u"KOJO_NAME"_s}}};
 }
 
 int companyDaysOff()
@@ -251,28 +250,10 @@ TF_syain_sub::Part TF_syain_sub::actionPart() const
     return active == u"DBG_TEATE" ? Part::Allowance : active == u"DBG_KOJO" ? Part::Deduction : Part::None;
 }
 
-void TF_syain_sub::restoreGridLayouts()
-{
-    for (const auto &[name, suffix, nameField] :
-         {std::tuple{u"DBG_TEATE", u"3", u"TEATE_NAME"}, std::tuple{u"DBG_KOJO", u"6", u"KOJO_NAME"}}) {
-        ui::DataGrid *g = grid(QString::fromUtf16(name));
-        if (!g->loadLayout(ui::gridLayoutPath(WindowName + QString::fromUtf16(suffix))))
-            g->GRID_COLWIDTH_CONTROL(QString::fromUtf16(nameField), 0);
-    }
-}
-
-void TF_syain_sub::done(int result)
-{
-    ui::saveGridLayout(grid(u"DBG_TEATE"_s), WindowName + u"3"_s);
-    ui::saveGridLayout(grid(u"DBG_KOJO"_s), WindowName + u"6"_s);
-    ui::EditorDialog::done(result);
-}
-
 void TF_syain_sub::openData()
 {
     openEmployee(dm(), insertMode() ? QString() : key());
     m_retired->setVisible(!dm().CDS_SYAIN.field(u"TAISYA").isNull());
-    restoreGridLayouts();
 }
 
 void TF_syain_sub::appendRow()

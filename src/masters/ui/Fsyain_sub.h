@@ -41,7 +41,6 @@ protected:
     bool commitRow() override;
     void numberCode(const QString &field) override;
     void listKey(QWidget *focused) override;
-    void done(int result) override;
 
 private:
     enum class Part { None, Allowance, Deduction };
@@ -52,7 +51,6 @@ private:
     void appendRow();
     void deleteRow();
     void pickLine(Part part);
-    void restoreGridLayouts();
     void calcDaily();
     void calcHourly();
     void afterWageChange(bool monthly);

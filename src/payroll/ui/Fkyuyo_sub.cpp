@@ -8,6 +8,7 @@
 #include "masters/ui/SiteEditorLauncher.h"
 #include "masters/ui/SiteWords.h"
 #include "payroll/ui/Fkyuyo_sub_edit.h"
+#include "payroll/ui/KyuyoLineCells.h"
 #include "payroll/ui/KyuyoPrint.h"
 #include "payroll/ui/PayrollSession.h"
 #include "ui/DataGrid.h"
@@ -107,14 +108,14 @@ ui::EditorForm statementForm(DM_db_kyuyo &dm)
           {u"HI_TEATE_IN_KIN"_s, u"手当"_s, 60}, {u"KIHON_KIN"_s, u"時間内"_s, 70}, {u"ZANGYO_KIN"_s, u"残業"_s, 60},
           {u"SHINYA_KIN"_s, u"深夜"_s, 60}, {u"KYUJITSU_KIN"_s, u"休日"_s, 60},
           {u"HI_TEATE_OUT_KIN"_s, u"手当\n（外）"_s, 60}, {u"KIN_TOTAL"_s, u"合計"_s, 70}},
-         u"明細(&J)"_s, 0, false},
+         u"明細(&J)"_s, 0, false, u"1"_s, u"GENBA_NAME"_s},
         {u"DBG_TEATE_TSUKI"_s, u"【月別手当】"_s, &dm.CDS_KYUYO_TEATE_TSUKI,
          {{u"TEATE_ID"_s, u"コードNo"_s, 60}, {u"TEATE_NAME"_s, u"手当"_s, 120}, {u"CHINGIN_KUBUN"_s, u"賃金\n区分"_s, 50},
           {u"KAZEI_KUBUN"_s, u"課税\n区分"_s, 50}, {u"KINGAKU"_s, u"金額"_s, 80}},
-         u"明細(&J)"_s, 1, true},
+         u"明細(&J)"_s, 1, true, u"3"_s, u"TEATE_NAME"_s},
         {u"DBG_KOJO_TSUKI"_s, u"【控除】"_s, &dm.CDS_KYUYO_KOJO_TSUKI,
          {{u"KOJO_ID"_s, u"コードNo"_s, 60}, {u"KOJO_NAME"_s, u"控除"_s, 120}, {u"KINGAKU"_s, u"金額"_s, 80}},
-         u"明細(&J)"_s, 1, true},
+         u"明細(&J)"_s, 1, true, u"4"_s, u"KOJO_NAME"_s},
     };
     return form;
 }
@@ -196,8 +197,13 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
         }
     });
     pageActions(tabs()->currentIndex());
-    if (ui::DataGrid *lines = grid(u"DBG_MEISAI"_s))
+    // The sixteen columns of the lines take most of the page; the two short lists beside them little.
+    if (auto *columns = qobject_cast<QBoxLayout *>(tabs()->widget(1)->layout()))
+        columns->setStretch(0, 3);
+    if (ui::DataGrid *lines = grid(u"DBG_MEISAI"_s)) {
         connect(lines, &ui::DataGrid::rowActivated, this, [this] { ui::guarded([this] { editLine(); }); });
+        lines->setCellText([&dm](int row, const QString &field) { return lineCellText(dm.CDS_KYUYO_MEISAI, row, field); }, 2);
+    }
 }
 
 // The line dialog and the site belong to the details page; the site editor needs the rights too.
