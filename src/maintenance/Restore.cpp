@@ -32,11 +32,24 @@ QString notWhole(const QString &why)
         .arg(why);
 }
 
+// After a restore the program's connection must work again, also when the server dropped it
+// while its service failed on a bad backup (the attachment then looks open but is dead).
 void reopen(db::Connection &business, const db::ConnectParams &params)
 {
     try {
-        if (!business.isOpen())
-            business.open(params);
+        if (business.isOpen()) {
+            try {
+                db::scalar(business, QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+                return;
+            } catch (const db::DbError &) {
+                try {
+                    business.close();
+                } catch (const db::DbError &) {
+                    // the detach of a dropped connection fails; the handle is gone all the same
+                }
+            }
+        }
+        business.open(params);
     } catch (const db::DbError &) {
         // the caller reports the restore's own outcome; a failed reopen shows at the next use
     }

@@ -60,6 +60,52 @@ QStringList safetyCopies(const QString &dir)
 }
 }
 
+namespace {
+
+void restoreThroughServerSteps()
+{
+    const QString host = qEnvironmentVariable("TAMARACK_TEST_SERVER");
+    const QString dir = qEnvironmentVariable("TAMARACK_TEST_SERVER_DIR");
+    if (host.isEmpty() || dir.isEmpty())
+        QSKIP("no Firebird test server configured (TAMARACK_TEST_SERVER)");
+    const QString id = QUuid::createUuid().toString(QUuid::Id128);
+    const QString file = QDir(dir).filePath(id + u".fdb"_qs);
+    const db::ConnectParams params{host + u':' + file, qEnvironmentVariable("TAMARACK_TEST_SERVER_USER"),
+                                   qEnvironmentVariable("TAMARACK_TEST_SERVER_PASSWORD")};
+    db::Connection business;
+    createBusinessDatabase(business, params);
+    addWorkRecords(business, 20000);
+    const QString whole = QDir(dir).filePath(id + u".gbk"_qs);
+    QString error;
+    QVERIFY2(backupBusinessDatabase(params, whole, &error), qPrintable(error));
+    const QString cut = cutCopy(whole, QDir(dir).filePath(id + u"-cut.gbk"_qs), 0.5);
+    QFile::setPermissions(cut, QFileDevice::Permissions(0x6666));
+    db::exec(business, u"UPDATE T_KAISYA SET KAISYA_NAME = '現在'"_qs);
+
+    const RestoreResult refused = restoreBusinessDatabase(business, params, cut);
+    QVERIFY(!refused.ok);
+    QCOMPARE(companyName(business), u"現在"_qs);
+    QCOMPARE(workRecords(business), 20000);
+
+    // What an interrupted run left on the server.
+    {
+        db::Connection leftover;
+        db::ConnectParams side = params;
+        side.database += u".restoring"_qs;
+        leftover.create(side);
+    }
+    const RestoreResult r = restoreBusinessDatabase(business, params, whole);
+    QVERIFY2(r.ok, qPrintable(r.error));
+    QCOMPARE(workRecords(business), 20000);
+    QVERIFY(r.safetyCopy.endsWith(u".GBK"_qs));
+    QVERIFY(QFileInfo(r.safetyCopy).size() > 0);
+    business.dropDatabase();
+    for (const QString &f : QDir(dir).entryList({id + u"*"_qs}, QDir::Files))
+        QFile::remove(QDir(dir).filePath(f));
+}
+
+} // namespace
+
 class TestBackup : public QObject {
     Q_OBJECT
 
@@ -69,47 +115,16 @@ private slots:
     // Through a server: a cut-off backup is refused with the database untouched, a side file an
     // interrupted run left behind does not block the next restore, and the replaced database
     // is kept as a backup on the server.
+    // A failure on the server names its reason instead of aborting the test run.
     void restoreThroughTheServer()
     {
-        const QString host = qEnvironmentVariable("TAMARACK_TEST_SERVER");
-        const QString dir = qEnvironmentVariable("TAMARACK_TEST_SERVER_DIR");
-        if (host.isEmpty() || dir.isEmpty())
-            QSKIP("no Firebird test server configured (TAMARACK_TEST_SERVER)");
-        const QString id = QUuid::createUuid().toString(QUuid::Id128);
-        const QString file = QDir(dir).filePath(id + u".fdb"_qs);
-        const db::ConnectParams params{host + u':' + file, qEnvironmentVariable("TAMARACK_TEST_SERVER_USER"),
-                                       qEnvironmentVariable("TAMARACK_TEST_SERVER_PASSWORD")};
-        db::Connection business;
-        createBusinessDatabase(business, params);
-        addWorkRecords(business, 20000);
-        const QString whole = QDir(dir).filePath(id + u".gbk"_qs);
-        QString error;
-        QVERIFY2(backupBusinessDatabase(params, whole, &error), qPrintable(error));
-        const QString cut = cutCopy(whole, QDir(dir).filePath(id + u"-cut.gbk"_qs), 0.5);
-        QFile::setPermissions(cut, QFileDevice::Permissions(0x6666));
-        db::exec(business, u"UPDATE T_KAISYA SET KAISYA_NAME = '現在'"_qs);
-
-        const RestoreResult refused = restoreBusinessDatabase(business, params, cut);
-        QVERIFY(!refused.ok);
-        QCOMPARE(companyName(business), u"現在"_qs);
-        QCOMPARE(workRecords(business), 20000);
-
-        // What an interrupted run left on the server.
-        {
-            db::Connection leftover;
-            db::ConnectParams side = params;
-            side.database += u".restoring"_qs;
-            leftover.create(side);
+        try {
+            restoreThroughServerSteps();
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
         }
-        const RestoreResult r = restoreBusinessDatabase(business, params, whole);
-        QVERIFY2(r.ok, qPrintable(r.error));
-        QCOMPARE(workRecords(business), 20000);
-        QVERIFY(r.safetyCopy.endsWith(u".GBK"_qs));
-        QVERIFY(QFileInfo(r.safetyCopy).size() > 0);
-        business.dropDatabase();
-        for (const QString &f : QDir(dir).entryList({id + u"*"_qs}, QDir::Files))
-            QFile::remove(QDir(dir).filePath(f));
     }
+
 
     void autoBackupNumbers_data()
     {
