@@ -7,8 +7,7 @@
 #include "data/DMdb_lookup.h"
 #include "data/Keys.h"
 #include "data/MessageSink.h"
-#include "work_records/AmountCalc.h"
-#include "work_records/JissekiMessages.h"
+#include "work_records/PriceConversion.h"
 #include "work_records/ScopedFlag.h"
 
 #include <vector>
@@ -147,22 +146,8 @@ bool DM_db_seikyu::convertToTaxExclusivePrice()
     DataSet &b = CDS_S_BUZAI;
     if (!b.isOpen() || b.isEmpty() || !CDS_SEIKYU.isOpen() || CDS_SEIKYU.isEmpty())
         return false;
-    QString why;
-    if (!b.tryPost(&why)) {
-        m_messages.warning(why);
-        return false;
-    }
-    const Decimal4 price = b.field(SB::TANKA).asDecimal();
-    if (price.isZero() || !m_messages.confirm(work_records::messages::taxExclusiveQuestion()))
-        return false;
-    b.edit();
-    b.field(SB::TANKA).setValue(
-        Value(work_records::calc::taxExclusivePrice(price, CDS_SEIKYU.field(SK::TAX_RITSU).asDecimal(), rounding())));
-    if (!b.tryPost(&why)) {
-        m_messages.warning(why);
-        return false;
-    }
-    return true;
+    return work_records::convertLinePriceToTaxExclusive(b, SB::TANKA, CDS_SEIKYU.field(SK::TAX_RITSU).asDecimal(),
+                                                        rounding(), m_messages);
 }
 
 } // namespace tamarack::billing

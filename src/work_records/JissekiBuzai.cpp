@@ -3,8 +3,8 @@
 #include "DMdb_jisseki.h"
 
 #include "AmountCalc.h"
-#include "JissekiMessages.h"
 #include "LineRows.h"
+#include "PriceConversion.h"
 #include "ScopedFlag.h"
 #include "Words.h"
 #include "data/Keys.h"
@@ -112,21 +112,8 @@ bool DM_db_jisseki::convertToTaxExclusivePrice()
     DataSet &b = CDS_J_BUZAI;
     if (!b.isOpen() || b.isEmpty())
         return false;
-    QString why;
-    if (!b.tryPost(&why)) {
-        m_messages.warning(why);
-        return false;
-    }
-    const Decimal4 price = b.field(JB::TANKA).asDecimal();
-    if (price.isZero() || !m_messages.confirm(messages::taxExclusiveQuestion()))
-        return false;
-    b.field(JB::TANKA).setValue(
-        Value(calc::taxExclusivePrice(price, company(CO::TAX_RITSU).toDecimal(), RoundingMode::HalfAway)));
-    if (!b.tryPost(&why)) {
-        m_messages.warning(why);
-        return false;
-    }
-    return true;
+    return convertLinePriceToTaxExclusive(b, JB::TANKA, company(CO::TAX_RITSU).toDecimal(), RoundingMode::HalfAway,
+                                          m_messages);
 }
 
 QStringList DM_db_jisseki::materialUnits()
