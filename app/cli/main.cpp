@@ -3,11 +3,13 @@
 #include "Commands.h"
 #include "StderrMessages.h"
 
+#include "data/dataset/NumberLimits.h"
 #include "data/settings/Config.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <memory>
+#include <stdexcept>
 #include <QTextStream>
 
 
@@ -66,5 +68,13 @@ int main(int argc, char *argv[])
     config.load();
     StderrMessages messages(options->yes);
     const CommandContext ctx{*options, config, messages};
-    return it->second.run(ctx);
+    // Whatever a command meets, the script gets a message and exit 1, never an abort.
+    try {
+        return it->second.run(ctx);
+    } catch (const std::overflow_error &) {
+        messages.error(data::amountTooLargeMessage());
+    } catch (const std::exception &e) {
+        messages.error(QString::fromLocal8Bit(e.what()));
+    }
+    return Failed;
 }

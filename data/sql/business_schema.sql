@@ -848,6 +848,8 @@ CREATE INDEX T_KYUYO_KYUYO_M        ON T_KYUYO (KYUYO_M);
 CREATE INDEX T_J_BUZAI_GENBA_ID     ON T_J_BUZAI (GENBA_ID);
 CREATE INDEX T_G_BUZAI_TSUKI_GENBA_ID ON T_G_BUZAI_TSUKI (GENBA_ID);
 CREATE INDEX T_SEIKYU_CUST_ID       ON T_SEIKYU (CUST_ID);
+CREATE INDEX T_KYUYO_SYAIN_ID       ON T_KYUYO (SYAIN_ID);
+CREATE INDEX T_J_TEATE_SYAIN_ID     ON T_J_TEATE (SYAIN_ID);
 
 /* ------------------------------------------------------------------ */
 /* Key generators: one per key procedure. A step is never undone, so  */

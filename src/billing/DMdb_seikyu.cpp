@@ -6,6 +6,7 @@
 #include "data/InsertWriters.h"
 #include "data/Keys.h"
 #include "data/MessageSink.h"
+#include "data/MonthBatch.h"
 #include "data/Provider.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -525,6 +526,7 @@ bool DM_db_seikyu::hasPendingChanges() const
 
 bool DM_db_seikyu::SEIKYU_COMMIT(QString *error)
 {
+    const bool isNew = CDS_SEIKYU.currentRowState() == data::RowState::Inserted;
     try {
         postAll();
     } catch (const data::DataSetError &e) {
@@ -537,7 +539,12 @@ bool DM_db_seikyu::SEIKYU_COMMIT(QString *error)
                                  {&CDS_S_NINKU, QStringLiteral("T_S_NINKU")},
                                  {&CDS_S_MIDASHI, QStringLiteral("T_S_MIDASHI")},
                                  {&CDS_SEIKYU, QStringLiteral("T_SEIKYU")}},
-                                error);
+                                error, [this, isNew] {
+                                    // A month batch of another desk waits for this customer, or this waits for it.
+                                    if (isNew)
+                                        data::lockBatchOwner(m_db, QStringLiteral("T_CUSTMOR"), QStringLiteral("CUST_ID"),
+                                                             CDS_SEIKYU.field(SK::CUST_ID).asText());
+                                });
 }
 
 bool DM_db_seikyu::SEIKYU_DELETE(const QString &seikyuId, QString *error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/MonthBatch.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -23,7 +25,7 @@ struct BatchConditions {
     bool includeWithoutRecords = false; // "請求書を作成する" (else "請求書を作成しない")
 };
 
-enum class BatchOutcome { Created, Reaggregated, SkippedExisting, SkippedIssued, Failed };
+using BatchOutcome = data::BatchOutcome;
 
 struct BatchItem {
     QString custId;

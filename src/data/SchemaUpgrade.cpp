@@ -137,6 +137,9 @@ const QList<Step> &steps()
         indexStep(QStringLiteral("T_J_BUZAI_GENBA_ID"), QStringLiteral("T_J_BUZAI"), QStringLiteral("GENBA_ID")),
         indexStep(QStringLiteral("T_G_BUZAI_TSUKI_GENBA_ID"), QStringLiteral("T_G_BUZAI_TSUKI"), QStringLiteral("GENBA_ID")),
         indexStep(QStringLiteral("T_SEIKYU_CUST_ID"), QStringLiteral("T_SEIKYU"), QStringLiteral("CUST_ID")),
+        // The payroll batch looks up a guard's statements and day allowances once per guard.
+        indexStep(QStringLiteral("T_KYUYO_SYAIN_ID"), QStringLiteral("T_KYUYO"), QStringLiteral("SYAIN_ID")),
+        indexStep(QStringLiteral("T_J_TEATE_SYAIN_ID"), QStringLiteral("T_J_TEATE"), QStringLiteral("SYAIN_ID")),
     };
     return all;
 }

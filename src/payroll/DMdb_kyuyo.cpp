@@ -6,6 +6,7 @@
 #include "data/DMdb_lookup.h"
 #include "data/Keys.h"
 #include "data/MessageSink.h"
+#include "data/MonthBatch.h"
 #include "data/Provider.h"
 #include "db/Statement.h"
 #include "work_records/ScopedFlag.h"
@@ -353,6 +354,7 @@ bool DM_db_kyuyo::hasPendingChanges() const
 
 bool DM_db_kyuyo::KYUYO_COMMIT(QString *error)
 {
+    const bool isNew = CDS_KYUYO.currentRowState() == data::RowState::Inserted;
     try {
         postAll();
     } catch (const data::DataSetError &e) {
@@ -366,7 +368,12 @@ bool DM_db_kyuyo::KYUYO_COMMIT(QString *error)
                                  {&CDS_KYUYO_TEATE_HI, QStringLiteral("T_KYUYO_TEATE_HI")},
                                  {&CDS_KYUYO_MEISAI, QStringLiteral("T_KYUYO_MEISAI")},
                                  {&CDS_KYUYO, QStringLiteral("T_KYUYO")}},
-                                error);
+                                error, [this, isNew] {
+                                    // A month batch of another desk waits for this guard, or this waits for it.
+                                    if (isNew)
+                                        data::lockBatchOwner(m_db, QStringLiteral("T_SYAIN"), QStringLiteral("SYAIN_ID"),
+                                                             CDS_KYUYO.field(KY::SYAIN_ID).asText());
+                                });
 }
 
 bool DM_db_kyuyo::KYUYO_DELETE(const QString &kyuyoId, QString *error)

@@ -6,10 +6,8 @@
 #include "data/dataset/DataSetTypes.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
-#include "db/Transaction.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace tamarack::payroll {
 
@@ -18,11 +16,7 @@ namespace {
 const QString Is = QStringLiteral("である");
 const QString IsNot = QStringLiteral("でない");
 
-struct Guard {
-    QString id, cd, name;
-};
-
-std::vector<Guard> selectGuards(db::Connection &c, const BatchConditions &b)
+std::vector<data::BatchOwner> selectGuards(db::Connection &c, const BatchConditions &b)
 {
     QString sql = QStringLiteral("SELECT S.SYAIN_ID, S.SYAIN_CD, S.SYAIN_NAME FROM T_SYAIN S "
                                  "WHERE S.SYAIN_ID IS NOT NULL AND S.SHIKYU_KUBUN = :SHIKYU_KUBUN ");
@@ -45,8 +39,9 @@ std::vector<Guard> selectGuards(db::Connection &c, const BatchConditions &b)
     if (b.includeWithoutRecords) {
         sql += QStringLiteral("AND (S.TAISYA >= :E_DATE OR S.TAISYA IS NULL) ");
     } else {
+        // "+ 0": the guard's index finds the records, not a walk over the month's dates.
         sql += QStringLiteral("AND EXISTS (SELECT * FROM T_JISSEKI J WHERE J.SYAIN_ID = S.SYAIN_ID "
-                              "AND J.JISSEKI_DATE >= :S_DATE AND J.JISSEKI_DATE <= :E_DATE "
+                              "AND J.JISSEKI_DATE + 0 >= :S_DATE AND J.JISSEKI_DATE + 0 <= :E_DATE "
                               "AND J.G_K_KUBUN_ID IS NOT NULL) ");
         params.push_back({QStringLiteral("S_DATE"), Value(b.from)});
     }
@@ -57,7 +52,7 @@ std::vector<Guard> selectGuards(db::Connection &c, const BatchConditions &b)
     for (const auto &[name, value] : params)
         q.bind(name, value);
     q.open();
-    std::vector<Guard> guards;
+    std::vector<data::BatchOwner> guards;
     while (q.fetch())
         guards.push_back({q.value(0).toText(), q.value(1).toText(), q.value(2).toText()});
     return guards;
@@ -79,110 +74,34 @@ QString batchConflictMessage(const QString &syainName)
 BatchResult runPayrollBatch(db::Connection &connection, DM_db_kyuyo &dm, const BatchConditions &b,
                             const std::function<bool(int, int)> &progress)
 {
-    BatchResult result;
-    const std::vector<Guard> guards = selectGuards(connection, b);
+    const std::vector<data::BatchOwner> guards = selectGuards(connection, b);
     dm.setListYear(b.year);
     dm.setListMonth(b.month);
     dm.setPaymentDate(b.payDate);
 
-    // Statements of the guard whose period overlaps the new one (both ends included).
-    db::Statement already(connection,
-                          QStringLiteral("SELECT KYUYO_ID, SUMI_FLG, KYUYO_NO FROM T_KYUYO WHERE SYAIN_ID = :SYAIN_ID AND "
-                                         "((S_DATE >= :S_DATE AND S_DATE <= :E_DATE) OR "
-                                         "(E_DATE >= :S_DATE AND E_DATE <= :E_DATE) OR "
-                                         "(S_DATE < :S_DATE AND E_DATE > :E_DATE)) ORDER BY KYUYO_ID"));
-    auto writers = std::make_unique<InsertWriters>(connection);
-    // Guards are written in groups under one transaction, each guard inside a savepoint of
-    // its own: a guard that fails is rolled back to its savepoint alone, and one commit per
-    // group spares the disk a flush per statement.
-    constexpr int GuardsPerCommit = 50;
-    std::unique_ptr<db::Transaction> group;
-    std::vector<std::size_t> uncommitted; // items written in the open group
-    auto commitGroup = [&] {
-        if (!group)
-            return;
-        try {
-            group->commit();
-            result.committed += int(uncommitted.size());
-        } catch (const db::DbError &e) {
-            for (std::size_t i : uncommitted) {
-                result.items[i].outcome = BatchOutcome::Failed;
-                result.items[i].reason = e.text();
-            }
-        }
-        group.reset();
-        uncommitted.clear();
+    data::MonthBatchKind kind{QStringLiteral("T_SYAIN"), QStringLiteral("SYAIN_ID"), QStringLiteral("T_KYUYO"),
+                              QStringLiteral("KYUYO_ID"), QStringLiteral("KYUYO_NO")};
+    kind.create = [&](const data::BatchOwner &g, data::InsertWriters &writers) {
+        dm.KYUYO_OPEN({}, OpenMode::New, g.id, b.from, b.to, b.year, b.month);
+        dm.JISSEKI_SYUKEI(b.workRecords, b.monthlyAllowances, b.deductions);
+        dm.insertNew(writers);
     };
+    kind.reaggregate = [&](const QString &kyuyoId, data::InsertWriters &) {
+        dm.KYUYO_OPEN(kyuyoId, OpenMode::Edit);
+        dm.JISSEKI_SYUKEI(b.workRecords, b.monthlyAllowances, b.deductions);
+        dm.applyUpdates();
+    };
+    kind.writtenNo = [&] { return dm.CDS_KYUYO.field(KY::KYUYO_NO).asText(); };
+    kind.mergeChangeLogs = [&] { dm.mergeChangeLogs(); };
+    kind.cancelUpdates = [&] { dm.cancelUpdates(); };
+    kind.conflictMessage = batchConflictMessage;
 
-    int done = 0;
-    for (const Guard &g : guards) {
-        BatchItem item{g.id, g.cd, g.name};
-        if (!group)
-            group = std::make_unique<db::Transaction>(connection);
-        QString existingId;
-        bool existingIssued = false;
-        already.bind(QStringLiteral("SYAIN_ID"), Value(g.id));
-        already.bind(QStringLiteral("S_DATE"), Value(b.from));
-        already.bind(QStringLiteral("E_DATE"), Value(b.to));
-        already.open();
-        if (already.fetch()) {
-            existingId = already.value(0).toText();
-            existingIssued = !already.value(1).isNull();
-            item.kyuyoNo = already.value(2).toText();
-        }
-        already.closeCursor();
-
-        if (!existingId.isEmpty() && existingIssued) {
-            item.outcome = BatchOutcome::SkippedIssued;
-        } else if (!existingId.isEmpty() && !b.reaggregateUnissued) {
-            item.outcome = BatchOutcome::SkippedExisting;
-        } else {
-            item.outcome = existingId.isEmpty() ? BatchOutcome::Created : BatchOutcome::Reaggregated;
-            QString failure;
-            db::exec(connection, QStringLiteral("SAVEPOINT GUARD_STATEMENT"));
-            try {
-                if (existingId.isEmpty())
-                    dm.KYUYO_OPEN({}, OpenMode::New, g.id, b.from, b.to, b.year, b.month);
-                else
-                    dm.KYUYO_OPEN(existingId, OpenMode::Edit);
-                dm.JISSEKI_SYUKEI(b.workRecords, b.monthlyAllowances, b.deductions);
-                if (existingId.isEmpty())
-                    dm.insertNew(*writers);
-                else
-                    dm.applyUpdates();
-            } catch (const db::DbError &e) {
-                failure = e.category() == db::ErrorCategory::Conflict ? batchConflictMessage(g.name) : e.text();
-            } catch (const data::DataSetError &e) {
-                failure = e.message();
-            } catch (const std::overflow_error &) {
-                failure = QStringLiteral("金額が大きすぎて計算できません。");
-            } catch (const std::domain_error &e) {
-                failure = QString::fromUtf8(e.what());
-            }
-            if (failure.isEmpty()) {
-                db::exec(connection, QStringLiteral("RELEASE SAVEPOINT GUARD_STATEMENT"));
-                dm.mergeChangeLogs();
-                item.kyuyoNo = dm.CDS_KYUYO.field(KY::KYUYO_NO).asText();
-                uncommitted.push_back(result.items.size());
-            } else {
-                db::exec(connection, QStringLiteral("ROLLBACK TO SAVEPOINT GUARD_STATEMENT"));
-                dm.cancelUpdates();
-                writers = std::make_unique<InsertWriters>(connection); // drops the rows it had not sent
-                item.outcome = BatchOutcome::Failed;
-                item.reason = failure;
-            }
-        }
-        result.items.push_back(item);
-        ++done;
-        const bool stop = progress && !progress(done, int(guards.size()));
-        if (int(uncommitted.size()) >= GuardsPerCommit || stop || done == int(guards.size()))
-            commitGroup();
-        if (stop) {
-            result.stopped = done < int(guards.size());
-            break;
-        }
-    }
-    commitGroup();
+    const data::BatchRun run = data::runMonthBatch(connection, guards, kind, {b.from, b.to, b.reaggregateUnissued}, progress);
+    BatchResult result;
+    result.committed = run.committed;
+    result.stopped = run.stopped;
+    for (const data::BatchEntry &e : run.entries)
+        result.items.push_back({e.owner.id, e.owner.cd, e.owner.name, e.outcome, e.documentNo, e.reason});
     return result;
 }
 

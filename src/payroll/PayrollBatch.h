@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/MonthBatch.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -33,7 +35,7 @@ struct BatchConditions {
     ListCondition koyoKubun;
 };
 
-enum class BatchOutcome { Created, Reaggregated, SkippedExisting, SkippedIssued, Failed };
+using BatchOutcome = data::BatchOutcome;
 
 struct BatchItem {
     QString syainId;

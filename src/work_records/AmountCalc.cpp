@@ -37,15 +37,17 @@ std::optional<Decimal4> basicPay(const QString &basis, Decimal4 dailyRate, Decim
 
 Decimal4 premiumPay(Decimal4 hours, Decimal4 hourlyRate, Decimal4 addOn, Decimal4 multiplier, const PayRounding &rules)
 {
-    const Decimal4 base = hourlyRate + addOn;
+    // The hourly premium rate is a value of its own, kept at four places before any rule
+    // applies to it: 1,285.7143 x 0.35 is a rate of 450, not of 450.000005.
+    const Decimal4 rate = Decimal4::product({hourlyRate + addOn, multiplier}).rounded();
     if (ceilsEveryDay(rules))
-        return Decimal4::fromInt(Decimal4::product({hours, base, multiplier}).ceil());
+        return Decimal4::fromInt(Decimal4::product({hours, rate}).ceil());
     // A whole-yen rate times hours of four places is exact.
     if (rules.hourlyRate == words::RoundUp)
-        return hours * Decimal4::fromInt(Decimal4::product({base, multiplier}).ceil());
+        return hours * Decimal4::fromInt(rate.ceil());
     if (rules.hourlyRate == words::RoundHalf)
-        return hours * Decimal4::fromInt(Decimal4::product({base, multiplier}).roundHalfAway());
-    return Decimal4::product({hours, base, multiplier}).rounded();
+        return hours * Decimal4::fromInt(rate.roundHalfAway());
+    return hours * rate;
 }
 
 Decimal4 allowanceAddOn(Decimal4 allowancesInWageBase, Decimal4 divisor)

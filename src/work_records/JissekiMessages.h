@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/dataset/NumberLimits.h"
+
 #include <QString>
 
 // The work-record module's own texts, exactly as the users know them.
@@ -9,7 +11,7 @@ inline QString dateRequired() { return QStringLiteral("日付を入力してく�
 inline QString timeInvalid() { return QStringLiteral("入力した値は時刻として正しくありません。"); }
 inline QString teateRequired() { return QStringLiteral("手当を入力してください。"); }
 inline QString buzaiRequired() { return QStringLiteral("資機材を入力してください。"); }
-inline QString valueTooLarge() { return QStringLiteral("入力した値が大きすぎます。"); }
+inline QString valueTooLarge() { return data::valueTooLargeMessage(); }
 inline QString taxExclusiveQuestion() { return QStringLiteral("単価を税抜金額に変換します。よろしいですか？"); }
 inline QString deleteRowQuestion() { return QStringLiteral("選択している実績とその手当・資機材を削除します。よろしいですか？"); }
 inline QString recalcAllQuestion()

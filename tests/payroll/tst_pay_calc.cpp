@@ -105,6 +105,39 @@ private slots:
         QCOMPARE(r.jitsudoJikan, d("9.5"));
     }
 
+    // The line's premium rate (wage + allowance per hour) x multiplier is kept at four
+    // places before the company's rule, as on the work record the line came from.
+    void premiumRateAtFourPlaces_data()
+    {
+        QTest::addColumn<QString>("jikyu");
+        QTest::addColumn<QString>("teateIn");   // the day's allowances in the base, over 7 prescribed hours
+        QTest::addColumn<QString>("ritsu");
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("hasuTanka");
+        QTest::addColumn<QString>("kiriage");
+        QTest::addColumn<QString>("holiday");
+        QTest::newRow("none: u = 1366.0714") << u"1050"_qs << u"300"_qs << u"1.25"_qs << u"8.5"_qs << u"端数処理しない"_qs << u""_qs << u"11611.6069"_qs;
+        QTest::newRow("up: u = 450.000005 is 450") << u"1285.7143"_qs << u"0"_qs << u"0.35"_qs << u"7.75"_qs << u"切上げ"_qs << u""_qs << u"3487.5"_qs;
+        QTest::newRow("every day up: ceil(2 x 450)") << u"1285.7143"_qs << u"0"_qs << u"0.35"_qs << u"2"_qs << u"切上げ"_qs << u"1"_qs << u"900"_qs;
+    }
+    void premiumRateAtFourPlaces()
+    {
+        QFETCH(QString, jikyu);
+        QFETCH(QString, teateIn);
+        QFETCH(QString, ritsu);
+        QFETCH(QString, hours);
+        QFETCH(QString, hasuTanka);
+        QFETCH(QString, kiriage);
+        QFETCH(QString, holiday);
+        calc::LineInput in = hourlyLine("0", "0");
+        in.jikyu = *Decimal4::parse(jikyu);
+        in.teateInKin = *Decimal4::parse(teateIn);
+        in.kyujitsuRitsu = *Decimal4::parse(ritsu);
+        in.kyujitsuJikan = *Decimal4::parse(hours);
+        const auto r = calc::calcLine(in, d("7"), {}, rounding(hasuTanka, kiriage));
+        QCOMPARE(r.kyujitsuKin.toString(), holiday);
+    }
+
     // Day allowances in the premium base add per prescribed hour to that line; monthly
     // ones per prescribed monthly hour to every line; the daily kinds use the hourly wage.
     void allowancesEnterThePremiumBase()

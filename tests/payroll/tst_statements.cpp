@@ -276,6 +276,31 @@ private slots:
         QCOMPARE(joban.isNull() ? QString() : joban.value().toDateTime().toString(u"yyyy/MM/dd HH:mm"), stored);
     }
 
+    // Numbers beyond their column, or whose line amounts leave the range of amounts, are
+    // refused with a message; the line keeps its amounts and the statement still saves.
+    void hugeNumbersAreRefused()
+    {
+        PayrollFixture f;
+        f.batch();
+        f.dm->KYUYO_OPEN(f.scalar(u"SELECT KYUYO_ID FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText(),
+                         payroll::OpenMode::Edit);
+        data::DataSet &l = f.dm->CDS_KYUYO_MEISAI;
+        l.first();
+        const Value totalBefore = l.field(KM::KIN_TOTAL).value();
+        QString why;
+        QVERIFY(!l.field(KM::JIKYU).setText(u"999999999999"_qs, &why));
+        QCOMPARE(why, u"入力した値が大きすぎます。"_qs);
+        QVERIFY(l.field(KM::JIKYU).setText(u"99999999999"_qs, &why));
+        const Value totalWithWage = l.field(KM::KIN_TOTAL).value();
+        QVERIFY(!l.field(KM::ZANGYO_JIKAN).setText(u"99999999"_qs, &why));
+        QCOMPARE(why, u"金額が大きすぎて計算できません。"_qs);
+        QVERIFY(l.field(KM::ZANGYO_JIKAN).isNull() || l.field(KM::ZANGYO_JIKAN).asDecimal() < dec("99999999"));
+        QVERIFY(l.field(KM::KIN_TOTAL).value() == totalWithWage);
+        QVERIFY(l.field(KM::JIKYU).setText(u"1000"_qs, &why));
+        QVERIFY(l.field(KM::KIN_TOTAL).value() == totalBefore);
+        QVERIFY(f.dm->KYUYO_COMMIT(&why));
+    }
+
     // Inserting moves every stored value of the lines, the customer of a line included even
     // where it is not its site's.
     void insertedLineCarriesTheLinesOwnValues()

@@ -73,10 +73,17 @@ private slots:
         QTest::newRow("every-day flag rounds the amount up") << u"1.5"_qs << u"1250"_qs << u"0"_qs << u"1.25"_qs << u"1"_qs << u"四捨五入"_qs << u"2344"_qs;
         QTest::newRow("no rounding") << u"1.5"_qs << u"1250"_qs << u"0"_qs << u"1.25"_qs << QString() << u"端数処理しない"_qs << u"2343.75"_qs;
         QTest::newRow("add-on of 100 per hour") << u"2"_qs << u"1200"_qs << u"100"_qs << u"1.25"_qs << QString() << u"四捨五入"_qs << u"3250"_qs;
-        // (J + A) x M x hours rounded once: (1285.7143 + 0) x 1.25 = 1607.142875, x 1.5.
-        QTest::newRow("three factors kept") << u"1.5"_qs << u"1285.7143"_qs << u"0"_qs << u"1.25"_qs << QString() << u"端数処理しない"_qs << u"2410.7143"_qs;
-        QTest::newRow("three factors, every-day flag") << u"8"_qs << u"1285.7143"_qs << u"0"_qs << u"1.25"_qs << u"1"_qs << u"端数処理しない"_qs << u"12858"_qs;
-        QTest::newRow("rate from the exact product, up") << u"2"_qs << u"1000"_qs << u"0.0001"_qs << u"0.4"_qs << QString() << u"切上げ"_qs << u"802"_qs;
+        // The rate u = (J + A) x M is kept at four places before its rule: 1285.7143 x 1.25
+        // = 1607.142875 is a rate of 1607.1429, and 1.5 hours of it 2410.71435, to even.
+        QTest::newRow("rate kept at four places") << u"1.5"_qs << u"1285.7143"_qs << u"0"_qs << u"1.25"_qs << QString() << u"端数処理しない"_qs << u"2410.7144"_qs;
+        QTest::newRow("rate kept, every-day flag") << u"8"_qs << u"1285.7143"_qs << u"0"_qs << u"1.25"_qs << u"1"_qs << u"端数処理しない"_qs << u"12858"_qs;
+        // 1000.0001 x 0.4 = 400.00004 is a rate of 400: rounding it up takes no extra yen.
+        QTest::newRow("rate at four places, then up") << u"2"_qs << u"1000"_qs << u"0.0001"_qs << u"0.4"_qs << QString() << u"切上げ"_qs << u"800"_qs;
+        // 300 yen over 7 hours: A = 42.8571, u = 1092.8571 x 1.25 = 1366.0714.
+        QTest::newRow("add-on over seven hours") << u"8.5"_qs << u"1050"_qs << u"42.8571"_qs << u"1.25"_qs << QString() << u"端数処理しない"_qs << u"11611.6069"_qs;
+        // 1285.7143 x 0.35 = 450.000005: a rate of 450, so no yen is added by rounding up.
+        QTest::newRow("rate of 450, rounded up") << u"7.75"_qs << u"1285.7143"_qs << u"0"_qs << u"0.35"_qs << QString() << u"切上げ"_qs << u"3487.5"_qs;
+        QTest::newRow("rate of 450, every-day flag") << u"2"_qs << u"1285.7143"_qs << u"0"_qs << u"0.35"_qs << u"1"_qs << u"切上げ"_qs << u"900"_qs;
         QTest::newRow("late-night quarter") << u"6"_qs << u"1200"_qs << u"62.5"_qs << u"0.25"_qs << QString() << u"四捨五入"_qs << u"1896"_qs;
     }
     void premium()

@@ -1,9 +1,12 @@
 #include "DataSet.h"
 
+#include "NumberLimits.h"
 #include "ValueConvert.h"
 
 #include <QPointer>
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 namespace tamarack::data {
 
@@ -142,7 +145,32 @@ bool DataSet::writeText(int field, const QString &text, QString *error)
     } catch (const DataSetError &e) {
         return refuse(e.message());
     }
-    writeValue(field, value);
+    // A calculation the typed value sets off may leave the range of amounts: the row
+    // goes back to what it held and the text is refused, never half calculated.
+    const bool wasEditing = isEditing();
+    const std::vector<Value> before = wasEditing ? m_buffer.current : std::vector<Value>();
+    auto restore = [&] {
+        if (!wasEditing) {
+            if (isEditing())
+                cancel();
+            return;
+        }
+        const std::vector<Value> written = std::exchange(m_buffer.current, before);
+        sigRowChanged(m_cur);
+        for (std::size_t i = 0; !m_freeze && i < before.size() && i < written.size(); ++i) {
+            if (!(before[i] == written[i]))
+                emit fieldChanged(int(i));
+        }
+    };
+    try {
+        writeValue(field, value);
+    } catch (const std::overflow_error &) {
+        restore();
+        return refuse(amountTooLargeMessage());
+    } catch (const std::domain_error &) {
+        restore();
+        return refuse(QStringLiteral("入力した値では計算できません。"));
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ValueConvert.h"
 
 #include "DataSetTypes.h"
+#include "NumberLimits.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -145,12 +146,18 @@ TextParse parseFieldText(const FieldDef &field, const QString &text)
     };
     switch (field.type) {
     case FieldType::Decimal:
-        if (auto d = Decimal4::parse(text.trimmed()))
+        if (auto d = Decimal4::parse(text.trimmed())) {
+            if (*d > MaxStoredDecimal || -*d > MaxStoredDecimal)
+                return {std::nullopt, valueTooLargeMessage()};
             return {Value(*d), {}};
+        }
         return refuse(QStringLiteral("数値"));
     case FieldType::Integer:
-        if (auto i = parseInteger(text))
+        if (auto i = parseInteger(text)) {
+            if (*i > MaxStoredInteger || *i < MinStoredInteger)
+                return {std::nullopt, valueTooLargeMessage()};
             return {Value(*i), {}};
+        }
         return refuse(QStringLiteral("整数"));
     case FieldType::Timestamp:
         if (auto dt = parseTimestamp(text))

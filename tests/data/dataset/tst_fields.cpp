@@ -24,6 +24,7 @@ private slots:
     void writeInBrowseEditsAndOnlyStoredFieldsModify();
     void calculatedAndLookedUpFields();
     void unconditionalCycleIsReportedNotOverflowed();
+    void calculationOutOfRangeRefusesTheText();
     void valuesAreCoercedToTheFieldType();
 };
 
@@ -176,7 +177,12 @@ void TestFields::defaultSetText_data()
     QTest::newRow("decimal blank is null") << u"KINGAKU"_s << u" "_s << true << Value();
     QTest::newRow("decimal refused") << u"KINGAKU"_s << u"12a"_s << false << dec("100");
     QTest::newRow("decimal too precise") << u"KINGAKU"_s << u"1.00005"_s << false << dec("100");
+    // A DOUBLE PRECISION column gives back 15 significant digits exactly.
+    QTest::newRow("decimal at the column's limit") << u"KINGAKU"_s << u"99,999,999,999.9999"_s << true << dec("99999999999.9999");
+    QTest::newRow("decimal beyond the column") << u"KINGAKU"_s << u"100000000000"_s << false << dec("100");
+    QTest::newRow("negative beyond the column") << u"KINGAKU"_s << u"-100000000000"_s << false << dec("100");
     QTest::newRow("integer") << u"SU"_s << u"42"_s << true << Value(42);
+    QTest::newRow("integer beyond the column") << u"SU"_s << u"2147483648"_s << false << Value(1);
     QTest::newRow("integer refused") << u"SU"_s << u"4.2"_s << false << Value(1);
     QTest::newRow("date") << u"LINE_DATE"_s << u"2013/7/5"_s << true
                           << Value(QDateTime(QDate(2013, 7, 5), QTime(0, 0), Qt::UTC));
@@ -321,6 +327,34 @@ void TestFields::unconditionalCycleIsReportedNotOverflowed()
     ds->cancel();
     QCOMPARE(ds->state(), DataSetState::Browse);
     QVERIFY(ds->field("A").isNull());
+}
+
+// A typed value whose calculation leaves the range of amounts is refused with the
+// system's message; the row keeps what it held, in browse and in edit alike.
+void TestFields::calculationOutOfRangeRefusesTheText()
+{
+    auto ds = abc();
+    ds->field("A").onChange([](const Field &f) {
+        f.sibling("B").setValue(f.asDecimal() * Decimal4::fromInt(100000)); // overflows for large A
+        f.sibling("C").setValue(Decimal4::fromInt(1));
+    });
+    ds->field("A").setValue(Decimal4::fromInt(2));
+    ds->post();
+    for (const bool editing : {false, true}) {
+        if (editing)
+            ds->edit();
+        QString why;
+        QVERIFY(!ds->field("A").setText(u"99999999999"_s, &why));
+        QCOMPARE(why, u"金額が大きすぎて計算できません。"_s);
+        QCOMPARE(ds->field("A").asDecimal(), Decimal4::fromInt(2));
+        QCOMPARE(ds->field("B").asDecimal(), Decimal4::fromInt(200000));
+        QCOMPARE(ds->isEditing(), editing);
+        QVERIFY(ds->field("A").setText(u"3"_s, &why));
+        QCOMPARE(ds->field("B").asDecimal(), Decimal4::fromInt(300000));
+        ds->post();
+        ds->field("A").setValue(Decimal4::fromInt(2));
+        ds->post();
+    }
 }
 
 void TestFields::valuesAreCoercedToTheFieldType()

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace tamarack::db { class Connection; }
+
+namespace tamarack::data {
+
+class InsertWriters;
+
+enum class BatchOutcome { Created, Reaggregated, SkippedExisting, SkippedIssued, Failed };
+
+// The customer or guard one document of a month batch belongs to.
+struct BatchOwner {
+    QString id, cd, name;
+};
+
+struct BatchEntry {
+    BatchOwner owner;
+    BatchOutcome outcome = BatchOutcome::Created;
+    QString documentNo; // the document created, aggregated again or left alone
+    QString reason;     // why it failed
+};
+
+struct BatchRun {
+    std::vector<BatchEntry> entries;
+    int committed = 0; // documents created or aggregated again
+    bool stopped = false;
+};
+
+// What a document kind (invoices, pay statements) brings to the month batch; the run
+// itself — owner lock, overlap check, savepoint, commit groups, progress — is shared.
+struct MonthBatchKind {
+    QString ownerTable;    // whose row is locked per owner: T_CUSTMOR, T_SYAIN
+    QString ownerKey;      // its key column, also the owner column of the documents
+    QString documentTable; // T_SEIKYU, T_KYUYO, with S_DATE, E_DATE and SUMI_FLG
+    QString documentKey;   // SEIKYU_ID, KYUYO_ID
+    QString documentNo;    // SEIKYU_NO, KYUYO_NO
+    // Builds and writes a new document of the owner (in the open transaction).
+    std::function<void(const BatchOwner &, InsertWriters &)> create;
+    // Aggregates an unissued document again and writes it.
+    std::function<void(const QString &documentId, InsertWriters &)> reaggregate;
+    std::function<QString()> writtenNo; // the number of the document just written
+    std::function<void()> mergeChangeLogs;
+    std::function<void()> cancelUpdates;
+    std::function<QString(const QString &ownerName)> conflictMessage;
+};
+
+struct MonthBatchPeriod {
+    QDate from;
+    QDate to;
+    bool reaggregateUnissued = false;
+};
+
+// Writes the document of every owner, each inside a savepoint of its own and committed in
+// groups: an owner that fails leaves nothing behind and the others go on. Before looking
+// for an overlapping document the owner's row is locked, so two desks running the same
+// month never both create one: the second waits, then finds the first desk's document.
+// `progress` is told after each owner and stops the batch by returning false.
+BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner> &owners, const MonthBatchKind &kind,
+                       const MonthBatchPeriod &period, const std::function<bool(int done, int total)> &progress);
+
+// Locks the owner's row for the rest of the open transaction, waiting for another desk
+// that holds it; a single creation saving a new document takes the same lock.
+void lockBatchOwner(db::Connection &connection, const QString &ownerTable, const QString &ownerKey,
+                    const QString &ownerId);
+
+} // namespace tamarack::data
