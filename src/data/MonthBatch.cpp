@@ -154,7 +154,7 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
             failure = e.message();
         } catch (const std::overflow_error &) {
             failure = amountTooLargeMessage();
-        } catch (const std::domain_error &e) {
+        } catch (const std::exception &e) { // whatever it is, the other owners of the group stay
             failure = QString::fromUtf8(e.what());
         }
         const bool written = entry.outcome == BatchOutcome::Created || entry.outcome == BatchOutcome::Reaggregated;

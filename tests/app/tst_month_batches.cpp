@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QSet>
-#include <QThread>
 #include <QUuid>
 #include <QtTest>
 
@@ -78,6 +77,11 @@ private slots:
 
     void cleanup()
     {
+        for (QProcess *p : findChildren<QProcess *>()) { // a run a failed check left behind
+            if (!p->waitForFinished(600000))
+                p->kill();
+            delete p;
+        }
         if (m_file.isEmpty() || m_host.isEmpty())
             return;
         db::Connection c;
@@ -152,8 +156,9 @@ private slots:
                         "VALUES ('S000000001', 'S-1', :SYAIN_ID, '2013-07-01', '2013-07-31', 2013, 7)"_qs,
                      {{u"SYAIN_ID"_qs, Value(guard)}});
             batch = startCli(args);
-            QThread::msleep(2500); // the batch reaches the guard and waits
-            QCOMPARE(batch->state(), QProcess::Running);
+            QVERIFY(batch->waitForStarted());
+            // The batch reaches the guard and waits for the row: it cannot finish meanwhile.
+            QVERIFY(!batch->waitForFinished(2500));
             save.commit();
         }
         const Report r = finish(batch);
