@@ -5,6 +5,8 @@
 
 #include "reports/PageOutput.h"
 
+#include "support/FullDisk.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -362,6 +364,55 @@ private slots:
         QVERIFY(QFileInfo(path).size() > qint64(limit));
     }
 #endif
+
+    // A real full disk: a small document's bytes all fit in the file's buffer and meet the
+    // full disk only on the last flush, which must still fail the save.
+    void realFullDiskKeepsTheEarlierFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("workbook") << u"out.xlsx"_qs;
+        QTest::newRow("pdf") << u"out.pdf"_qs;
+    }
+    void realFullDiskKeepsTheEarlierFile()
+    {
+        QFETCH(QString, name);
+        test::FullDisk disk;
+        if (!disk.isValid())
+            QSKIP("mounting a small file system takes root");
+        ReportDocument doc;
+        doc.loadTemplate(fixture(u"engine.xlsx"_qs));
+        doc.useLayoutSheet(u"一覧"_qs);
+        doc.cell(u"**NAME"_qs).setValue(u"山田太郎"_qs);
+        doc.newPage();
+        const QString path = disk.filePath(name);
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+        }
+        QVERIFY(disk.fill());
+        QString error;
+        try {
+            if (name.endsWith(u".pdf"_qs))
+                exportPdf(doc, path);
+            else
+                doc.saveWorkbook(path);
+        } catch (const ReportError &e) {
+            error = e.text();
+        }
+        QVERIFY2(error.contains(u"ファイルを保存できません。"_qs), qPrintable(error));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("earlier"));
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{name});
+
+        disk.empty();
+        if (name.endsWith(u".pdf"_qs))
+            QVERIFY(exportPdf(doc, path));
+        else
+            doc.saveWorkbook(path);
+        QVERIFY(QFileInfo(path).size() > 100);
+    }
 
     void workbooksAndPdfsAreReadableByTheirOwnerOnly()
     {
