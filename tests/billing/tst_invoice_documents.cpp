@@ -534,6 +534,7 @@ private slots:
                  (QStringList{u".filler"_qs, u"mail"_qs})); // nothing of the set left beside it
 
         const QString month = disk.filePath(u"month.xlsx"_qs);
+        QVERIFY(disk.fill());
         r = runCli(base + QStringList{u"--out"_qs, month});
         QCOMPARE(r.exitCode, 1);
         QVERIFY(!QFileInfo::exists(month));
@@ -578,8 +579,8 @@ private slots:
                 QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 file.write(empty ? QByteArray() : whole.left(whole.size() / 2));
             }
-            const CliRun r = runCli({u"--db"_qs, tmp.path(), u"report"_qs, u"invoices"_qs, u"--year"_qs, u"2013"_qs,
-                                     u"--month"_qs, u"7"_qs, u"--out"_qs, month});
+            const CliRun r = runCli({u"--db"_qs, tmp.path(), u"--force"_qs, u"report"_qs, u"invoices"_qs, u"--year"_qs,
+                                     u"2013"_qs, u"--month"_qs, u"7"_qs, u"--out"_qs, month});
             QCOMPARE(r.exitCode, 1);
             QVERIFY2(r.err.contains(u"ファイルを読み込めません。"_qs)
                          && r.err.contains(QDir::toNativeSeparators(home.filePath(u"print/seikyusyo"_qs))),
