@@ -461,6 +461,13 @@ private slots:
         } catch (const ReportError &e) {
             QVERIFY2(e.text().contains(u"展開後の大きさが上限（32 MB）を超えています"_qs), qPrintable(e.text()));
         }
+        // Templates have that lower limit of their own: reading takes several times what they inflate to.
+        try {
+            ReportDocument().loadTemplate(bomb);
+            QFAIL("a template past the limit was read");
+        } catch (const ReportError &e) {
+            QVERIFY2(e.text().contains(u"展開後の大きさが上限（32 MB）を超えています"_qs), qPrintable(e.text()));
+        }
         // A template is read through the same limit: one whose directory declares a sheet
         // of 3.75 GB is refused before anything is inflated.
         entries.last().second = QByteArray(1024, '\0');
