@@ -27,6 +27,7 @@ bool readPasswordFile(const QString &path, QString *password, QString *error)
 std::optional<CliOptions> parseCliOptions(const QStringList &arguments, QString *error)
 {
     CliOptions o;
+    QString passwordFile;
     int i = 1;
     auto takeValue = [&](QString *target) {
         if (i + 1 >= arguments.size()) {
@@ -51,8 +52,7 @@ std::optional<CliOptions> parseCliOptions(const QStringList &arguments, QString 
             if (!takeValue(&o.password))
                 return std::nullopt;
         } else if (a == QLatin1String("--password-file")) {
-            QString file;
-            if (!takeValue(&file) || !readPasswordFile(file, &o.password, error))
+            if (!takeValue(&passwordFile))
                 return std::nullopt;
         } else if (a == QLatin1String("--yes") || a == QLatin1String("--force")) {
             o.yes = o.yes || a == QLatin1String("--yes");
@@ -83,6 +83,9 @@ std::optional<CliOptions> parseCliOptions(const QStringList &arguments, QString 
             o.args << a;
         }
     }
+    // --password before the file, the file before the environment, that before the settings.
+    if (o.password.isEmpty() && !passwordFile.isEmpty() && !readPasswordFile(passwordFile, &o.password, error))
+        return std::nullopt;
     if (o.password.isEmpty())
         o.password = qEnvironmentVariable(PasswordVariable);
     return o;
