@@ -66,12 +66,25 @@ bool makePrivate(const QString &path)
     return QFile::setPermissions(path, privateFilePermissions());
 }
 
+qint64 CheckedFile::writeData(const char *data, qint64 len)
+{
+    const qint64 written = QFile::writeData(data, len);
+    if (written != len)
+        m_lostBytes = true;
+    return written;
+}
+
 bool finishWriting(QFile &file)
 {
-    if (file.isOpen()) {
-        const bool flushed = file.flush() && syncHandle(file.handle());
+    if (const auto *checked = dynamic_cast<const CheckedFile *>(&file); checked && checked->lostBytes()) {
         file.close();
-        return flushed && file.error() == QFileDevice::NoError;
+        return false;
+    }
+    if (file.isOpen()) {
+        // Asked before the close, which forgets an earlier failed write once its own flush succeeds.
+        const bool written = file.error() == QFileDevice::NoError && file.flush() && syncHandle(file.handle());
+        file.close();
+        return written && file.error() == QFileDevice::NoError;
     }
     if (file.error() != QFileDevice::NoError)
         return false; // a write or the close failed while another piece held the file

@@ -25,10 +25,26 @@ bool openPrivateFile(QFile &file);
 // Gives an existing file privateFilePermissions(); false when it cannot.
 bool makePrivate(const QString &path);
 
+// A file that remembers a write that did not take all its bytes: QFile reports a write cut
+// short by a full disk as a success of fewer bytes, and writers such as the PDF writer do not
+// look. finishWriting() fails such a file.
+class CheckedFile : public QFile {
+public:
+    using QFile::QFile;
+    bool lostBytes() const { return m_lostBytes; }
+
+protected:
+    qint64 writeData(const char *data, qint64 len) override;
+
+private:
+    bool m_lostBytes = false;
+};
+
 // The end of writing `file`: flushes it, forces it to the disk and closes it (a file already
 // closed, as a zip writer leaves it, is forced to the disk through a new handle). False when
-// any write failed on the way or one of these steps fails: a full disk often shows only here,
-// and such a file must not take the place of a good one.
+// any write failed on the way (a CheckedFile also knows of writes cut short) or one of these
+// steps fails: a full disk often shows only here, and such a file must not take the place of
+// a good one.
 bool finishWriting(QFile &file);
 
 // A file written under a temporary name beside `target` and put in its place by commit():
@@ -48,7 +64,7 @@ public:
 
 private:
     QString m_target;
-    QFile m_file;
+    CheckedFile m_file;
     bool m_committed = false;
 };
 
