@@ -98,13 +98,17 @@ run_case() { # name out-file cli-arguments...
 # that and the whole set; never part of the set. Odd rounds write a new folder, even rounds
 # one that already holds a file of its own.
 run_folder() { # name cli-arguments...
-    local name=$1 dir=$WORK/folder killed=0 left=0
+    local name=$1 dir=$WORK/folder killed=0 finished=0 left=0
     shift
     rm -rf "$dir"
+    local started
+    started=$(date +%s%N)
     if ! "$CLI" --db "$DB" "$@" --out "$dir" >/dev/null 2>"$WORK/err"; then
         echo "$name: skipped ($(head -1 "$WORK/err"))"
         return
     fi
+    # Kills fall anywhere in a whole run's time, its last moments (the set moving in) included.
+    local run_ms=$((($(date +%s%N) - started) / 1000000 + 50))
     local whole_set
     whole_set=$(cd "$dir" && ls)
     for round in $(seq 1 "$ROUNDS"); do
@@ -115,11 +119,12 @@ run_folder() { # name cli-arguments...
         fi
         "$CLI" --db "$DB" "$@" --out "$dir" >/dev/null 2>&1 &
         local pid=$!
-        sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
+        local wait_ms=$(((RANDOM * 32768 + RANDOM) % run_ms))
+        sleep "$((wait_ms / 1000)).$(printf '%03d' $((wait_ms % 1000)))"
         kill -KILL "$pid" 2>/dev/null || true
         local status=0
         wait "$pid" 2>/dev/null || status=$?
-        if [ "$status" -eq 137 ]; then killed=$((killed + 1)); fi
+        if [ "$status" -eq 137 ]; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
         local pdfs=""
         [ -d "$dir" ] && pdfs=$(cd "$dir" && ls | grep -v '^earlier.txt$' || true)
         if [ -n "$pdfs" ] && [ "$pdfs" != "$whole_set" ]; then
@@ -140,7 +145,7 @@ run_folder() { # name cli-arguments...
             rm -rf "$t"
         done
     done
-    echo "$name: $ROUNDS rounds, $killed killed while running, $left unfinished sets left beside the folder by kills"
+    echo "$name: $ROUNDS rounds, $killed killed while running, $finished finished first, $left unfinished sets left beside the folder by kills"
 }
 
 run_folder "invoices, one PDF each" report invoices --year 2013 --month 7
