@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Kills the command line with SIGKILL while it writes a document, many times at varying
 # moments, and checks what is left under the document's name: the earlier file byte for
-# byte, or (when the run got there first) a whole new one. Never a partial file.
+# byte, or (when the run got there first) a whole new one. Never a partial file; a folder of
+# one PDF per document gets the whole set or none of it.
 #
 #   scripts/fault-kill-documents.sh [--db FILE] [--rounds N]
 #
@@ -93,28 +94,58 @@ run_case() { # name out-file cli-arguments...
     echo "$name: $ROUNDS rounds, $killed killed while running, $finished finished first, $left temporary files left behind by kills"
 }
 
-# One PDF per invoice into a folder: every PDF there after a kill is whole.
+# One PDF per invoice into a folder: after a kill the folder holds what it held before, or
+# that and the whole set; never part of the set. Odd rounds write a new folder, even rounds
+# one that already holds a file of its own.
 run_folder() { # name cli-arguments...
-    local name=$1 dir=$WORK/folder killed=0 left=0
+    local name=$1 dir=$WORK/folder killed=0 finished=0 left=0
     shift
+    rm -rf "$dir"
+    local started
+    started=$(date +%s%N)
+    if ! "$CLI" --db "$DB" "$@" --out "$dir" >/dev/null 2>"$WORK/err"; then
+        echo "$name: skipped ($(head -1 "$WORK/err"))"
+        return
+    fi
+    # Kills fall anywhere in a whole run's time, its last moments (the set moving in) included.
+    local run_ms=$((($(date +%s%N) - started) / 1000000 + 50))
+    local whole_set
+    whole_set=$(cd "$dir" && ls)
     for round in $(seq 1 "$ROUNDS"); do
         rm -rf "$dir"
+        if [ $((round % 2)) -eq 0 ]; then
+            mkdir "$dir"
+            echo earlier >"$dir/earlier.txt"
+        fi
         "$CLI" --db "$DB" "$@" --out "$dir" >/dev/null 2>&1 &
         local pid=$!
-        sleep "0.$((RANDOM % 10))$((RANDOM % 10))"
+        local wait_ms=$(((RANDOM * 32768 + RANDOM) % run_ms))
+        sleep "$((wait_ms / 1000)).$(printf '%03d' $((wait_ms % 1000)))"
         kill -KILL "$pid" 2>/dev/null || true
         local status=0
         wait "$pid" 2>/dev/null || status=$?
-        if [ "$status" -eq 137 ]; then killed=$((killed + 1)); fi
+        if [ "$status" -eq 137 ]; then killed=$((killed + 1)); else finished=$((finished + 1)); fi
+        local pdfs=""
+        [ -d "$dir" ] && pdfs=$(cd "$dir" && ls | grep -v '^earlier.txt$' || true)
+        if [ -n "$pdfs" ] && [ "$pdfs" != "$whole_set" ]; then
+            echo "FAULT $name round $round: the folder holds part of the set ($(echo "$pdfs" | wc -l) of $(echo "$whole_set" | wc -l))" >&2
+            failures=$((failures + 1))
+        fi
         for f in "$dir"/*.pdf; do
             [ -e "$f" ] || continue
             whole "$f" || { echo "FAULT $name round $round: $(basename "$f") is not whole" >&2; failures=$((failures + 1)); }
         done
-        for t in "$dir"/*.part; do
-            [ -e "$t" ] && left=$((left + 1))
+        if [ $((round % 2)) -eq 0 ] && ! grep -qx earlier "$dir/earlier.txt" 2>/dev/null; then
+            echo "FAULT $name round $round: the folder's own file is gone" >&2
+            failures=$((failures + 1))
+        fi
+        for t in "$WORK"/.folder.part-*; do
+            [ -e "$t" ] || continue
+            left=$((left + 1))
+            rm -rf "$t"
         done
     done
-    echo "$name: $ROUNDS rounds, $killed killed while running, $left temporary files left behind by kills"
+    echo "$name: $ROUNDS rounds, $killed killed while running, $finished finished first, $left unfinished sets left beside the folder by kills"
 }
 
 run_folder "invoices, one PDF each" report invoices --year 2013 --month 7

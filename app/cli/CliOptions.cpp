@@ -3,11 +3,31 @@
 #include "data/settings/Config.h"
 #include "data/settings/ConnectionString.h"
 
+#include <QFile>
+
 namespace tamarack::cli {
+
+namespace {
+
+// The first line of the file: a password kept where only its owner reads it.
+bool readPasswordFile(const QString &path, QString *password, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("パスワードファイルを読み込めません: ") + path;
+        return false;
+    }
+    const QByteArray line = file.readLine(4096);
+    *password = QString::fromUtf8(line).remove(u'\n').remove(u'\r');
+    return true;
+}
+
+} // namespace
 
 std::optional<CliOptions> parseCliOptions(const QStringList &arguments, QString *error)
 {
     CliOptions o;
+    QString passwordFile;
     int i = 1;
     auto takeValue = [&](QString *target) {
         if (i + 1 >= arguments.size()) {
@@ -31,8 +51,12 @@ std::optional<CliOptions> parseCliOptions(const QStringList &arguments, QString 
         } else if (a == QLatin1String("--password")) {
             if (!takeValue(&o.password))
                 return std::nullopt;
-        } else if (a == QLatin1String("--yes")) {
-            o.yes = true;
+        } else if (a == QLatin1String("--password-file")) {
+            if (!takeValue(&passwordFile))
+                return std::nullopt;
+        } else if (a == QLatin1String("--yes") || a == QLatin1String("--force")) {
+            o.yes = o.yes || a == QLatin1String("--yes");
+            o.force = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             *error = QStringLiteral("不明なオプションです: ") + a;
             return std::nullopt;
@@ -49,7 +73,21 @@ std::optional<CliOptions> parseCliOptions(const QStringList &arguments, QString 
         return std::nullopt;
     }
     o.command = arguments[i];
-    o.args = arguments.mid(i + 1);
+    // Replacing outputs is one rule for every command, so its word is taken after the
+    // command's name too; --yes stays the word scripts used for it.
+    for (const QString &a : arguments.mid(i + 1)) {
+        if (a == QLatin1String("--force") || a == QLatin1String("--yes")) {
+            o.yes = o.yes || a == QLatin1String("--yes");
+            o.force = true;
+        } else {
+            o.args << a;
+        }
+    }
+    // --password before the file, the file before the environment, that before the settings.
+    if (o.password.isEmpty() && !passwordFile.isEmpty() && !readPasswordFile(passwordFile, &o.password, error))
+        return std::nullopt;
+    if (o.password.isEmpty())
+        o.password = qEnvironmentVariable(PasswordVariable);
     return o;
 }
 

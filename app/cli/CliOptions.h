@@ -15,8 +15,9 @@ struct CliOptions {
     QString db;         // --db PATH
     QString server;     // --server HOST
     QString user;       // --user U
-    QString password;   // --password P
+    QString password;   // --password P, --password-file PATH or $TAMARACK_DB_PASSWORD
     bool yes = false;   // --yes: answer questions with Yes
+    bool force = false; // --force (or --yes), anywhere on the line: replace existing output files
     QString command;
     QStringList args;   // the command's own words and options
 };
@@ -27,6 +28,9 @@ std::optional<CliOptions> parseCliOptions(const QStringList &arguments, QString 
 // The database string and credentials for a file: --server and --db as given, otherwise
 // the configuration's own rule; credentials from the options or the settings.
 db::ConnectParams connectParams(const CliOptions &options, const settings::Config &config, const QString &configuredPath);
+
+// The environment variable a password may come from, out of sight of the process list.
+inline constexpr char PasswordVariable[] = "TAMARACK_DB_PASSWORD";
 
 // Value of "--name VALUE" among a command's arguments.
 std::optional<QString> optionValue(const QStringList &args, const QString &name);

@@ -5,7 +5,9 @@
 #include "CommandRegistry.h"
 #include "StderrMessages.h"
 
+#include "core/FileReplace.h"
 #include "data/DMdb_lookup.h"
+#include "data/DatabaseKind.h"
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/ZipImport.h"
@@ -13,6 +15,8 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace tamarack::cli {
@@ -127,9 +131,53 @@ QString &commandHelp()
     return help;
 }
 
-bool openWithLookups(const CommandContext &ctx, db::Connection &connection, data::DM_db_lookup &lookup)
+bool openBusiness(const CommandContext &ctx, db::Connection &connection)
 {
     connection.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
+    if (const auto wrong = wrongDatabaseKind(connection, DatabaseKind::Business)) {
+        ctx.messages.error(*wrong);
+        return false;
+    }
+    return true;
+}
+
+bool mayWriteOutput(const CommandContext &ctx, const QString &path)
+{
+    if (ctx.options.force || !QFileInfo::exists(path))
+        return true;
+    ctx.messages.error(QDir::toNativeSeparators(path)
+                       + QStringLiteral("　は既に存在します。\r\n上書きする場合は --force を指定してください。"));
+    return false;
+}
+
+bool mayWriteOutputs(const CommandContext &ctx, const QString &folder, const QStringList &existingNames)
+{
+    if (ctx.options.force || existingNames.isEmpty())
+        return true;
+    ctx.messages.error(QDir::toNativeSeparators(folder) + QStringLiteral(" に同じ名前のファイルが既に存在します: ")
+                       + existingNames.join(QStringLiteral("、"))
+                       + QStringLiteral("\r\n上書きする場合は --force を指定してください。"));
+    return false;
+}
+
+bool moveSetIn(const CommandContext &ctx, StagedFolder &set, const QString &folder)
+{
+    if (!mayWriteOutputs(ctx, folder, set.existingNames()))
+        return false;
+    QStringList moved;
+    QString failed;
+    if (set.commit(&moved, &failed))
+        return true;
+    ctx.messages.error(QStringLiteral("ファイルを保存できません。\r\n") + QDir::toNativeSeparators(failed));
+    if (!moved.isEmpty())
+        ctx.messages.error(QStringLiteral("保存したファイル: ") + moved.join(QStringLiteral("、")));
+    return false;
+}
+
+bool openWithLookups(const CommandContext &ctx, db::Connection &connection, data::DM_db_lookup &lookup)
+{
+    if (!openBusiness(ctx, connection))
+        return false;
     QString error;
     if (lookup.openAll(&error))
         return true;

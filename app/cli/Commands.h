@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QStringList>
+
 namespace tamarack::settings { class Config; }
 namespace tamarack::db { class Connection; }
 namespace tamarack::data { class DM_db_lookup; }
+
+namespace tamarack { class StagedFolder; }
 
 namespace tamarack::cli {
 
@@ -16,6 +20,20 @@ struct CommandContext {
     const settings::Config &config;
     StderrMessages &messages;
 };
+
+// Opens the business database of the options; false, with the reason shown, when the file is
+// another kind of database. A connection failure throws as db::DbError.
+bool openBusiness(const CommandContext &ctx, db::Connection &connection);
+
+// One rule for every command that writes a file: an existing one is replaced only with --force.
+// False, with the reason shown, when `path` exists and --force was not given.
+bool mayWriteOutput(const CommandContext &ctx, const QString &path);
+// The same for a set of files going into a folder, by their names.
+bool mayWriteOutputs(const CommandContext &ctx, const QString &folder, const QStringList &existingNames);
+
+// Moves a set of documents built beside `folder` into it (refused when names are taken and
+// --force was not given); false, with what did and did not arrive shown, when it fails.
+bool moveSetIn(const CommandContext &ctx, StagedFolder &set, const QString &folder);
 
 // Opens the business database of the options and every master lookup over it; false, with the
 // reason shown, when a lookup cannot be read. A connection failure throws as db::DbError.

@@ -39,6 +39,8 @@ int runBackup(const CommandContext &ctx)
     const auto file = singleFileArgument(ctx);
     if (!file)
         return Usage;
+    if (!mayWriteOutput(ctx, *file))
+        return Failed;
     QString error;
     const db::ConnectParams params = connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH);
     if (!maintenance::backupBusinessDatabase(params, QFileInfo(*file).absoluteFilePath(), &error)) {

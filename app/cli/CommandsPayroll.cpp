@@ -84,7 +84,8 @@ struct Session {
 
 bool openSession(const CommandContext &ctx, Session &s)
 {
-    s.connection.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
+    if (!openBusiness(ctx, s.connection))
+        return false;
     s.lookup = std::make_unique<data::DM_db_lookup>(s.connection);
     QString error;
     if (!s.lookup->openAll(&error)) {
@@ -204,8 +205,7 @@ int runCsv(const CommandContext &ctx)
             ctx.messages.error(QStringLiteral("データを作成する項目を選択してください。"));
             return Failed;
         }
-        if (QFileInfo::exists(*path) &&
-            !ctx.messages.confirm(*path + QStringLiteral("　は既に存在します。\r\n\r\n上書きしますか？")))
+        if (!mayWriteOutput(ctx, *path))
             return Failed;
         QString error;
         if (!payroll::writePayrollCsv(s.connection, ids, items, args.contains(QStringLiteral("--header")), *path, &error)) {

@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "StderrMessages.h"
 
+#include "core/FileReplace.h"
 #include "data/DMdb_lookup.h"
 #include "data/dataset/DataSetTypes.h"
 #include "data/settings/Config.h"
@@ -93,6 +94,8 @@ int runPayslips(const CommandContext &ctx)
     }
     const QString suffix = QFileInfo(*target).suffix().toLower();
     const bool oneFile = (suffix == u"pdf" || suffix == u"xlsx") && !QFileInfo(*target).isDir();
+    if (oneFile && !mayWriteOutput(ctx, *target))
+        return Failed;
     QString failedGuard;
     try {
         db::Connection c;
@@ -137,23 +140,32 @@ int runPayslips(const CommandContext &ctx)
             return Success;
         }
 
-        QDir dir(*target);
-        if (!dir.exists() && !QDir().mkpath(*target)) {
+        // The set is built beside the folder and moved in whole: a run that fails or is killed
+        // part-way adds none of it.
+        StagedFolder set(*target);
+        if (!set.isValid()) {
             ctx.messages.error(QStringLiteral("フォルダを作成できません: ") + QDir::toNativeSeparators(*target));
             return Failed;
         }
+        QStringList lines;
+        const QDir dir(*target);
         for (const GuardStatements &g : guards) {
             failedGuard = g.syainCd;
-            const QString path = dir.filePath(fileNameOf(g.syainCd));
-            reports::PdfStream file(path, ap.layout().statementSheet);
+            const QString name = fileNameOf(g.syainCd);
+            reports::PdfStream file(set.filePath(name), ap.layout().statementSheet);
             pdf = &file;
             for (const QString &id : g.kyuyoIds)
                 ap.fillChosen(source.payslip(id), true);
             file.finish();
             pdf = nullptr;
-            out() << g.syainCd << u'\t' << file.pageCount() << QStringLiteral(" ページ\t")
-                  << QDir::toNativeSeparators(path) << Qt::endl;
+            lines << g.syainCd + u'\t' + QString::number(file.pageCount()) + QStringLiteral(" ページ\t")
+                         + QDir::toNativeSeparators(dir.filePath(name));
         }
+        failedGuard.clear();
+        if (!moveSetIn(ctx, set, *target))
+            return Failed;
+        for (const QString &line : lines)
+            out() << line << Qt::endl;
         out() << guards.size() << QStringLiteral(" 名分を出力しました: ") << QDir::toNativeSeparators(*target) << Qt::endl;
         return Success;
     } catch (const db::DbError &e) {

@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "StderrMessages.h"
 
+#include "core/FileReplace.h"
 #include "billing/DMdb_seikyu.h"
 #include "billing/InvoiceList.h"
 #include "billing/report/Fap_seikyu.h"
@@ -18,7 +19,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 #include <QTextStream>
 
 namespace tamarack::cli {
@@ -89,6 +89,8 @@ int runInvoiceReport(const CommandContext &ctx)
         ctx.messages.error(QStringLiteral("--out はフォルダ、.pdf または .xlsx のファイルです: ") + outPath);
         return Usage;
     }
+    if (!suffix.isEmpty() && !mayWriteOutput(ctx, outPath))
+        return Failed;
     try {
         db::Connection connection;
         data::DM_db_lookup lookup(connection);
@@ -113,13 +115,14 @@ int runInvoiceReport(const CommandContext &ctx)
             return Success;
         }
 
-        if (!QDir().mkpath(outPath)) {
+        // The set is built beside the folder and moved in whole: a run that fails or is killed
+        // part-way adds none of it.
+        StagedFolder set(outPath);
+        if (!set.isValid()) {
             ctx.messages.error(QStringLiteral("フォルダを作成できません: ") + QDir::toNativeSeparators(outPath));
             return Failed;
         }
-        const QDir dir(outPath);
-        int written = 0;
-        QSet<QString> used;
+        QStringList names;
         db::Transaction reading(connection); // one read for the month, not a commit per query
         for (int i = 0; i < selection.recordCount(); ++i) {
             const data::RowRef r = selection.rowAt(i);
@@ -127,22 +130,24 @@ int runInvoiceReport(const CommandContext &ctx)
             // customer gets a suffix rather than replacing the first one's file.
             const QString stem = fileNamePart(r.value(u"SEIKYU_NO").toText()) + u'_' + fileNamePart(r.value(u"CUST_CD").toText());
             QString name = stem + QStringLiteral(".pdf");
-            for (int n = 2; used.contains(name); ++n)
+            for (int n = 2; names.contains(name); ++n)
                 name = stem + u'_' + QString::number(n) + QStringLiteral(".pdf");
-            used.insert(name);
+            names << name;
             dm.SEIKYU_OPEN(r.value(u"SEIKYU_ID").toText(), billing::OpenMode::Edit);
             billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
-            reports::PdfStream pdf(dir.filePath(name), QStringLiteral("請求書 ") + r.value(u"SEIKYU_NO").toText());
+            reports::PdfStream pdf(set.filePath(name), QStringLiteral("請求書 ") + r.value(u"SEIKYU_NO").toText());
             filler.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
                 pdf.addPage(page, styles);
             });
             filler.A_SEIKYUSYO();
             pdf.finish();
-            out() << name << Qt::endl;
-            ++written;
         }
         reading.rollback();
-        out() << written << QStringLiteral(" 件の請求書を出力しました: ") << QDir::toNativeSeparators(outPath) << Qt::endl;
+        if (!moveSetIn(ctx, set, outPath))
+            return Failed;
+        for (const QString &name : names)
+            out() << name << Qt::endl;
+        out() << names.size() << QStringLiteral(" 件の請求書を出力しました: ") << QDir::toNativeSeparators(outPath) << Qt::endl;
         return Success;
     } catch (const db::DbError &e) {
         ctx.messages.error(e.text());

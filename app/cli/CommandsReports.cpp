@@ -81,9 +81,12 @@ int runReport(const CommandContext &ctx)
         ctx.messages.error(QStringLiteral("使い方: report customers|sites|employees|employee-addresses|labels [--code 契約先コード] --out FILE.pdf|FILE.xlsx"));
         return Usage;
     }
+    if (!mayWriteOutput(ctx, *outFile))
+        return Failed;
     try {
         db::Connection c;
-        c.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
+        if (!openBusiness(ctx, c))
+            return Failed;
         // A PDF is written as the pages are filled: memory stays flat for any page count.
         reports::ReportDocument doc;
         std::optional<reports::PdfStream> pdf;

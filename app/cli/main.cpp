@@ -20,7 +20,8 @@ namespace {
 
 QString usageText()
 {
-    return QStringLiteral("使い方: tamarack-cli [--db PATH | --server HOST --db PATH] [--user U --password P] [--yes] COMMAND ...\n")
+    return QStringLiteral("使い方: tamarack-cli [--db PATH | --server HOST --db PATH] [--user U] [--password P | --password-file PATH] [--force] COMMAND ...\n"
+                          "  パスワードは環境変数 TAMARACK_DB_PASSWORD でも渡せます。既存の出力ファイルは --force（--yes）のときだけ上書きします。\n")
         + commandHelp();
 }
 

@@ -1,5 +1,6 @@
 #include "data/Schema.h"
 
+#include "core/FileReplace.h"
 #include "db/DbError.h"
 #include "db/SqlScript.h"
 
@@ -51,6 +52,10 @@ void createWith(db::Connection &connection, const db::ConnectParams &params, con
     } catch (const db::DbError &e) {
         throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
     }
+    // The engine makes its files readable by its group whatever the umask; the data (names,
+    // addresses, wages) is the user's alone before a row is written.
+    if (local)
+        makePrivate(building.database);
     const QString sideFile = local ? building.database : QString();
     try {
         for (const QString &script : scripts)

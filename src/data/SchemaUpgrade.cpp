@@ -1,5 +1,7 @@
 #include "data/SchemaUpgrade.h"
 
+#include "data/DatabaseKind.h"
+
 #include "data/MessageSink.h"
 #include "db/DbError.h"
 #include "db/SqlScript.h"
@@ -166,6 +168,10 @@ UpgradeResult upgradeSchema(db::Connection &business, MessageSink &messages)
 {
     UpgradeResult result;
     try {
+        if (const auto wrong = wrongDatabaseKind(business, DatabaseKind::Business)) {
+            messages.error(*wrong);
+            return result;
+        }
         for (const Step &step : steps()) {
             if (probe(business, step.probe, step.probeNeedsRow))
                 continue;
@@ -194,6 +200,10 @@ UpgradeResult upgradeZipSchema(db::Connection &zip, MessageSink &messages)
     UpgradeResult result;
     const QString create = QStringLiteral("CREATE INDEX T_ZIP_ZIPCODE ON T_ZIP (ZIPCODE)");
     try {
+        if (const auto wrong = wrongDatabaseKind(zip, DatabaseKind::Zip)) {
+            messages.error(*wrong);
+            return result;
+        }
         const bool present = db::scalar(zip, QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES "
                                                             "WHERE RDB$INDEX_NAME = 'T_ZIP_ZIPCODE'"))
                                  .toInt() > 0;

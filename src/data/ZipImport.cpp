@@ -1,5 +1,7 @@
 #include "data/ZipImport.h"
 
+#include "data/DatabaseKind.h"
+
 #include "core/ShiftJis.h"
 #include "data/MessageSink.h"
 #include "db/Connection.h"
@@ -255,6 +257,15 @@ ZipImportResult importNationalZipCsv(db::Connection &zip, const QString &csvPath
     }
     if (!QFileInfo::exists(csvPath)) {
         messages.error(QStringLiteral("CSVファイルを読込むことができません。"));
+        return result;
+    }
+    try {
+        if (const auto wrong = wrongDatabaseKind(zip, DatabaseKind::Zip)) {
+            messages.error(*wrong);
+            return result;
+        }
+    } catch (const db::DbError &e) {
+        messages.error(e.text());
         return result;
     }
     QFile file(csvPath);

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QTemporaryFile>
 
 namespace tamarack::payroll {
 
@@ -223,17 +222,10 @@ bool writePayrollCsv(db::Connection &connection, const QStringList &kyuyoIds, co
         return fail(e.text());
     }
 
-    // Never a partial file under the final name.
-    const QFileInfo target(path);
-    QTemporaryFile tmp(target.absoluteDir().filePath(target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!tmp.open() || tmp.write(content) != content.size() || !tmp.flush())
+    // Never a partial file under the final name; names and net pay: readable by the owner only.
+    ReplacingFile target(QFileInfo(path).absoluteFilePath());
+    if (!target.open() || target.file().write(content) != content.size() || !target.commit())
         return fail(QStringLiteral("ファイルに書き込めません: ") + path);
-    tmp.close();
-    tmp.setPermissions(target.exists() ? QFile::permissions(target.absoluteFilePath())
-                                       : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (!replaceFile(tmp.fileName(), target.absoluteFilePath()))
-        return fail(QStringLiteral("ファイルを作成できません: ") + path);
-    tmp.setAutoRemove(false);
     return true;
 }
 

@@ -82,21 +82,12 @@ bool renderPages(QPagedPaintDevice &device, const ReportDocument &doc, int first
     return !stopped;
 }
 
-bool openPrivateFile(QFile &file)
-{
-    QFile::remove(file.fileName());
-    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, owner))
-        return false;
-    return file.setPermissions(owner); // a file that could not be removed keeps its old mode otherwise
-}
-
 PdfStream::PdfStream(const QString &path, const QString &title)
-    : m_path(path), m_temp(path + QStringLiteral(".part")), m_file(std::make_unique<QFile>(m_temp))
+    : m_path(path), m_file(std::make_unique<ReplacingFile>(path))
 {
-    if (!openPrivateFile(*m_file))
+    if (!m_file->open())
         throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
-    m_writer = std::make_unique<QPdfWriter>(m_file.get());
+    m_writer = std::make_unique<QPdfWriter>(&m_file->file());
     m_writer->setResolution(1200);
     m_writer->setCreator(QStringLiteral("Tamarack"));
     if (!title.isEmpty())
@@ -112,8 +103,7 @@ PdfStream::~PdfStream()
         m_painter->end();
     m_painter.reset();
     m_writer.reset();
-    m_file->close();
-    QFile::remove(m_temp);
+    m_file.reset(); // unfinished: the temporary goes, the earlier file stays
 }
 
 void PdfStream::addPage(const Sheet &page, const StyleTable &styles)
@@ -138,19 +128,11 @@ void PdfStream::finish()
         throw ReportError(QStringLiteral("印刷するページがありません。"));
     m_painter->end();
     m_writer.reset();
-    const bool written = m_file->error() == QFileDevice::NoError && m_file->flush() && m_file->size() > 0;
-    m_file->close();
-    if (!written) {
-        QFile::remove(m_temp);
-        m_finished = true;
-        throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(m_path));
-    }
-    if (!replaceFile(m_temp, m_path)) {
-        QFile::remove(m_temp);
-        m_finished = true;
-        throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(m_path));
-    }
     m_finished = true;
+    const bool written = m_file->file().size() > 0 && m_file->commit();
+    m_file.reset();
+    if (!written)
+        throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(m_path));
 }
 
 bool exportPdf(const ReportDocument &doc, const QString &path, const PageProgress &progress)

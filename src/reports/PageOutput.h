@@ -4,10 +4,11 @@
 #include <functional>
 #include <memory>
 
-class QFile;
 class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
+
+namespace tamarack { class ReplacingFile; }
 
 namespace tamarack::reports {
 
@@ -43,8 +44,7 @@ public:
 
 private:
     QString m_path;
-    QString m_temp;
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<ReplacingFile> m_file;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     int m_pages = 0;
@@ -57,9 +57,5 @@ bool exportPdf(const ReportDocument &doc, const QString &path, const PageProgres
 
 // Sets the device's paper for a page setup, with zero margins; false when the device refuses.
 bool applyPaper(QPagedPaintDevice &device, const PageSetup &setup);
-
-// Creates `path` for writing, readable and writable by its owner only (reports hold names,
-// addresses and wages), replacing a file of that name. False when it cannot.
-bool openPrivateFile(QFile &file);
 
 } // namespace tamarack::reports

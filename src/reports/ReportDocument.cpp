@@ -88,7 +88,7 @@ ReportDocument::ReportDocument() = default;
 
 void ReportDocument::loadTemplate(const QString &path)
 {
-    Workbook book = readXlsx(path);
+    Workbook book = readXlsx(path, xlsx::kMaxTemplateBytes);
     m_templatePath = path;
     m_layouts = book.sheets;
     m_styles = std::move(book.styles);

@@ -2,6 +2,7 @@
 
 #include "CellStyle.h"
 #include "Sheet.h"
+#include "XlsxPackage.h"
 
 #include <QString>
 #include <QVector>
@@ -18,7 +19,8 @@ struct Workbook {
 };
 
 // Reads an .xlsx workbook; throws ReportError with the reason when it cannot.
-// Formulas keep their last computed value; pictures and shapes are not read.
-Workbook readXlsx(const QString &path);
+// Formulas keep their last computed value; pictures and shapes are not read. A package that
+// inflates beyond `maxBytes` is refused as it is read.
+Workbook readXlsx(const QString &path, qint64 maxBytes = xlsx::kMaxPackageBytes);
 
 } // namespace tamarack::reports

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -69,41 +68,37 @@ QHash<QString, QByteArray> readPackage(const QString &path, qint64 maxBytes)
 
 void writePackage(const QString &path, const QVector<std::pair<QString, QByteArray>> &entries)
 {
-    const QString temp = path + QStringLiteral(".part");
+    const auto unsaved = [&path] {
+        return ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
+    };
+    // Workbooks hold names, addresses and wages: readable by their owner only.
+    ReplacingFile target(path);
+    if (!target.open())
+        throw unsaved();
     {
-        // Workbooks hold names, addresses and wages: readable by their owner only.
-        QFile device(temp);
-        if (!openPrivateFile(device))
-            throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
-        QuaZip zip(&device);
+        QuaZip zip(&target.file());
         zip.setUtf8Enabled(true);
-        if (!zip.open(QuaZip::mdCreate)) {
-            device.close();
-            QFile::remove(temp);
-            throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
-        }
+        if (!zip.open(QuaZip::mdCreate))
+            throw unsaved();
         for (const auto &[name, data] : entries) {
             QuaZipFile file(&zip);
             QuaZipNewInfo info(name);
             info.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                 | QFileDevice::ReadOther);
-            if (!file.open(QIODevice::WriteOnly, info) || file.write(data) != data.size()) {
-                zip.close();
-                QFile::remove(temp);
-                throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
-            }
+            if (!file.open(QIODevice::WriteOnly, info) || file.write(data) != data.size())
+                throw unsaved();
             file.close();
+            if (file.getZipError() != 0)
+                throw unsaved();
         }
+        // Closing the package closes the file too, without a word when its last buffered
+        // bytes find the disk full: that shows in the file's error, checked on commit.
         zip.close();
-        if (zip.getZipError() != 0) {
-            QFile::remove(temp);
-            throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
-        }
+        if (zip.getZipError() != 0)
+            throw unsaved();
     }
-    if (!replaceFile(temp, path)) {
-        QFile::remove(temp);
-        throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
-    }
+    if (!target.commit())
+        throw unsaved();
 }
 
 QString decodeEscapes(const QString &text)

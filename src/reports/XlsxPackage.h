@@ -12,6 +12,11 @@ namespace tamarack::reports::xlsx {
 // stay far below it, a crafted "zip bomb" does not.
 inline constexpr qint64 kMaxPackageBytes = qint64(256) << 20;
 
+// What a report template may inflate to: sixty times the largest one shipped, room for an
+// office's own with a picture or two. Reading takes some five times this at its peak (the
+// inflated parts, then the sheets' text as they are parsed), so it is kept low.
+inline constexpr qint64 kMaxTemplateBytes = qint64(32) << 20;
+
 // Every entry of a zip package by its name; throws ReportError when the file is missing,
 // no zip, or inflates beyond `maxBytes`.
 QHash<QString, QByteArray> readPackage(const QString &path, qint64 maxBytes = kMaxPackageBytes);

@@ -223,9 +223,9 @@ std::shared_ptr<const SheetLayout> Workbook::sheet(const QString &name) const
     return nullptr;
 }
 
-Workbook readXlsx(const QString &path)
+Workbook readXlsx(const QString &path, qint64 maxBytes)
 {
-    const QHash<QString, QByteArray> parts = xlsx::readPackage(path);
+    const QHash<QString, QByteArray> parts = xlsx::readPackage(path, maxBytes);
     requireWellFormed(parts, QStringLiteral("_rels/.rels"), path);
     QString workbookPart = QStringLiteral("xl/workbook.xml");
     {

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QtTest>
 
@@ -177,6 +178,135 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(rows(), before);
+    }
+
+    // Databases hold names, addresses and wages: a new file is its owner's alone whatever the umask.
+    void newDatabaseFilesAreTheOwnersAlone_data()
+    {
+        QTest::addColumn<int>("mask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 077") << 077;
+    }
+    void newDatabaseFilesAreTheOwnersAlone()
+    {
+        QFETCH(int, mask);
+        const mode_t saved = ::umask(mode_t(mask));
+        const QString db = m_tmp.path(u"MODE%1.FDB"_qs.arg(mask));
+        const QString zip = m_tmp.path(u"ZIPMODE%1.FDB"_qs.arg(mask));
+        const Run business = cli({u"--db"_qs, db, u"init"_qs});
+        const Run postal = cli({u"--db"_qs, zip, u"init-zip"_qs});
+        ::umask(saved);
+        QVERIFY2(business.exitCode == 0 && postal.exitCode == 0, qPrintable(business.err + postal.err));
+        for (const QString &file : {db, zip})
+            QCOMPARE(QFile::permissions(file) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    // A command given the other kind of database says which kind it expects and changes nothing.
+    void wrongKindOfDatabaseIsRefusedUntouched_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        const QString expectBusiness = u"指定されたデータベースは郵便番号データベースです。業務データベースを指定してください。"_qs;
+        QTest::newRow("upgrade") << u"ZIP.FDB"_qs << QStringList{u"upgrade"_qs} << expectBusiness;
+        QTest::newRow("recalc") << u"ZIP.FDB"_qs
+                                << QStringList{u"recalc"_qs, u"--site"_qs, u"001"_qs, u"--from"_qs, u"2013/07/01"_qs,
+                                               u"--to"_qs, u"2013/07/31"_qs}
+                                << expectBusiness;
+        QTest::newRow("invoices batch") << u"ZIP.FDB"_qs
+                                        << QStringList{u"invoices"_qs, u"batch"_qs, u"--year"_qs, u"2013"_qs, u"--month"_qs,
+                                                       u"7"_qs, u"--closing-day"_qs, u"末日"_qs, u"--man-days"_qs}
+                                        << expectBusiness;
+        QTest::newRow("payroll csv") << u"ZIP.FDB"_qs
+                                     << QStringList{u"payroll"_qs, u"csv"_qs, u"--year"_qs, u"2013"_qs, u"--month"_qs,
+                                                    u"7"_qs, u"--out"_qs, u"pay.csv"_qs}
+                                     << expectBusiness;
+        QTest::newRow("zip update") << u"DATA.FDB"_qs << QStringList{u"zip"_qs, u"update"_qs, u"KEN.CSV"_qs}
+                                    << u"指定されたデータベースは業務データベースです。郵便番号データベースを指定してください。"_qs;
+    }
+    void wrongKindOfDatabaseIsRefusedUntouched()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const QString db = m_tmp.path(file); // made by the tests above
+        for (QString &a : args)
+            if (a.endsWith(u".CSV"_qs) || a.endsWith(u".csv"_qs))
+                a = m_tmp.path(a);
+        auto tables = [&db] {
+            db::Connection c;
+            c.open(test::embeddedParams(db));
+            return db::scalar(c, u"SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0"_qs).toInt();
+        };
+        const int before = tables();
+        const Run r = cli(QStringList{u"--db"_qs, db} + args);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY2(!r.err.contains(u"T_KOJO"_qs), qPrintable(r.err));
+        QCOMPARE(tables(), before);
+        QVERIFY(!QFileInfo::exists(m_tmp.path(u"pay.csv"_qs)));
+    }
+
+    // One rule for every output, backups too: an existing file is replaced only with --force.
+    void backupReplacesAnExistingFileOnlyWithForce()
+    {
+        const QString db = m_tmp.path(u"DATA.FDB"_qs);
+        const QString gbk = m_tmp.path(u"KEEP.GBK"_qs);
+        {
+            QFile f(gbk);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier");
+        }
+        const QByteArray before = digest(gbk);
+        const Run refused = cli({u"--db"_qs, db, u"backup"_qs, gbk});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(u"は既に存在します。"_qs) && refused.err.contains(u"--force"_qs), qPrintable(refused.err));
+        QCOMPARE(digest(gbk), before);
+        const Run forced = cli({u"--db"_qs, db, u"backup"_qs, gbk, u"--force"_qs});
+        QVERIFY2(forced.exitCode == 0, qPrintable(forced.err));
+        QVERIFY(digest(gbk) != before);
+    }
+
+    // The password need not show in the process list: from the environment or a file, through
+    // a server that checks it.
+    void passwordFromTheEnvironmentOrAFile()
+    {
+        const QString host = qEnvironmentVariable("TAMARACK_TEST_SERVER");
+        const QString dir = qEnvironmentVariable("TAMARACK_TEST_SERVER_DIR");
+        if (host.isEmpty() || dir.isEmpty())
+            QSKIP("no Firebird test server configured (TAMARACK_TEST_SERVER)");
+        const QString user = qEnvironmentVariable("TAMARACK_TEST_SERVER_USER");
+        const QString password = qEnvironmentVariable("TAMARACK_TEST_SERVER_PASSWORD");
+        const QString file = dir + u"/cli-password-%1.fdb"_qs.arg(QCoreApplication::applicationPid());
+        const QStringList server{u"--server"_qs, host, u"--db"_qs, file, u"--user"_qs, user};
+        const QString passwordFile = m_tmp.path(u"password.txt"_qs);
+        auto writePassword = [&](const QString &text) {
+            QFile f(passwordFile);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text.toUtf8() + "\n");
+        };
+
+        qputenv("TAMARACK_DB_PASSWORD", password.toUtf8());
+        const Run created = cli(server + QStringList{u"init"_qs});
+        qputenv("TAMARACK_DB_PASSWORD", "wrong");
+        const Run wrongInEnvironment = cli(server + QStringList{u"upgrade"_qs});
+        writePassword(password);
+        const Run fromFile = cli(server + QStringList{u"--password-file"_qs, passwordFile, u"upgrade"_qs});
+        qunsetenv("TAMARACK_DB_PASSWORD");
+        writePassword(u"wrong"_qs);
+        const Run wrongInFile = cli(server + QStringList{u"--password-file"_qs, passwordFile, u"upgrade"_qs});
+        const Run missingFile = cli(server + QStringList{u"--password-file"_qs, m_tmp.path(u"none.txt"_qs), u"upgrade"_qs});
+        {
+            db::Connection c;
+            c.open({host + u':' + file, user, password});
+            c.dropDatabase();
+        }
+        QVERIFY2(created.exitCode == 0, qPrintable(created.err));
+        QCOMPARE(wrongInEnvironment.exitCode, 1);
+        QVERIFY2(fromFile.exitCode == 0, qPrintable(fromFile.err));
+        QCOMPARE(wrongInFile.exitCode, 1);
+        QCOMPARE(missingFile.exitCode, 2);
+        QVERIFY(missingFile.err.contains(u"パスワードファイルを読み込めません"_qs));
     }
 
     void usageErrorsExitWithTwo_data()

@@ -5,6 +5,7 @@
 #include "data/Provider.h"
 #include "reports/CellValue.h"
 #include "support/CliRunner.h"
+#include "support/FullDisk.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -492,8 +493,8 @@ private slots:
             old.write("earlier");
         }
         QVERIFY(QDir().mkpath(path + u".part/held"_qs));
-        const CliRun r = runCli({u"--db"_qs, tmp.path(), u"report"_qs, u"invoices"_qs, u"--year"_qs, u"2013"_qs,
-                                 u"--month"_qs, u"7"_qs, u"--out"_qs, path});
+        const CliRun r = runCli({u"--db"_qs, tmp.path(), u"--force"_qs, u"report"_qs, u"invoices"_qs, u"--year"_qs,
+                                 u"2013"_qs, u"--month"_qs, u"7"_qs, u"--out"_qs, path});
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(u"ファイルを保存できません。"_qs) && r.err.contains(QDir::toNativeSeparators(path)), qPrintable(r.err));
         QVERIFY2(!r.err.contains(u".part"_qs), qPrintable(r.err));
@@ -501,6 +502,54 @@ private slots:
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("earlier"));
         QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{name});
+    }
+
+    // The month's invoices into a folder on a disk that fills part-way: exit 1 and the folder
+    // holds what it held before, none of the set; on a full disk the month's workbook fails too.
+    // With room again the whole set arrives, and a second run replaces it only with --force.
+    void fullDiskAddsNoPartOfTheSet()
+    {
+        test::FullDisk disk(u"1m"_qs);
+        if (!disk.isValid())
+            QSKIP("mounting a small file system takes root");
+        TempDatabase tmp;
+        {
+            BillingFixture f(tmp.params());
+            QCOMPARE(f.batch().failures(), 0);
+        }
+        const QStringList base{u"--db"_qs, tmp.path(), u"report"_qs, u"invoices"_qs, u"--year"_qs, u"2013"_qs, u"--month"_qs, u"7"_qs};
+        const QString dir = disk.filePath(u"mail"_qs);
+        QVERIFY(QDir().mkpath(dir));
+        {
+            QFile own(dir + u"/own.txt"_qs);
+            QVERIFY(own.open(QIODevice::WriteOnly));
+            own.write("own");
+        }
+        QVERIFY(disk.fill(30 * 1024)); // room for about one invoice
+        CliRun r = runCli(base + QStringList{u"--out"_qs, dir});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(u"ファイルを保存できません。"_qs), qPrintable(r.err));
+        QCOMPARE(QDir(dir).entryList(QDir::Files), QStringList{u"own.txt"_qs});
+        QCOMPARE(QDir(disk.filePath({})).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{u".filler"_qs, u"mail"_qs})); // nothing of the set left beside it
+
+        const QString month = disk.filePath(u"month.xlsx"_qs);
+        QVERIFY(disk.fill());
+        r = runCli(base + QStringList{u"--out"_qs, month});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!QFileInfo::exists(month));
+
+        disk.empty();
+        r = runCli(base + QStringList{u"--out"_qs, dir});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        const QStringList set = QDir(dir).entryList(QDir::Files);
+        QVERIFY(set.size() > 2 && set.contains(u"own.txt"_qs));
+        r = runCli(base + QStringList{u"--out"_qs, dir});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains(u"--force"_qs), qPrintable(r.err));
+        r = runCli(base + QStringList{u"--out"_qs, dir, u"--force"_qs});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(QDir(dir).entryList(QDir::Files), set);
     }
 
     // An office's own invoice templates left empty or cut short stop the run with the
@@ -530,8 +579,8 @@ private slots:
                 QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 file.write(empty ? QByteArray() : whole.left(whole.size() / 2));
             }
-            const CliRun r = runCli({u"--db"_qs, tmp.path(), u"report"_qs, u"invoices"_qs, u"--year"_qs, u"2013"_qs,
-                                     u"--month"_qs, u"7"_qs, u"--out"_qs, month});
+            const CliRun r = runCli({u"--db"_qs, tmp.path(), u"--force"_qs, u"report"_qs, u"invoices"_qs, u"--year"_qs,
+                                     u"2013"_qs, u"--month"_qs, u"7"_qs, u"--out"_qs, month});
             QCOMPARE(r.exitCode, 1);
             QVERIFY2(r.err.contains(u"ファイルを読み込めません。"_qs)
                          && r.err.contains(QDir::toNativeSeparators(home.filePath(u"print/seikyusyo"_qs))),

@@ -76,8 +76,10 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         const QByteArray withHeader = cp932(header + body);
         QCOMPARE(readAll(out), withHeader);
+        // Names and net pay: the owner's alone.
+        QCOMPARE(QFile::permissions(out) & QFileDevice::Permissions(0x0077), QFileDevice::Permissions());
 
-        // An existing file is replaced only when the question is answered Yes.
+        // An existing file is replaced only with --force (--yes, the older word, still counts).
         const QStringList again{u"--db"_qs, db, u"payroll"_qs, u"csv"_qs, u"--year"_qs, u"2013"_qs, u"--month"_qs,
                                 u"7"_qs, u"--out"_qs, out};
         r = runCli(again);

@@ -5,6 +5,8 @@
 
 #include "reports/PageOutput.h"
 
+#include "support/FullDisk.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -301,27 +303,42 @@ private slots:
     }
 
 #ifdef Q_OS_UNIX
-    // A disk that fills while a document is written (a file size limit stands in for it):
-    // the save fails with the file's name, the earlier file of that name is left as it was
-    // and no temporary stays behind.
+    // A disk that fills while a document is written: the save fails with the file's name, the
+    // earlier file of that name is left as it was and no temporary stays behind. A file size
+    // limit stands in for the disk where a small file system cannot be mounted; on a real one a
+    // small document's bytes all fit in the file's buffer and meet the full disk only on the
+    // last flush, and a larger one's writes are cut short (which the file reports as fewer
+    // bytes written, not as an error).
     void fullDiskKeepsTheEarlierFile_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::newRow("workbook") << u"out.xlsx"_qs;
-        QTest::newRow("pdf") << u"out.pdf"_qs;
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("realDisk");
+        QTest::addColumn<int>("room");
+        QTest::newRow("workbook, size limit") << u"out.xlsx"_qs << 200 << false << 0;
+        QTest::newRow("pdf, size limit") << u"out.pdf"_qs << 200 << false << 0;
+        QTest::newRow("workbook, last flush") << u"out.xlsx"_qs << 1 << true << 0;
+        QTest::newRow("pdf, last flush") << u"out.pdf"_qs << 1 << true << 0;
+        QTest::newRow("pdf, cut short") << u"out.pdf"_qs << 200 << true << 8192;
     }
     void fullDiskKeepsTheEarlierFile()
     {
         QFETCH(QString, name);
+        QFETCH(int, lines);
+        QFETCH(bool, realDisk);
+        QFETCH(int, room);
+        test::FullDisk disk;
+        if (realDisk && !disk.isValid())
+            QSKIP("mounting a small file system takes root");
         ReportDocument doc;
         doc.loadTemplate(fixture(u"engine.xlsx"_qs));
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < lines; ++i) {
             doc.useLayoutSheet(u"一覧"_qs);
             doc.cell(u"**NAME"_qs).setValue(u"山田太郎 %1 番目の行です"_qs.arg(i));
         }
         doc.newPage();
         QTemporaryDir dir;
-        const QString path = dir.filePath(name);
+        const QString path = realDisk ? disk.filePath(name) : dir.filePath(name);
         {
             QFile old(path);
             QVERIFY(old.open(QIODevice::WriteOnly));
@@ -331,9 +348,13 @@ private slots:
         rlimit saved{};
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit low = saved;
-        low.rlim_cur = limit;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
+        if (realDisk) {
+            QVERIFY(disk.fill(room));
+        } else {
+            rlimit low = saved;
+            low.rlim_cur = limit;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &low), 0);
+        }
         QString error;
         try {
             if (name.endsWith(u".pdf"_qs))
@@ -352,14 +373,15 @@ private slots:
         QFile old(path);
         QVERIFY(old.open(QIODevice::ReadOnly));
         QCOMPARE(old.readAll(), QByteArray("earlier"));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+        QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files), QStringList{name});
 
-        // With room again the same document is written whole, larger than the limit was.
+        // With room again the same document is written whole.
+        disk.empty();
         if (name.endsWith(u".pdf"_qs))
             QVERIFY(exportPdf(doc, path));
         else
             doc.saveWorkbook(path);
-        QVERIFY(QFileInfo(path).size() > qint64(limit));
+        QVERIFY(QFileInfo(path).size() > qint64(lines > 1 ? limit : 100));
     }
 #endif
 
@@ -407,6 +429,13 @@ private slots:
         try {
             xlsx::readPackage(bomb, qint64(32) << 20);
             QFAIL("a package past the limit was read");
+        } catch (const ReportError &e) {
+            QVERIFY2(e.text().contains(u"展開後の大きさが上限（32 MB）を超えています"_qs), qPrintable(e.text()));
+        }
+        // Templates have that lower limit of their own: reading takes several times what they inflate to.
+        try {
+            ReportDocument().loadTemplate(bomb);
+            QFAIL("a template past the limit was read");
         } catch (const ReportError &e) {
             QVERIFY2(e.text().contains(u"展開後の大きさが上限（32 MB）を超えています"_qs), qPrintable(e.text()));
         }

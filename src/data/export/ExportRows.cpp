@@ -1,5 +1,7 @@
 #include "ExportRows.h"
 
+#include "core/FileReplace.h"
+
 namespace tamarack::data::exportrows {
 
 QString title(const ExportColumn &column)
@@ -57,7 +59,7 @@ std::unique_ptr<QSaveFile> openTarget(const QString &path, QString *error)
     }
     // Names, addresses, birthdays and wages: readable by the owner only, also when an
     // existing file of looser permissions is replaced.
-    file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file->setPermissions(privateFilePermissions());
     return file;
 }
 

@@ -3,6 +3,8 @@
 #include "Folders.h"
 #include "SettingsStore.h"
 
+#include "core/FileReplace.h"
+
 #include <QStandardPaths>
 #include <QSysInfo>
 
@@ -46,7 +48,7 @@ constexpr std::array<Entry<PathSettings, QString>, 12> kPathStrings{{
     {u"PICTURE_ROOT_PATH", &PathSettings::PICTURE_ROOT_PATH},
 }};
 
-constexpr std::array<Entry<KankyoSettings, bool>, 7> kKankyoBools{{
+constexpr std::array<Entry<KankyoSettings, bool>, 8> kKankyoBools{{
     {u"FirstTime", &KankyoSettings::FirstTime},
     {u"GRID_SAVE", &KankyoSettings::GRID_SAVE},
     {u"SHOW_HINT", &KankyoSettings::SHOW_HINT},
@@ -54,6 +56,7 @@ constexpr std::array<Entry<KankyoSettings, bool>, 7> kKankyoBools{{
     {u"AUTO_REFRESH", &KankyoSettings::AUTO_REFRESH},
     {u"ENTER_KEY_COPY", &KankyoSettings::ENTER_KEY_COPY},
     {u"DataSelectFlg", &KankyoSettings::DataSelectFlg},
+    {u"OUTPUT_GROUP_READ", &KankyoSettings::OUTPUT_GROUP_READ},
 }};
 
 constexpr std::array<Entry<KankyoSettings, int>, 7> kColors{{
@@ -177,6 +180,7 @@ void Config::load()
         customColors.append(store.string(key(kPColor, colorName(i)), def.customColors.at(i)));
 
     hostName = def.hostName;
+    setPrivateFilesGroupReadable(kankyo.OUTPUT_GROUP_READ);
 
     store.setString(key(kPath, u"DB_PATH"), path.DB_PATH);
     store.setString(key(kPath, u"ZIP_PATH"), path.ZIP_PATH);

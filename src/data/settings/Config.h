@@ -41,6 +41,9 @@ struct KankyoSettings {
     bool AUTO_REFRESH = true;
     bool ENTER_KEY_COPY = true;
     bool DataSelectFlg = true;
+    // Off: databases, documents, CSV and backups are readable by their owner only; on: by the
+    // owner's group too. Set in the settings file only.
+    bool OUTPUT_GROUP_READ = false;
     // Windows color values, 0x00BBGGRR.
     int TITLE_FROM_COLOR = 0x808080;
     int TITLE_COLOR = 0x4D4D4D;

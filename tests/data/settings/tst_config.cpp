@@ -4,6 +4,7 @@
 #include "data/settings/ConnectionString.h"
 #include "data/settings/Folders.h"
 #include "data/settings/SettingsStore.h"
+#include "core/FileReplace.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -200,6 +201,7 @@ void TestConfig::booleanValues()
         const auto raw = m_sandbox->raw();
         raw->setValue(u"Kankyo/GRID_SAVE"_s, stored);
         raw->setValue(u"Path/EMBEDDED"_s, stored);
+        raw->setValue(u"Kankyo/OUTPUT_GROUP_READ"_s, stored);
     }
     QCOMPARE(parseBool(stored.toString()), expected);
 
@@ -212,6 +214,10 @@ void TestConfig::booleanValues()
     c.load();
     QCOMPARE(c.kankyo.GRID_SAVE, expected.value_or(true));
     QCOMPARE(c.path.EMBEDDED, expected.value_or(true));
+    // Who may read the files written from now on follows the setting (owner only by default).
+    QCOMPARE(c.kankyo.OUTPUT_GROUP_READ, expected.value_or(false));
+    QCOMPARE(bool(tamarack::privateFilePermissions() & QFileDevice::ReadGroup), expected.value_or(false));
+    tamarack::setPrivateFilesGroupReadable(false);
 }
 
 void TestConfig::unreadableValuesTakeDefaults()
