@@ -4,6 +4,8 @@
 #include "StderrMessages.h"
 
 #include "data/settings/Config.h"
+#include "db/DbError.h"
+#include "db/ErrorMessages.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -66,5 +68,11 @@ int main(int argc, char *argv[])
     config.load();
     StderrMessages messages(options->yes);
     const CommandContext ctx{*options, config, messages};
-    return it->second.run(ctx);
+    try {
+        return it->second.run(ctx);
+    } catch (const db::DbError &e) {
+        // A command that lets a database failure through still tells it the system's way.
+        messages.error(db::failureMessage(e, {}));
+        return Failed;
+    }
 }

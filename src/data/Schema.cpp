@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "db/SqlScript.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ void createWith(db::Connection &connection, const db::ConnectParams &params, con
     try {
         connection.create(building);
     } catch (const db::DbError &e) {
-        throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
+        throw SchemaError(db::failureMessage(e, {.action = db::FailedAction::Create, .database = params.database}));
     }
     const QString sideFile = local ? building.database : QString();
     try {
@@ -62,7 +63,7 @@ void createWith(db::Connection &connection, const db::ConnectParams &params, con
         connection.openSettingForcedWrites(building, true);
     } catch (const db::DbError &e) {
         dropQuietly(connection, sideFile);
-        throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
+        throw SchemaError(db::failureMessage(e, {.action = db::FailedAction::Create, .database = params.database}));
     } catch (...) {
         dropQuietly(connection, sideFile);
         throw;
@@ -77,7 +78,7 @@ void createWith(db::Connection &connection, const db::ConnectParams &params, con
     try {
         connection.open(params);
     } catch (const db::DbError &e) {
-        throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
+        throw SchemaError(db::failureMessage(e, {.action = db::FailedAction::Create, .database = params.database}));
     }
 }
 

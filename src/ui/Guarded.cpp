@@ -2,6 +2,7 @@
 
 #include "data/dataset/DataSetTypes.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "ui/DataGrid.h"
 #include "ui/Session.h"
 
@@ -17,7 +18,7 @@ void guarded(const std::function<void()> &action)
     } catch (const db::DbError &e) {
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
-        messages().error(e.text());
+        messages().error(db::failureMessage(e, {}));
     } catch (const data::DataSetError &e) {
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
