@@ -1,6 +1,5 @@
 #include "core/SystemInfo.h"
 #include "data/settings/Config.h"
-#include "data/settings/Folders.h"
 #include "shell/Application.h"
 #include "shell/Fmain.h"
 #include "shell/Fsplash.h"
@@ -10,7 +9,6 @@
 #include "shell/Startup.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QTimer>
 
 #include <cstdio>
@@ -37,9 +35,6 @@ int main(int argc, char *argv[])
     settings::Config config;
     config.load();
     shell::Shell shell(std::move(config));
-    shell.startServiceCheck = [] {
-        QProcess::startDetached(settings::programFolder() + QStringLiteral("fbsvcchk"), {});
-    };
     // A signal during start-up (a logout while a message box waits) ends the run once the
     // start-up steps are through; afterwards the main window closes the normal way.
     std::unique_ptr<shell::TF_main> main;

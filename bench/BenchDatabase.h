@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/MessageSink.h"
 #include "data/Schema.h"
 #include "db/Connection.h"
 
@@ -16,6 +17,15 @@ struct BenchDatabase {
     db::Connection connection;
 
     BenchDatabase() { createBusinessDatabase(connection, params); }
+};
+
+// A user who says nothing and answers yes.
+class Quiet : public MessageSink {
+public:
+    void warning(const QString &) override {}
+    void error(const QString &) override {}
+    void information(const QString &) override {}
+    bool confirm(const QString &) override { return true; }
 };
 
 inline void report(const QString &what, double count, qint64 ms, const QString &unit)

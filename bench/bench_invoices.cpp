@@ -32,14 +32,6 @@ constexpr int Customers = 1000;
 constexpr int Sites = 2000;
 constexpr int Records = 50000;
 
-class Quiet : public MessageSink {
-public:
-    void warning(const QString &) override {}
-    void error(const QString &) override {}
-    void information(const QString &) override {}
-    bool confirm(const QString &) override { return true; }
-};
-
 double statusMb(const char *key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -139,7 +131,7 @@ int main(int argc, char **argv)
     db::usePrivateLockFolder();
     bench::BenchDatabase d;
     fill(d.connection);
-    Quiet quiet;
+    bench::Quiet quiet;
     data::DM_db_lookup lookup(d.connection);
     lookup.openAll();
     billing::DM_db_seikyu dm(d.connection, lookup, quiet);

@@ -29,14 +29,6 @@ namespace {
 constexpr int Guards = 500;
 constexpr int RecordsPerGuard = 30;
 
-class Quiet : public MessageSink {
-public:
-    void warning(const QString &) override {}
-    void error(const QString &) override {}
-    void information(const QString &) override {}
-    bool confirm(const QString &) override { return true; }
-};
-
 double statusMb(const char *key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -128,7 +120,7 @@ int main(int argc, char **argv)
     db::usePrivateLockFolder();
     bench::BenchDatabase d;
     fill(d.connection);
-    Quiet quiet;
+    bench::Quiet quiet;
     data::DM_db_lookup lookup(d.connection);
     lookup.openAll();
     payroll::DM_db_kyuyo dm(d.connection, lookup, quiet);

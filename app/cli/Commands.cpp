@@ -14,6 +14,7 @@
 #include "data/settings/Config.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -96,7 +97,7 @@ int runUpgrade(const CommandContext &ctx)
     try {
         c.open(connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH));
     } catch (const db::DbError &e) {
-        ctx.messages.error(e.text());
+        ctx.messages.error(db::failureMessage(e, {.action = db::FailedAction::Connect}));
         return Failed;
     }
     const UpgradeResult r = upgradeSchema(c, ctx.messages);

@@ -11,6 +11,7 @@
 #include "data/dataset/DataSetTypes.h"
 #include "data/settings/Config.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 
 #include <QTextStream>
 
@@ -128,7 +129,7 @@ int runBatch(const CommandContext &ctx)
         }
         return Success;
     } catch (const db::DbError &e) {
-        ctx.messages.error(e.text());
+        ctx.messages.error(db::failureMessage(e, {}));
         return Failed;
     } catch (const data::DataSetError &e) {
         ctx.messages.error(e.message());

@@ -9,6 +9,7 @@
 #include "data/ZipImport.h"
 #include "data/settings/Config.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Restore.h"
 
@@ -44,7 +45,7 @@ int runBackup(const CommandContext &ctx)
     QString error;
     const db::ConnectParams params = connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH);
     if (!maintenance::backupBusinessDatabase(params, QFileInfo(*file).absoluteFilePath(), &error)) {
-        ctx.messages.error(error);
+        ctx.messages.error(QStringLiteral("バックアップに失敗しました。\r\n\r\n") + error);
         return Failed;
     }
     out() << QStringLiteral("データベースのバックアップが完了しました。") << Qt::endl;
@@ -65,12 +66,12 @@ int runRestore(const CommandContext &ctx)
             return Failed;
         }
     } catch (const db::DbError &e) {
-        ctx.messages.error(e.text());
+        ctx.messages.error(db::failureMessage(e, {.action = db::FailedAction::Restore, .file = *file}));
         return Failed;
     }
     const auto r = maintenance::restoreBusinessDatabase(business, params, QFileInfo(*file).absoluteFilePath());
     if (!r.ok) {
-        ctx.messages.error(r.error);
+        ctx.messages.error(QStringLiteral("リストアできません。\r\n\r\n") + r.error);
         return Failed;
     }
     // A restored database may come from an older release.
@@ -97,7 +98,7 @@ int runZip(const CommandContext &ctx)
     try {
         zip.open(connectParams(ctx.options, ctx.config, ctx.config.path.ZIP_PATH));
     } catch (const db::DbError &e) {
-        ctx.messages.error(e.text());
+        ctx.messages.error(db::failureMessage(e, {.action = db::FailedAction::Connect}));
         return Failed;
     }
     const ZipImportResult r = importNationalZipCsv(zip, *file, ctx.messages);

@@ -8,6 +8,7 @@
 #include "data/dataset/DataSetTypes.h"
 #include "data/settings/Config.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "payroll/DMdb_kyuyo.h"
 #include "payroll/PayPeriod.h"
 #include "payroll/PayrollBatch.h"
@@ -172,7 +173,7 @@ int runBatch(const CommandContext &ctx)
         }
         return Success;
     } catch (const db::DbError &e) {
-        ctx.messages.error(e.text());
+        ctx.messages.error(db::failureMessage(e, {}));
         return Failed;
     } catch (const data::DataSetError &e) {
         ctx.messages.error(e.message());
@@ -216,7 +217,7 @@ int runCsv(const CommandContext &ctx)
         out() << QStringLiteral("%1 件の給与データを作成しました: ").arg(ids.size()) << *path << Qt::endl;
         return Success;
     } catch (const db::DbError &e) {
-        ctx.messages.error(e.text());
+        ctx.messages.error(db::failureMessage(e, {}));
         return Failed;
     }
 }

@@ -12,6 +12,7 @@
 #include "data/dataset/DataSetTypes.h"
 #include "data/settings/Config.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "db/Statement.h"
 #include "payroll/PayWords.h"
 #include "payroll/report/Fap_kyuyo.h"
@@ -169,7 +170,7 @@ int runPayslips(const CommandContext &ctx)
         out() << guards.size() << QStringLiteral(" 名分を出力しました: ") << QDir::toNativeSeparators(*target) << Qt::endl;
         return Success;
     } catch (const db::DbError &e) {
-        ctx.messages.error(e.text());
+        ctx.messages.error(db::failureMessage(e, {}));
     } catch (const data::DataSetError &e) {
         ctx.messages.error(e.message());
     } catch (const reports::ReportError &e) {

@@ -13,6 +13,7 @@
 #include "data/settings/Config.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "db/Transaction.h"
 #include "reports/PageOutput.h"
 #include "reports/ReportError.h"
@@ -150,7 +151,7 @@ int runInvoiceReport(const CommandContext &ctx)
         out() << names.size() << QStringLiteral(" 件の請求書を出力しました: ") << QDir::toNativeSeparators(outPath) << Qt::endl;
         return Success;
     } catch (const db::DbError &e) {
-        ctx.messages.error(e.text());
+        ctx.messages.error(db::failureMessage(e, {}));
     } catch (const reports::ReportError &e) {
         ctx.messages.error(e.text());
     } catch (const data::DataSetError &e) {

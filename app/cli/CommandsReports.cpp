@@ -6,6 +6,7 @@
 #include "data/settings/Config.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "data/dataset/DataSet.h"
 #include "reports/AddressLabels.h"
 #include "reports/MasterListReport.h"
@@ -107,7 +108,7 @@ int runReport(const CommandContext &ctx)
         out() << doc.pageCount() << QStringLiteral(" ページを出力しました: ") << QDir::toNativeSeparators(*outFile) << Qt::endl;
         return Success;
     } catch (const db::DbError &e) {
-        ctx.messages.error(e.text());
+        ctx.messages.error(db::failureMessage(e, {}));
     } catch (const reports::ReportError &e) {
         ctx.messages.error(e.text());
     }

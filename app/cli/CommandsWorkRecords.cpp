@@ -12,6 +12,7 @@
 #include "data/settings/Config.h"
 #include "data/dataset/DataSetTypes.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "work_records/DMdb_jisseki.h"
 #include "work_records/sample/SampleData.h"
 
@@ -89,7 +90,7 @@ int runRecalc(const CommandContext &ctx)
         out() << rows << QStringLiteral(" 件の実績を再計算しました。（変更 ") << changed << QStringLiteral(" 件）") << Qt::endl;
         return Success;
     } catch (const db::DbError &e) {
-        ctx.messages.error(e.text());
+        ctx.messages.error(db::failureMessage(e, {}));
         return Failed;
     } catch (const data::DataSetError &e) {
         ctx.messages.error(e.message());
@@ -116,7 +117,7 @@ void fillSampleDatabase(db::Connection &connection, const CommandContext &ctx)
     } catch (const work_records::SampleError &e) {
         failure = e.text();
     } catch (const db::DbError &e) {
-        failure = e.text();
+        failure = db::failureMessage(e, {});
     } catch (const data::DataSetError &e) {
         failure = e.message();
     }

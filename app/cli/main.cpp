@@ -5,6 +5,8 @@
 
 #include "data/dataset/NumberLimits.h"
 #include "data/settings/Config.h"
+#include "db/DbError.h"
+#include "db/ErrorMessages.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -72,6 +74,8 @@ int main(int argc, char *argv[])
     // Whatever a command meets, the script gets a message and exit 1, never an abort.
     try {
         return it->second.run(ctx);
+    } catch (const db::DbError &e) {
+        messages.error(db::failureMessage(e, {}));
     } catch (const std::overflow_error &) {
         messages.error(data::amountTooLargeMessage());
     } catch (const std::exception &e) {

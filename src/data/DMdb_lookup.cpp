@@ -2,6 +2,7 @@
 
 #include "data/Provider.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 
 namespace tamarack::data {
 
@@ -43,7 +44,7 @@ bool DM_db_lookup::refresh(const QString &table, QString *error)
     } catch (const db::DbError &e) {
         ds.close();
         if (error)
-            *error = e.text();
+            *error = db::failureMessage(e, {});
         return false;
     }
     return true;

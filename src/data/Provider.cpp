@@ -6,6 +6,7 @@
 #include "db/BlockWriter.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
@@ -315,7 +316,7 @@ bool commitDataSets(db::Connection &connection, const std::vector<TableWrite> &w
                 *error = failure->text();
                 break;
             default:
-                *error = messages::saveError() + QStringLiteral("\r\n\r\n") + failure->text();
+                *error = messages::saveError() + QStringLiteral("\r\n\r\n") + db::failureExplanation(*failure, {});
             }
         }
         return false;

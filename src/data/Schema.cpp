@@ -2,6 +2,7 @@
 
 #include "core/FileReplace.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "db/SqlScript.h"
 
 #include <QDir>
@@ -50,7 +51,7 @@ void createWith(db::Connection &connection, const db::ConnectParams &params, con
     try {
         connection.create(building);
     } catch (const db::DbError &e) {
-        throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
+        throw SchemaError(db::failureMessage(e, {.action = db::FailedAction::Create, .database = params.database}));
     }
     // The engine makes its files readable by its group whatever the umask; the data (names,
     // addresses, wages) is the user's alone before a row is written.
@@ -67,7 +68,7 @@ void createWith(db::Connection &connection, const db::ConnectParams &params, con
         connection.openSettingForcedWrites(building, true);
     } catch (const db::DbError &e) {
         dropQuietly(connection, sideFile);
-        throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
+        throw SchemaError(db::failureMessage(e, {.action = db::FailedAction::Create, .database = params.database}));
     } catch (...) {
         dropQuietly(connection, sideFile);
         throw;
@@ -82,7 +83,7 @@ void createWith(db::Connection &connection, const db::ConnectParams &params, con
     try {
         connection.open(params);
     } catch (const db::DbError &e) {
-        throw SchemaError(QStringLiteral("データベースを作成できません。\r\n%1").arg(e.text()));
+        throw SchemaError(db::failureMessage(e, {.action = db::FailedAction::Create, .database = params.database}));
     }
 }
 

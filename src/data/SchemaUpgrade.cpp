@@ -4,6 +4,8 @@
 
 #include "data/MessageSink.h"
 #include "db/DbError.h"
+#include "db/Connection.h"
+#include "db/ErrorMessages.h"
 #include "db/SqlScript.h"
 #include "db/Statement.h"
 
@@ -181,14 +183,14 @@ UpgradeResult upgradeSchema(db::Connection &business, MessageSink &messages)
                     db::runSqlScript(business, script.sql);
                     result.executed += statements;
                 } catch (const db::DbError &e) {
-                    messages.error(e.text());
+                    messages.error(db::failureMessage(e, {.action = db::FailedAction::Upgrade, .database = business.database()}));
                     messages.error(script.errorMessage);
                     return result;
                 }
             }
         }
     } catch (const db::DbError &e) {
-        messages.error(e.text());
+        messages.error(db::failureMessage(e, {.action = db::FailedAction::Upgrade, .database = business.database()}));
         return result;
     }
     result.ok = true;
@@ -212,7 +214,7 @@ UpgradeResult upgradeZipSchema(db::Connection &zip, MessageSink &messages)
             result.executed << create;
         }
     } catch (const db::DbError &e) {
-        messages.error(e.text());
+        messages.error(db::failureMessage(e, {.action = db::FailedAction::Upgrade, .database = zip.database()}));
         return result;
     }
     result.ok = true;

@@ -139,7 +139,9 @@ void Connection::attach(const ConnectParams &params, bool createNew, int pageSiz
         m_attachment = createNew ? provider->createDatabase(&status, path.constData(), len, buf)
                                  : provider->attachDatabase(&status, path.constData(), len, buf);
     } catch (const FbException &e) {
-        throw fb::toDbError(e);
+        DbError error = fb::toDbError(e);
+        error.setDatabase(params.database);
+        throw error;
     }
     m_params = params;
 }

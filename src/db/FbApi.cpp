@@ -71,8 +71,19 @@ ErrorCategory categoryOf(ISC_STATUS code)
 }
 
 // The telling code is often nested below a generic one, so look at all of them.
-ErrorCategory categorize(const ISC_STATUS *s)
+ErrorCategory categorize(const EngineStatus &status)
 {
+    for (const long code : status.codes) {
+        const ErrorCategory c = categoryOf(ISC_STATUS(code));
+        if (c != ErrorCategory::Other)
+            return c;
+    }
+    return ErrorCategory::Other;
+}
+
+EngineStatus engineStatusOf(const ISC_STATUS *s)
+{
+    EngineStatus status;
     while (s && *s != isc_arg_end) {
         const ISC_STATUS kind = *s++;
         if (kind == isc_arg_cstring) {
@@ -80,13 +91,16 @@ ErrorCategory categorize(const ISC_STATUS *s)
             continue;
         }
         const ISC_STATUS value = *s++;
-        if (kind == isc_arg_gds) {
-            const ErrorCategory c = categoryOf(value);
-            if (c != ErrorCategory::Other)
-                return c;
+        if (kind == isc_arg_interpreted && value)
+            status.osText = QString::fromLocal8Bit(reinterpret_cast<const char *>(value));
+        else if (kind == isc_arg_gds)
+            status.codes.push_back(long(value));
+        else if ((kind == isc_arg_unix || kind == isc_arg_win32) && !status.osError) {
+            status.osError = long(value);
+            status.osErrorIsWindows = kind == isc_arg_win32;
         }
     }
-    return ErrorCategory::Other;
+    return status;
 }
 
 } // namespace
@@ -96,9 +110,10 @@ DbError toDbError(IStatus *status)
     char buffer[2048];
     util()->formatStatus(buffer, sizeof buffer, status);
     const ISC_STATUS *vector = status->getErrors();
-    const long gds = (vector && vector[0] == isc_arg_gds) ? long(vector[1]) : 0;
     const int sqlCode = vector ? int(isc_sqlcode(vector)) : 0;
-    return DbError(categorize(vector), fromEngineText(buffer), gds, sqlCode);
+    EngineStatus engine = engineStatusOf(vector);
+    const ErrorCategory category = categorize(engine);
+    return DbError(category, fromEngineText(buffer), std::move(engine), sqlCode);
 }
 
 void endTransaction(ITransaction *&transaction, bool commit)

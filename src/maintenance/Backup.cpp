@@ -5,6 +5,7 @@
 #include "data/settings/Config.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "db/Services.h"
 
 #include <QDir>
@@ -44,7 +45,7 @@ bool backupBusinessDatabase(const db::ConnectParams &business, const QString &fi
         if (local)
             QFile::remove(writing);
         if (error)
-            *error = e.text();
+            *error = db::failureExplanation(e, {.action = db::FailedAction::Backup, .database = business.database, .file = file});
         return false;
     }
     if (!local)

@@ -3,6 +3,7 @@
 #include "core/FileReplace.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "db/Services.h"
 #include "db/Statement.h"
 #include "maintenance/DatabaseProof.h"
@@ -25,6 +26,11 @@ int otherAttachmentCount(db::Connection &business)
 }
 
 namespace {
+
+QString restoreFailure(const db::DbError &e, const db::ConnectParams &params, const QString &backupFile)
+{
+    return db::failureExplanation(e, {.action = db::FailedAction::Restore, .database = params.database, .file = backupFile});
+}
 
 QString notWhole(const QString &why)
 {
@@ -118,7 +124,7 @@ RestoreResult restoreEmbedded(db::Connection &business, const db::ConnectParams 
     try {
         db::restoreDatabase(incoming, backupFile, db::RestoreMode::CreateNew, 8192, progress);
     } catch (const db::DbError &e) {
-        return fail(e.text());
+        return fail(restoreFailure(e, params, backupFile));
     }
     if (const auto why = prove(incoming))
         return fail(notWhole(*why));
@@ -149,7 +155,7 @@ RestoreResult restoreOnServer(db::Connection &business, const db::ConnectParams 
         db::restoreDatabase(side, backupFile, db::RestoreMode::Replace, 8192, progress);
     } catch (const db::DbError &e) {
         dropQuietly(side);
-        r.error = e.text();
+        r.error = restoreFailure(e, params, backupFile);
         reopen(business, params);
         return r;
     }
@@ -164,7 +170,8 @@ RestoreResult restoreOnServer(db::Connection &business, const db::ConnectParams 
     try {
         db::backupDatabase(params, safety);
     } catch (const db::DbError &e) {
-        r.error = QStringLiteral("置き換える前のデータベースの控えを作成できません。\r\n%1").arg(e.text());
+        r.error = QStringLiteral("置き換える前のデータベースの控えを作成できません。\r\n\r\n%1")
+                      .arg(db::failureExplanation(e, {.action = db::FailedAction::Backup, .database = params.database, .file = safety}));
         reopen(business, params);
         return r;
     }
@@ -174,7 +181,7 @@ RestoreResult restoreOnServer(db::Connection &business, const db::ConnectParams 
         if (const auto after = prove(params))
             throw db::DbError(db::ErrorCategory::Other, notWhole(*after));
     } catch (const db::DbError &e) {
-        r.error = e.text();
+        r.error = restoreFailure(e, params, backupFile);
         try {
             db::restoreDatabase(params, safety, db::RestoreMode::Replace); // put the old database back
         } catch (const db::DbError &back) {

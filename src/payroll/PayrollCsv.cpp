@@ -6,6 +6,7 @@
 #include "data/Keys.h"
 #include "data/Provider.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "db/Statement.h"
 
 #include <QDir>
@@ -219,7 +220,7 @@ bool writePayrollCsv(db::Connection &connection, const QStringList &kyuyoIds, co
     } catch (const Unwritable &u) {
         return fail(u.message);
     } catch (const db::DbError &e) {
-        return fail(e.text());
+        return fail(db::failureMessage(e, {}));
     }
 
     // Never a partial file under the final name; names and net pay: readable by the owner only.

@@ -245,9 +245,13 @@ void ReportDocument::saveWorkbook(const QString &path) const
 
 QString reportTemplatePath(const QString &fileName)
 {
-    const QString local = settings::programFolder() + QStringLiteral("print/") + fileName;
-    if (QFileInfo::exists(local))
-        return local;
+    // An installation's own templates in its data folder, then those shipped beside the program,
+    // then the built-in ones.
+    for (const QString &folder : {settings::dataFolder(), settings::programFolder()}) {
+        const QString local = folder + QStringLiteral("print/") + fileName;
+        if (QFileInfo::exists(local))
+            return local;
+    }
     return QStringLiteral(":/print/") + fileName;
 }
 

@@ -3,9 +3,11 @@
 #include "ui/Fclose.h"
 #include "shell/InterimPrint.h"
 #include "shell/MainActions.h"
+#include "shell/Manual.h"
 
 #include "data/settings/Folders.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "maintenance/Backup.h"
 #include "ui/ChildWindows.h"
 #include "ui/Icons.h"
@@ -15,7 +17,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -118,14 +119,7 @@ void TF_main::createActions()
     }
     connect(action(QStringLiteral("A_M_REFRESH")), &QAction::triggered, this, &TF_main::refreshLookups);
     connect(action(QStringLiteral("A_CLOSE")), &QAction::triggered, this, &QWidget::close);
-    connect(action(QStringLiteral("A_MANUAL")), &QAction::triggered, this, [this] {
-        const QString manual = settings::programFolder() + QStringLiteral("マニュアル.pdf");
-        if (!QFileInfo::exists(manual)) {
-            m_shell.session.messages().warning(manual + QStringLiteral(" が見つかりません。"));
-            return;
-        }
-        QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
-    });
+    connect(action(QStringLiteral("A_MANUAL")), &QAction::triggered, this, [this] { openManual(m_shell.session); });
 }
 
 void TF_main::createMenus()
@@ -298,7 +292,7 @@ QWidget *TF_main::openChild(const QString &actionName)
             return w;
         });
     } catch (const db::DbError &e) {
-        m_shell.session.messages().error(e.text());
+        m_shell.session.messages().error(db::failureMessage(e, {}));
     }
     if (a)
         a->setEnabled(wasEnabled);

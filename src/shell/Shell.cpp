@@ -5,7 +5,9 @@
 #include "data/Schema.h"
 #include "data/SchemaUpgrade.h"
 #include "data/settings/ConnectionString.h"
+#include "data/settings/Folders.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "shell/SignalShutdown.h"
 #include "work_records/sample/SampleData.h"
 
@@ -13,6 +15,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace tamarack::shell {
 
@@ -23,6 +26,16 @@ Shell::Shell(settings::Config cfg)
     createSampleDatabase = [this](const db::ConnectParams &params) {
         work_records::createSampleDatabase(params, session.messages());
     };
+    startServiceCheck = [] { return QProcess::startDetached(serviceCheckTool(), {}); };
+}
+
+QString serviceCheckTool()
+{
+#ifdef Q_OS_WIN
+    return settings::programFile(QStringLiteral("fbsvcchk.exe"));
+#else
+    return settings::programFile(QStringLiteral("fbsvcchk"));
+#endif
 }
 
 Shell::~Shell() = default;
@@ -37,7 +50,7 @@ void Shell::createMissingDatabases()
     } catch (const SchemaError &e) {
         session.messages().error(e.text());
     } catch (const db::DbError &e) {
-        session.messages().error(e.text());
+        session.messages().error(db::failureMessage(e, {.action = db::FailedAction::Create}));
     }
 }
 
@@ -55,16 +68,18 @@ void Shell::createDefaultFolders()
     }
 }
 
-void Shell::reportConnectFailure(const QString &engineText)
+void Shell::reportConnectFailure(const db::DbError &error)
 {
     ui::MessageService &m = session.messages();
-    m.error(engineText);
+    m.error(db::failureMessage(error, {.action = db::FailedAction::Connect}));
     if (config.path.EMBEDDED)
         return; // no server to check
     if (settings::isLocalServer(config)) {
         if (m.confirm(QStringLiteral("データベースと接続できません。\r\n\r\nサービス確認ツールを起動しますか?")) && startServiceCheck) {
-            startServiceCheck();
-            serviceCheckStarted = true;
+            serviceCheckStarted = startServiceCheck();
+            if (!serviceCheckStarted)
+                m.error(QStringLiteral("サービス確認ツールを起動できません。\r\n\r\n※%1 が見つからないか、実行できません。")
+                            .arg(QDir::toNativeSeparators(serviceCheckTool())));
         }
     } else {
         m.error(QStringLiteral("サーバと接続できません。\r\n\r\n以下の点を確認してください。\r\n\r\n"
@@ -82,7 +97,7 @@ bool Shell::connectAll()
         dm.connect(config);
     } catch (const db::DbError &e) {
         SignalShutdown::arm();
-        reportConnectFailure(e.text());
+        reportConnectFailure(e);
         return false;
     }
     SignalShutdown::arm();
@@ -96,7 +111,7 @@ bool Shell::connectBusiness(const QString &path)
         dm.connectBusiness(config, path);
     } catch (const db::DbError &e) {
         SignalShutdown::arm();
-        reportConnectFailure(e.text());
+        reportConnectFailure(e);
         return false;
     }
     SignalShutdown::arm();

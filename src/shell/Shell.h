@@ -9,9 +9,14 @@
 #include <functional>
 #include <memory>
 
+namespace tamarack::db { class DbError; }
+
 namespace tamarack::shell {
 
 enum class ConnectionState { Ready, Failed };
+
+// The service-check tool beside the program.
+QString serviceCheckTool();
 
 // Everything one run of the program holds: the configuration, the data modules, the
 // window session, the connection state and the sample-mode flag. Start-up fills it in
@@ -38,8 +43,9 @@ public:
     bool connectBusiness(const QString &path); // the business connection alone (sample or working data)
     bool upgradeAndLoad();
 
-    // The local server's service-check tool, started when the user asks for it.
-    std::function<void()> startServiceCheck;
+    // The local server's service-check tool (beside the program), started when the user asks
+    // for it; false when it could not be started.
+    std::function<bool()> startServiceCheck;
     bool serviceCheckStarted = false;
 
     // Creates the default folders and whatever database file of the configuration is
@@ -48,7 +54,7 @@ public:
     void createDefaultFolders();
 
 private:
-    void reportConnectFailure(const QString &engineText);
+    void reportConnectFailure(const db::DbError &error);
 };
 
 } // namespace tamarack::shell

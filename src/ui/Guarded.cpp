@@ -3,6 +3,7 @@
 #include "data/dataset/DataSetTypes.h"
 #include "data/dataset/NumberLimits.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "ui/DataGrid.h"
 #include "ui/Session.h"
 
@@ -22,7 +23,7 @@ void guarded(const std::function<void()> &action)
         DataGrid::commitFocusedEditor();
         action();
     } catch (const db::DbError &e) {
-        show(e.text());
+        show(db::failureMessage(e, {}));
     } catch (const data::DataSetError &e) {
         show(e.message());
     } catch (const std::overflow_error &) {

@@ -3,6 +3,9 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMimeDatabase>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 #include <stdexcept>
 
@@ -10,7 +13,30 @@ namespace tamarack::ui {
 
 namespace {
 Session *g_current = nullptr;
+
+// Handing a file to the desktop's opener succeeds even when nothing installed can show its
+// type (the opener fails later, unseen); where the desktop can be asked, ask first.
+bool desktopCanOpen(const QString &path)
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true; // the opener itself will tell
+    QProcess p;
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), QMimeDatabase().mimeTypeForFile(path).name()});
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return true;
+    }
+    const bool answered = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return !answered || !p.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
 }
+} // namespace
 
 Session::Session(settings::Config &config_, data::DM_db_m &dm_, data::DM_db_lookup &lookup_, QObject *parent)
     : QObject(parent), config(config_), dm(dm_), lookup(lookup_)
@@ -23,7 +49,9 @@ Session::Session(settings::Config &config_, data::DM_db_m &dm_, data::DM_db_look
     openFileName = [](const QString &title, const QString &filter, const QString &folder) {
         return QFileDialog::getOpenFileName(nullptr, title, folder, filter);
     };
-    openDocument = [](const QString &path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    openDocument = [](const QString &path) {
+        return desktopCanOpen(path) && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
     g_current = this;
 }
 

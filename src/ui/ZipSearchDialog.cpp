@@ -3,6 +3,7 @@
 #include "data/DMdb_m.h"
 #include "data/Provider.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "ui/DataGrid.h"
 #include "ui/InputConventions.h"
 #include "ui/LabelPanel.h"
@@ -221,7 +222,7 @@ void TF_zip::search()
             openResult(sql, params);
         } catch (const db::DbError &e) {
             wait.restore();
-            messages().error(e.text());
+            messages().error(db::failureMessage(e, {}));
             return;
         }
     }

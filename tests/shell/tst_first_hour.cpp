@@ -453,7 +453,7 @@ private slots:
         f.shell->config.path.SV_IP4 = u"1"_qs;
         f.shell->config.path.DB_PATH = f.sandbox.home() + u"missing/DATA.FDB"_qs;
         bool toolStarted = false, ended = false;
-        f.shell->startServiceCheck = [&] { toolStarted = true; };
+        f.shell->startServiceCheck = [&] { return toolStarted = true; };
         main->endProgram = [&] { ended = true; };
         main->firstActivation();
         QVERIFY(toolStarted);

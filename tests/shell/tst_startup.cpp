@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tamarack;
@@ -129,7 +130,7 @@ private slots:
         });
         f.messages.answers = {ui::Answer::No};
         bool toolStarted = false;
-        f.shell->startServiceCheck = [&] { toolStarted = true; };
+        f.shell->startServiceCheck = [&] { return toolStarted = true; };
         auto main = f.start();
         QCOMPARE(f.shell->state, ConnectionState::Failed);
         QVERIFY(!toolStarted);
@@ -317,6 +318,93 @@ private slots:
         TF_main main(*f.shell);
         main.placeOnStart(workArea);
         QCOMPARE(main.geometry(), expected);
+    }
+
+    // With TAMARACK_HOME pointing the data elsewhere (the fixture's sandbox), the manual and the
+    // service-check tool are still found beside the program; a manual no viewer takes is named.
+    void programFilesComeFromTheProgramFolder()
+    {
+        const QString folder = QCoreApplication::applicationDirPath() + u'/';
+        const QString manual = folder + u"マニュアル.pdf"_qs;
+        const QString tool = folder + u"fbsvcchk"_qs;
+        QVERIFY(!QFile::exists(manual) && !QFile::exists(tool));
+        QTemporaryDir marks;
+        const QString started = marks.filePath(u"started"_qs);
+        auto removeFiles = qScopeGuard([&] {
+            QFile::remove(manual);
+            QFile::remove(tool);
+        });
+
+        {
+            test::ShellFixture f([](settings::Config &c) {
+                c.kankyo.DataSelectFlg = false;
+                c.path.EMBEDDED = false;
+                c.path.SV_CONNECT = u"IP"_qs;
+                c.path.SV_IP1 = u"127"_qs, c.path.SV_IP2 = u"0"_qs, c.path.SV_IP3 = u"0"_qs, c.path.SV_IP4 = u"2"_qs;
+            });
+            QVERIFY(!qEnvironmentVariableIsEmpty("TAMARACK_HOME"));
+            QVERIFY(!f.shell->config.path.DB_PATH.startsWith(folder));
+
+            // No tool beside the program: said, naming where it was looked for.
+            f.messages.answers = {ui::Answer::Yes};
+            auto main = f.start();
+            QVERIFY(!f.shell->serviceCheckStarted);
+            QVERIFY2(f.messages.last().startsWith(u"error:サービス確認ツールを起動できません。"_qs)
+                         && f.messages.last().contains(QDir::toNativeSeparators(tool)),
+                     qPrintable(f.messages.last()));
+
+            // The manual missing beside the program: named there, not in the data folder.
+            f.messages.clear();
+            main->action(u"A_MANUAL"_qs)->trigger();
+            QCOMPARE(f.messages.last(), u"warning:"_qs + QDir::toNativeSeparators(manual) + u" が見つかりません。"_qs);
+
+            // Present, but nothing on the desktop can show a PDF.
+            {
+                QFile pdf(manual);
+                QVERIFY(pdf.open(QIODevice::WriteOnly));
+                pdf.write("%PDF-1.4\n%%EOF\n");
+            }
+            QStringList opened;
+            bool viewer = false;
+            f.shell->session.openDocument = [&](const QString &path) {
+                opened << path;
+                return viewer;
+            };
+            f.messages.clear();
+            main->action(u"A_MANUAL"_qs)->trigger();
+            QCOMPARE(opened, QStringList{QDir::toNativeSeparators(manual)});
+            QVERIFY2(f.messages.last().startsWith(u"warning:マニュアルを表示できません。"_qs)
+                         && f.messages.last().endsWith(QDir::toNativeSeparators(manual)),
+                     qPrintable(f.messages.last()));
+            viewer = true;
+            f.messages.clear();
+            main->action(u"A_MANUAL"_qs)->trigger();
+            QVERIFY(f.messages.entries.isEmpty());
+            main->close();
+        }
+
+        // The real tool beside the program is started, as the user's answer asks.
+        {
+            QFile script(tool);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\necho started > \"$TAMARACK_TEST_STARTED\"\n");
+        }
+        QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("TAMARACK_TEST_STARTED", QFile::encodeName(started));
+        test::ShellFixture again([](settings::Config &c) {
+            c.kankyo.DataSelectFlg = false;
+            c.path.EMBEDDED = false;
+            c.path.SV_CONNECT = u"IP"_qs;
+            c.path.SV_IP1 = u"127"_qs, c.path.SV_IP2 = u"0"_qs, c.path.SV_IP3 = u"0"_qs, c.path.SV_IP4 = u"2"_qs;
+        });
+        again.messages.answers = {ui::Answer::Yes};
+        auto second = again.start();
+        qunsetenv("TAMARACK_TEST_STARTED");
+        QVERIFY(again.shell->serviceCheckStarted);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 10000);
+        // The connection failure itself was told in Japanese, naming the server.
+        const QString told = again.messages.texts(u"error"_qs).value(0);
+        QVERIFY2(told.startsWith(u"データベースに接続できません。"_qs) && told.contains(u"サーバ: 127.0.0.2"_qs), qPrintable(told));
     }
 
     void secondInstanceWakesTheFirst()

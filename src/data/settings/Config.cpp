@@ -113,7 +113,7 @@ QString defaultGbakPath()
 Config Config::defaults()
 {
     Config c;
-    const QString program = programFolder();
+    const QString program = dataFolder();
     const QString documents = documentsFolder();
     PathSettings &p = c.path;
     p.DB_PATH = program + nativeRelative(QStringLiteral("data/DATA.FDB"));

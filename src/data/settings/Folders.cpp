@@ -20,10 +20,20 @@ QString withTrailingSeparator(QString folder)
 
 QString programFolder()
 {
+    return withTrailingSeparator(QCoreApplication::applicationDirPath());
+}
+
+QString dataFolder()
+{
     const QString home = qEnvironmentVariable("TAMARACK_HOME");
     if (!home.isEmpty())
         return withTrailingSeparator(QDir(home).absolutePath());
-    return withTrailingSeparator(QCoreApplication::applicationDirPath());
+    return programFolder();
+}
+
+QString programFile(const QString &name)
+{
+    return programFolder() + name;
 }
 
 QString documentsFolder()

@@ -4,9 +4,15 @@
 
 namespace tamarack::settings {
 
-// Folder of the executable with a trailing separator. TAMARACK_HOME overrides it so that
-// tests and installations can keep data/ and print/ somewhere else.
+// The program's own files (the manual, the service-check tool, fonts) come from the folder of
+// the executable; the data (databases, pictures, an installation's own templates) from the data
+// folder. Both with a trailing separator.
 QString programFolder();
+// TAMARACK_HOME when set (installations and tests keep data/ and print/ elsewhere), else the
+// program's folder.
+QString dataFolder();
+// A file of the program, beside the executable.
+QString programFile(const QString &name);
 
 // The user's documents folder, without a trailing separator.
 QString documentsFolder();

@@ -7,6 +7,7 @@
 #include "data/settings/Config.h"
 #include "data/settings/Folders.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "maintenance/Backup.h"
 #include "ui/BackgroundWork.h"
 #include "ui/Fclose.h"
@@ -43,7 +44,7 @@ void TF_backup::runBackup()
     ui::Session &s = ui::Session::current();
     QString folder = s.config.path.BACKUP_PATH;
     if (!QDir(folder).exists())
-        folder = settings::programFolder() + QStringLiteral("data/backup");
+        folder = settings::dataFolder() + QStringLiteral("data/backup");
     const QString file = s.saveFileName(QStringLiteral("バックアップ"), backupFileFilter(),
                                         QDir(folder).filePath(defaultBackupFileName(GetProductVersion(), QDate::currentDate())));
     if (file.isEmpty())
@@ -61,7 +62,7 @@ void TF_backup::runBackup()
                 ok = backupBusinessDatabase(params, file, &error, report);
             } catch (const db::DbError &e) {
                 ok = false;
-                error = e.text();
+                error = db::failureExplanation(e, {.action = db::FailedAction::Backup, .database = params.database, .file = file});
             }
         },
                         [status](const QString &line) { status->setDetail(line); });

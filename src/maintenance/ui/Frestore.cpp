@@ -9,6 +9,7 @@
 #include "data/settings/Config.h"
 #include "data/settings/Folders.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "maintenance/Restore.h"
 #include "ui/BackgroundWork.h"
 #include "ui/Fclose.h"
@@ -63,7 +64,7 @@ void TF_restore::runRestore()
     ui::Session &s = ui::Session::current();
     QString folder = s.config.path.BACKUP_PATH;
     if (!QDir(folder).exists())
-        folder = settings::programFolder() + QStringLiteral("data/backup");
+        folder = settings::dataFolder() + QStringLiteral("data/backup");
     const QString file = s.openFileName(QStringLiteral("データベースの復元"), backupFileFilter(), folder);
     if (file.isEmpty())
         return;
@@ -80,7 +81,7 @@ void TF_restore::runRestore()
                 r = restoreBusinessDatabase(business, params, file, report);
             } catch (const db::DbError &e) {
                 r.ok = false;
-                r.error = e.text();
+                r.error = db::failureExplanation(e, {.action = db::FailedAction::Restore, .database = params.database, .file = file});
             }
         },
                         [status](const QString &line) { status->setDetail(line); });

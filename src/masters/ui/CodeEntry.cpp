@@ -3,6 +3,7 @@
 #include "data/DMdb_lookup.h"
 #include "data/dataset/DataSet.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "masters/DMdb_list.h"
 #include "masters/ui/Fbuzai.h"
 #include "masters/ui/Fj_bikou.h"
@@ -44,7 +45,7 @@ void attachCodeEntry(const data::Field &keyField, SimpleMaster master, const QSt
         try {
             key = dmList().keyOfTypedCode(master, code, listOrder(), kind);
         } catch (const db::DbError &e) {
-            return data::SetTextResult::refuse(e.text());
+            return data::SetTextResult::refuse(db::failureMessage(e, {}));
         }
         if (key)
             return data::SetTextResult::accept(Value(*key));

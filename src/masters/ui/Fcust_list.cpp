@@ -4,6 +4,7 @@
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "db/Statement.h"
 #include "masters/CustomerOps.h"
 #include "masters/ui/Fcustmor_sub.h"
@@ -185,7 +186,7 @@ void attachCustomerCodeEntry(const data::Field &keyField)
             if (query.fetch() && query.value(u"CUST_CD"_s).toText() == code)
                 return data::SetTextResult::accept(query.value(u"CUST_ID"_s));
         } catch (const db::DbError &e) {
-            return data::SetTextResult::refuse(e.text());
+            return data::SetTextResult::refuse(db::failureMessage(e, {}));
         }
         TF_cust_list picker;
         picker.setInitialFilter(code);

@@ -5,6 +5,7 @@
 #include "data/DMtrigger.h"
 #include "data/Provider.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "masters/MasterOps.h"
 #include "masters/PostalLookup.h"
 #include "masters/SiteRules.h"
@@ -468,7 +469,7 @@ bool TF_genba_sub::commitRow()
     try {
         refusal = siteCheck(m.SQLC_DB, g, siteWord(), openingCode());
     } catch (const db::DbError &e) {
-        s.messages().error(e.text());
+        s.messages().error(db::failureMessage(e, {}));
         return false;
     }
     if (refusal) {

@@ -5,6 +5,7 @@
 #include "data/DMtrigger.h"
 #include "data/Provider.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "masters/EmployeeRules.h"
 #include "masters/MasterOps.h"
 #include "masters/PostalLookup.h"
@@ -381,7 +382,7 @@ bool TF_syain_sub::commitRow()
     try {
         refusal = employeeCheck(m.SQLC_DB, e, openingCode(), s.today());
     } catch (const db::DbError &err) {
-        s.messages().error(err.text());
+        s.messages().error(db::failureMessage(err, {}));
         return false;
     }
     if (refusal) {

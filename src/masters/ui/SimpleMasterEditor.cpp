@@ -6,6 +6,7 @@
 #include "data/Keys.h"
 #include "data/Messages.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "masters/MasterOps.h"
 #include "ui/Session.h"
 
@@ -104,7 +105,7 @@ bool SimpleMasterEditor::commitRow()
         }
         m_row.field(m_def.nameField).setIfChanged(Value(name));
     } catch (const db::DbError &e) {
-        msg.error(messages::saveError() + QStringLiteral("\r\n\r\n") + e.text());
+        msg.error(messages::saveError() + QStringLiteral("\r\n\r\n") + db::failureExplanation(e, {}));
         return false;
     }
     QString error;

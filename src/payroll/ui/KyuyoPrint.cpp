@@ -4,6 +4,7 @@
 #include "data/DMdb_m.h"
 #include "data/settings/Config.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "payroll/DMdb_kyuyo.h"
 #include "payroll/report/Fap_kyuyo.h"
 #include "payroll/ui/Fkyuyo.h"
@@ -40,7 +41,7 @@ QString faultText(const std::exception_ptr &fault)
     } catch (const reports::ReportError &e) {
         return e.text();
     } catch (const db::DbError &e) {
-        return e.text();
+        return db::failureMessage(e, {});
     } catch (const data::DataSetError &e) {
         return e.message();
     }

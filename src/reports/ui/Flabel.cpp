@@ -4,6 +4,7 @@
 
 #include "data/MessageSink.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "ui/ImeMode.h"
 #include "ui/InputConventions.h"
 
@@ -172,7 +173,7 @@ void TF_label::load()
         if (sheet)
             m_sheet = *sheet;
     } catch (const db::DbError &e) {
-        m_messages.error(e.text());
+        m_messages.error(db::failureMessage(e, {}));
     }
     if (!m_hasSheet)
         return;
@@ -247,7 +248,7 @@ void TF_label::ok()
     try {
         saveLabelSheet(m_connection, s);
     } catch (const db::DbError &e) {
-        m_messages.error(e.text());
+        m_messages.error(db::failureMessage(e, {}));
         return;
     }
     m_sheet = s;

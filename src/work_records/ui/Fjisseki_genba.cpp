@@ -6,6 +6,7 @@
 #include "data/dataset/ValueConvert.h"
 #include "data/settings/Config.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "masters/ui/Fgenba_list.h"
 #include "masters/ui/Fgenba_sub.h"
 #include "reports/ui/Fpreview_vb.h"
@@ -222,7 +223,7 @@ void TF_jisseki_genba::reload(const QString &keepSite)
                         ui::Session::current().config.kankyo.SORT_ORDER == u"登録順");
         } catch (const db::DbError &e) {
             wait.restore();
-            ui::messages().error(e.text());
+            ui::messages().error(db::failureMessage(e, {}));
         }
         if (list().isOpen() && !current.isEmpty())
             list().locate(u"GENBA_ID", Value(current));

@@ -6,6 +6,7 @@
 #include "data/dataset/DataSet.h"
 #include "data/dataset/ValueConvert.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "masters/ui/Fsyain_sub.h"
 #include "ui/Guarded.h"
 #include "ui/InputConventions.h"
@@ -284,7 +285,7 @@ bool TF_jisseki_genba_sub::openData()
         ui::WaitCursor wait;
         m_dm->open(m_genbaId, m_from, m_to);
     } catch (const db::DbError &e) {
-        ui::messages().error(e.text());
+        ui::messages().error(db::failureMessage(e, {}));
         return false;
     }
     fillHeader();

@@ -1,6 +1,7 @@
 #include "work_records/ui/WindowChooser.h"
 
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "masters/DMdb_list.h"
 #include "masters/ui/CodeEntry.h"
 #include "masters/ui/Fg_kubun_list.h"
@@ -32,7 +33,7 @@ std::optional<QString> simple(masters::SimpleMaster master, const QString &kind,
         if (auto key = masters::dmList().keyOfTypedCode(master, searchText, masters::listOrder(), kind))
             return key;
     } catch (const db::DbError &e) {
-        ui::messages().error(e.text());
+        ui::messages().error(db::failureMessage(e, {}));
         return std::nullopt;
     }
     auto picker = masters::createSimplePicker(master, parent);

@@ -25,8 +25,8 @@ private slots:
     void emptySettingsTakeDefaults();
     void loadWritesBackOnlyMarkedPaths();
     void storedPathsSurviveLoad();
-    void programFolderOverride_data();
-    void programFolderOverride();
+    void dataFolderOverride_data();
+    void dataFolderOverride();
     void integerValues_data();
     void integerValues();
     void booleanValues_data();
@@ -127,7 +127,7 @@ void TestConfig::storedPathsSurviveLoad()
     QCOMPARE(raw->value(u"Path/ZIP_PATH"_s).toString(), c.path.ZIP_PATH);
 }
 
-void TestConfig::programFolderOverride_data()
+void TestConfig::dataFolderOverride_data()
 {
     QTest::addColumn<QString>("suffix");
     QTest::newRow("without separator") << QString();
@@ -135,14 +135,18 @@ void TestConfig::programFolderOverride_data()
     QTest::newRow("not normalised") << u"/../home/"_s;
 }
 
-void TestConfig::programFolderOverride()
+void TestConfig::dataFolderOverride()
 {
     QFETCH(QString, suffix);
     QString home = m_sandbox->home();
     home.chop(1);
     qputenv("TAMARACK_HOME", (home + suffix).toUtf8());
-    QCOMPARE(programFolder(), m_sandbox->home());
+    // The data moves; the program's own files stay beside the executable.
+    QCOMPARE(dataFolder(), m_sandbox->home());
+    QCOMPARE(programFolder(), QCoreApplication::applicationDirPath() + u'/');
+    QCOMPARE(Config::defaults().path.DB_PATH, m_sandbox->home() + u"data/DATA.FDB"_s);
     qunsetenv("TAMARACK_HOME");
+    QCOMPARE(dataFolder(), QCoreApplication::applicationDirPath() + u'/');
     QCOMPARE(programFolder(), QCoreApplication::applicationDirPath() + u'/');
 }
 
