@@ -1,15 +1,22 @@
 #include "maintenance/Backup.h"
 
 #include "core/FileReplace.h"
+#include "core/SystemInfo.h"
 #include "data/MessageSink.h"
 #include "data/settings/Config.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Services.h"
+#include "maintenance/BackupManifest.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace tamarack::maintenance {
 
@@ -29,34 +36,81 @@ QString autoBackupFile(const QString &backupFolder, int number)
     return QDir(backupFolder).filePath(QStringLiteral("auto%1.gbk").arg(number));
 }
 
+namespace {
+
+TableCounts countsOf(const db::ConnectParams &params, QString *schema = nullptr)
+{
+    db::Connection c;
+    c.open(params);
+    if (schema)
+        *schema = schemaFingerprint(c);
+    return tableRowCounts(c);
+}
+
+// Data and metadata on the disk before the file takes the backup's name.
+bool syncToDisk(QFile &file)
+{
+#ifndef _WIN32
+    return ::fsync(file.handle()) == 0;
+#else
+    return file.flush();
+#endif
+}
+
+} // namespace
+
 bool backupBusinessDatabase(const db::ConnectParams &business, const QString &file, QString *error,
                             const db::ServiceOutput &progress)
 {
     // Written under a side name and renamed when complete, so a kill mid-way never leaves a
-    // cut-off file under the backup's name. A server writes its files itself, under the name given.
-    const bool local = !db::isRemoteDatabase(business.database);
-    const QString writing = local ? file + QStringLiteral(".part") : file;
-    try {
-        if (local)
-            QFile::remove(writing);
-        db::backupDatabase(business, writing, progress);
-    } catch (const db::DbError &e) {
-        if (local)
-            QFile::remove(writing);
-        if (error)
-            *error = e.text();
-        return false;
-    }
-    if (!local)
-        return true;
-    // Names, addresses, birthdays and wages: for its owner's eyes only.
-    QFile::setPermissions(writing, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!replaceFile(writing, file)) {
+    // cut-off file under the backup's name. The engine sends the backup here, also from a
+    // server on another machine: the file is always this desk's own.
+    const QString writing = file + QStringLiteral(".part");
+    QFile out(writing);
+    const auto fail = [&](const QString &why) {
+        out.close();
         QFile::remove(writing);
         if (error)
-            *error = QStringLiteral("%1 を作成できません。").arg(file);
+            *error = why;
         return false;
+    };
+    BackupManifest manifest;
+    try {
+        const TableCounts before = countsOf(business, &manifest.schema);
+        QFile::remove(writing);
+        // Names, addresses, birthdays and wages: for its owner's eyes only, from the first byte.
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return fail(QStringLiteral("%1 を作成できません。\r\n%2").arg(file, out.errorString()));
+        BackupFileWriter writer(out);
+        qint64 reportedMb = 0;
+        db::backupDatabaseTo(business, [&](const char *data, qint64 size) {
+            if (!writer.write(data, size))
+                throw db::DbError(db::ErrorCategory::Other,
+                                  QStringLiteral("%1 に書き込めません。\r\n%2").arg(file, out.errorString()));
+            const qint64 mb = writer.size() >> 20;
+            if (progress && mb > reportedMb) {
+                reportedMb = mb;
+                progress(QStringLiteral("%1 MB 書き込みました").arg(mb));
+            }
+        });
+        // A table another desk changed meanwhile has no count the backup is sure to match.
+        const TableCounts after = countsOf(business);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (after.value(it.key(), -1) == it.value())
+                manifest.rowCounts.insert(it.key(), it.value());
+        manifest.program = GetProductVersion();
+        manifest.created = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        manifest.database = business.database;
+        if (!writer.finish(manifest) || !syncToDisk(out))
+            return fail(QStringLiteral("%1 に書き込めません。\r\n%2").arg(file, out.errorString()));
+    } catch (const db::DbError &e) {
+        return fail(e.text());
     }
+    out.close();
+    if (out.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("%1 に書き込めません。\r\n%2").arg(file, out.errorString()));
+    if (!replaceFile(writing, file))
+        return fail(QStringLiteral("%1 を作成できません。").arg(file));
     return true;
 }
 
