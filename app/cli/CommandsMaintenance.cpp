@@ -95,8 +95,8 @@ int runRestore(const CommandContext &ctx)
         ctx.messages.error(QStringLiteral("データベースのアップデートに失敗しました。"));
         return Failed;
     }
-    out() << (QStringLiteral("データベースを復元しました。") + maintenance::safetyCopyNote(r)).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
-          << Qt::endl;
+    QString done = QStringLiteral("データベースを復元しました。") + maintenance::safetyCopyNote(r);
+    out() << done.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
     return Success;
 }
 
