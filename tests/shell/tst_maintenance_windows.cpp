@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QApplication>
 #include <QProcess>
 #include <QProgressBar>
@@ -171,7 +172,7 @@ private slots:
     }
 
     // The same with the program's own message boxes, answered from the keyboard: Enter takes
-    // the default (No), "Y" replaces the data; every box is modal over the restore window.
+    // the default (No), Alt+Y replaces the data; every box is modal over the restore window.
     void backupWithoutManifestAskedInARealMessageBox()
     {
         test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
@@ -184,18 +185,27 @@ private slots:
         f.shell->session.setMessages(nullptr);
 
         QStringList seen;
-        QList<int> keys;
+        QList<QKeyCombination> keys;
+        QPointer<QMessageBox> answered;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || keys.isEmpty())
+            // One key a box: a mnemonic clicks its button a moment later (animated).
+            if (!box || !box->isVisible() || keys.isEmpty() || box == answered)
                 return;
+            answered = box;
             seen << box->text();
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key(keys.takeFirst()));
+            // As a window manager does: the new modal box becomes the active window and the
+            // keys go to its focused button.
+            QApplication::setActiveWindow(box);
+            QWidget *target = QApplication::focusWidget();
+            QVERIFY(target && box->isAncestorOf(target));
+            const QKeyCombination key = keys.takeFirst();
+            QTest::keyClick(target, key.key(), key.keyboardModifiers());
         });
         answer.start(50);
 
-        keys = {Qt::Key_Return};
+        keys = {QKeyCombination(Qt::Key_Return)};
         {
             TF_restore restore(main.get());
             restore.show();
@@ -207,12 +217,12 @@ private slots:
         QCOMPARE(companyName(f), u"現在"_qs);
 
         seen.clear();
-        keys = {Qt::Key_Y, Qt::Key_Return};
+        keys = {Qt::AltModifier | Qt::Key_Y, QKeyCombination(Qt::Key_Return)}; // はい(&Y), then OK
         TF_restore restore(main.get());
         restore.show();
         restore.A_RESTORE->click();
         QCOMPARE(seen.size(), 2);
-        QVERIFY(seen[1].startsWith(u"データベースを復元しました。"_qs));
+        QVERIFY2(seen.value(1).startsWith(u"データベースを復元しました。"_qs), qPrintable(seen.join(u"\n---\n"_qs)));
         QCOMPARE(companyName(f), u"古い形式"_qs);
         f.shell->session.setMessages(&f.messages);
     }
