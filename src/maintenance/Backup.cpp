@@ -75,24 +75,30 @@ bool backupBusinessDatabase(const db::ConnectParams &business, const QString &fi
         return false;
     };
     BackupManifest manifest;
+    const auto report = [&progress](const QString &line) {
+        if (progress)
+            progress(line);
+    };
     try {
+        report(QStringLiteral("テーブルの件数を数えています．．．"));
         const TableCounts before = countsOf(business, &manifest.schema);
         QFile::remove(writing);
         // Names, addresses, birthdays and wages: for its owner's eyes only, from the first byte.
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return fail(QStringLiteral("%1 を作成できません。\r\n%2").arg(file, out.errorString()));
         BackupFileWriter writer(out);
+        report(QStringLiteral("バックアップを書き込んでいます．．．"));
         qint64 reportedMb = 0;
         db::backupDatabaseTo(business, [&](const char *data, qint64 size) {
             if (!writer.write(data, size))
                 throw db::DbError(db::ErrorCategory::Other,
                                   QStringLiteral("%1 に書き込めません。\r\n%2").arg(file, out.errorString()));
-            const qint64 mb = writer.size() >> 20;
-            if (progress && mb > reportedMb) {
+            if (const qint64 mb = writer.size() >> 20; mb > reportedMb) {
                 reportedMb = mb;
-                progress(QStringLiteral("%1 MB 書き込みました").arg(mb));
+                report(QStringLiteral("%1 MB 書き込みました．．．").arg(mb));
             }
         });
+        report(QStringLiteral("検証情報を書き込んでいます．．．"));
         // A table another desk changed meanwhile has no count the backup is sure to match.
         const TableCounts after = countsOf(business);
         for (auto it = before.cbegin(); it != before.cend(); ++it)

@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
     zip.hide();
     ui::TF_close status(main.get());
     status.setStatus(u"データベースバックアップ中．．．"_qs);
-    status.setDetail(u"gbak: writing data for table T_JISSEKI"_qs);
+    status.setDetail(u"12 MB 書き込みました．．．"_qs);
     save(status, out, u"status_window"_qs);
     status.hide();
 
