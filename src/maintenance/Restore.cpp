@@ -39,8 +39,8 @@ QString safetyCopyNote(const RestoreResult &r)
     if (r.safetyCopy.isEmpty())
         return {};
     return QStringLiteral("\r\n\r\n置き換える前のデータベースの控えを次のフォルダに保存しました"
-                          "（控えは新しいものから %1 個を残しています）。\r\nフォルダ: %2\r\n控え: %3")
-        .arg(r.safetyCopiesKept)
+                          "（控えは新しいものから %1 個まで残し、それより古いものは削除します）。\r\nフォルダ: %2\r\n控え: %3")
+        .arg(r.safetyCopiesLimit)
         .arg(r.safetyFolder, QFileInfo(r.safetyCopy).fileName());
 }
 
@@ -248,6 +248,7 @@ RestoreResult restoreEmbedded(db::Connection &business, const db::ConnectParams 
     const QFileInfo info(target);
     r.safetyFolder = QDir::toNativeSeparators(info.absolutePath());
     r.safetyCopiesKept = pruneSafetyCopies(info.absolutePath(), info.fileName(), options.keepSafetyCopies);
+    r.safetyCopiesLimit = std::max(options.keepSafetyCopies, 1);
     reopen(business, params);
     return r;
 }
@@ -317,6 +318,7 @@ RestoreResult restoreOnServer(db::Connection &business, const db::ConnectParams 
     r.safetyCopy = safety;
     r.safetyFolder = QDir::toNativeSeparators(folder);
     r.safetyCopiesKept = pruneSafetyCopies(folder, serverFileName(params), options.keepSafetyCopies);
+    r.safetyCopiesLimit = std::max(options.keepSafetyCopies, 1);
     reopen(business, params);
     return r;
 }

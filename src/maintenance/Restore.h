@@ -23,7 +23,8 @@ struct RestoreResult {
     QString safetyCopy;    // the replaced database, kept: the file itself beside the database
                            // (embedded engine), a backup in the safety folder (server)
     QString safetyFolder;  // where the kept copies lie (the newest few; older ones are removed)
-    int safetyCopiesKept = 0;
+    int safetyCopiesKept = 0;   // how many are there now
+    int safetyCopiesLimit = 0;  // how many are kept at the most
 };
 
 struct RestoreOptions {

@@ -548,6 +548,7 @@ private slots:
             made << QFileInfo(r.safetyCopy).fileName();
             QCOMPARE(r.safetyCopiesKept, std::min(i + 1, 2));
             QVERIFY(safetyCopyNote(r).contains(QDir::toNativeSeparators(tmp.dir())));
+            QVERIFY(safetyCopyNote(r).contains(u"新しいものから 2 個まで"_qs));
         }
         QStringList left = safetyCopies(tmp.dir());
         left.sort();
