@@ -7,12 +7,15 @@
 #include "db/Connection.h"
 #include "db/DbError.h"
 #include "db/Services.h"
+#include "db/Transaction.h"
 #include "maintenance/BackupManifest.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -38,14 +41,54 @@ QString autoBackupFile(const QString &backupFolder, int number)
 
 namespace {
 
-TableCounts countsOf(const db::ConnectParams &params, QString *schema = nullptr)
-{
-    db::Connection c;
-    c.open(params);
-    if (schema)
-        *schema = schemaFingerprint(c);
-    return tableRowCounts(c);
-}
+// The rows of every table as the engine's backup holds them. The counting snapshot reserves
+// the tables, so that no desk writes them from the count until the backup's own snapshot has
+// begun (it begins before the first byte comes; release() then lets the desks go on). When the
+// tables cannot be reserved within a few seconds (a desk holds a write open), the counts are
+// taken again after the backup and only the tables that did not change are vouched for.
+class BackupCounts {
+public:
+    explicit BackupCounts(const db::ConnectParams &params)
+    {
+        m_connection.open(params);
+        try {
+            m_hold.emplace(m_connection, userTableNames(m_connection), 10);
+        } catch (const db::DbError &) {
+            m_hold.reset(); // counted in a plain snapshot, checked after the backup
+        }
+        schema = schemaFingerprint(m_connection);
+        m_counts = tableRowCounts(m_connection);
+        m_exact = m_hold.has_value();
+    }
+
+    void release()
+    {
+        if (m_hold)
+            m_hold->commit();
+        m_hold.reset();
+    }
+
+    TableCounts vouchedFor()
+    {
+        release();
+        if (m_exact)
+            return m_counts;
+        const TableCounts after = tableRowCounts(m_connection);
+        TableCounts same;
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it)
+            if (after.value(it.key(), -1) == it.value())
+                same.insert(it.key(), it.value());
+        return same;
+    }
+
+    QString schema;
+
+private:
+    db::Connection m_connection;
+    std::optional<db::Transaction> m_hold;
+    TableCounts m_counts;
+    bool m_exact = false;
+};
 
 // Data and metadata on the disk before the file takes the backup's name.
 bool syncToDisk(QFile &file)
@@ -81,7 +124,8 @@ bool backupBusinessDatabase(const db::ConnectParams &business, const QString &fi
     };
     try {
         report(QStringLiteral("テーブルの件数を数えています．．．"));
-        const TableCounts before = countsOf(business, &manifest.schema);
+        BackupCounts counts(business);
+        manifest.schema = counts.schema;
         QFile::remove(writing);
         // Names, addresses, birthdays and wages: for its owner's eyes only, from the first byte.
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
@@ -90,6 +134,7 @@ bool backupBusinessDatabase(const db::ConnectParams &business, const QString &fi
         report(QStringLiteral("バックアップを書き込んでいます．．．"));
         qint64 reportedMb = 0;
         db::backupDatabaseTo(business, [&](const char *data, qint64 size) {
+            counts.release(); // the backup's snapshot has begun
             if (!writer.write(data, size))
                 throw db::DbError(db::ErrorCategory::Other,
                                   QStringLiteral("%1 に書き込めません。\r\n%2").arg(file, out.errorString()));
@@ -99,11 +144,7 @@ bool backupBusinessDatabase(const db::ConnectParams &business, const QString &fi
             }
         });
         report(QStringLiteral("検証情報を書き込んでいます．．．"));
-        // A table another desk changed meanwhile has no count the backup is sure to match.
-        const TableCounts after = countsOf(business);
-        for (auto it = before.cbegin(); it != before.cend(); ++it)
-            if (after.value(it.key(), -1) == it.value())
-                manifest.rowCounts.insert(it.key(), it.value());
+        manifest.rowCounts = counts.vouchedFor();
         manifest.program = GetProductVersion();
         manifest.created = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
         manifest.database = business.database;

@@ -20,7 +20,9 @@ const QByteArray kHead = QByteArrayLiteral("TAMARACK-BACKUP\n");
 // "\nTAMARACK-MANIFEST <length, 12 digits> <SHA-256 of the manifest, 64 hex>\n"
 constexpr qint64 kTailSize = 1 + 17 + 1 + 12 + 1 + 64 + 1;
 
-QStringList tableNames(db::Connection &c)
+} // namespace
+
+QStringList userTableNames(db::Connection &c)
 {
     QStringList out;
     db::Statement st(c, QStringLiteral("SELECT RDB$RELATION_NAME FROM RDB$RELATIONS "
@@ -31,6 +33,8 @@ QStringList tableNames(db::Connection &c)
         out << st.value(0).toText().trimmed();
     return out;
 }
+
+namespace {
 
 QString quotedName(QString name)
 {
@@ -89,7 +93,7 @@ BackupInspection damaged(const QString &why)
 TableCounts tableRowCounts(db::Connection &c)
 {
     TableCounts out;
-    for (const QString &table : tableNames(c))
+    for (const QString &table : userTableNames(c))
         out.insert(table, db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM %1").arg(quotedName(table))).toInt());
     return out;
 }

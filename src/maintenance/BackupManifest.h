@@ -16,6 +16,7 @@ namespace tamarack::maintenance {
 using TableCounts = QMap<QString, qint64>;
 
 TableCounts tableRowCounts(db::Connection &connection);
+QStringList userTableNames(db::Connection &connection);
 
 // A short digest of the tables and columns of the database: two files with the same layout
 // have the same one.

@@ -5,6 +5,7 @@
 #include "db/DbError.h"
 #include "db/SqlScript.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "maintenance/Backup.h"
 #include "maintenance/BackupManifest.h"
 #include "maintenance/Restore.h"
@@ -12,12 +13,15 @@
 #include "support/TempDatabase.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 using namespace tamarack;
 using namespace tamarack::maintenance;
@@ -455,6 +459,55 @@ private slots:
         const RestoreResult ok = restoreBusinessDatabase(business, tmp.params(), whole);
         QVERIFY2(ok.ok, qPrintable(ok.error));
         QVERIFY(companyName(business) != u"現在"_qs);
+    }
+
+    // Another desk saving all the while: the counts in the manifest are those of the backup
+    // itself (the desk waits for the moment the backup's snapshot begins), so it restores.
+    // A desk holding a write open delays the backup by a few seconds at most.
+    void backupWhileAnotherDeskWritesMatchesItsCounts()
+    {
+        test::TempDatabase tmp;
+        db::Connection business;
+        createBusinessDatabase(business, tmp.params());
+        addWorkRecords(business, 5000);
+        std::atomic<bool> stop = false;
+        std::atomic<int> written = 0;
+        std::thread desk([&] {
+            db::Connection other;
+            other.open(tmp.params());
+            for (int i = 0; !stop && i < 100000; ++i) {
+                db::exec(other, u"INSERT INTO T_JISSEKI (JISSEKI_ID, JISSEKI_DATE) VALUES ('%1', '2014-01-01')"_qs
+                                    .arg(900000000 + i));
+                ++written;
+            }
+        });
+        const QString gbk = tmp.path(u"BUSY.GBK"_qs);
+        QString error;
+        const bool ok = backupBusinessDatabase(business.params(), gbk, &error);
+        stop = true;
+        desk.join();
+        QVERIFY2(ok, qPrintable(error));
+        QVERIFY(written > 0);
+        const BackupInspection backup = inspectBackupFile(gbk);
+        QVERIFY(backup.manifest.rowCounts.contains(u"T_JISSEKI"_qs));
+        const RestoreResult r = restoreBusinessDatabase(business, tmp.params(), gbk);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(workRecords(business), backup.manifest.rowCounts.value(u"T_JISSEKI"_qs));
+
+        // An open write on another connection: the backup goes on without vouching for that table.
+        db::Connection other;
+        other.open(tmp.params());
+        db::Transaction open(other);
+        db::exec(other, u"UPDATE T_KAISYA SET KAISYA_NAME = '編集中'"_qs);
+        QElapsedTimer took;
+        took.start();
+        QVERIFY2(backupBusinessDatabase(business.params(), gbk, &error), qPrintable(error));
+        QVERIFY(took.elapsed() < 30000);
+        open.rollback();
+        other.close();
+        QCOMPARE(inspectBackupFile(gbk).kind, BackupKind::Proven);
+        const RestoreResult last = restoreBusinessDatabase(business, tmp.params(), gbk);
+        QVERIFY2(last.ok, qPrintable(last.error));
     }
 
     // A backup whose bytes match its manifest but whose rows do not (a manifest written for
