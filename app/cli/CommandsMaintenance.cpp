@@ -52,26 +52,45 @@ int runBackup(const CommandContext &ctx)
     return Success;
 }
 
+// restore FILE [--force]: --force restores a backup without a manifest (an older program's or
+// another tool's) after showing the trial restore's counts.
 int runRestore(const CommandContext &ctx)
 {
-    const auto file = singleFileArgument(ctx);
-    if (!file)
+    const QStringList &args = ctx.options.args;
+    const bool force = ctx.options.force;
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
+        ctx.messages.error(QStringLiteral("使い方: restore FILE [--force]"));
         return Usage;
+    }
+    const QString file = QFileInfo(args.first()).absoluteFilePath();
     const db::ConnectParams params = connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH);
     db::Connection business;
     try {
         business.open(params);
         if (maintenance::otherAttachmentCount(business) > 0) {
-            ctx.messages.warning(QStringLiteral("他にデータベース接続者がいるのでリストアできません。"));
+            ctx.messages.warning(maintenance::otherDesksAttachedMessage());
             return Failed;
         }
     } catch (const db::DbError &e) {
         ctx.messages.error(db::failureMessage(e, {.action = db::FailedAction::Restore, .file = *file}));
         return Failed;
     }
-    const auto r = maintenance::restoreBusinessDatabase(business, params, QFileInfo(*file).absoluteFilePath());
+    maintenance::RestoreOptions options;
+    options.keepSafetyCopies = ctx.config.kankyo.RESTORE_KEEP_COUNT;
+    options.safetyFolder = QFileInfo(ctx.config.path.BACKUP_PATH).isDir() ? ctx.config.path.BACKUP_PATH : QString();
+    if (force) {
+        options.acceptWithoutManifest = [](const QString &counts) {
+            out() << QStringLiteral("検証情報のないバックアップを復元します。試しに復元したデータの件数:") << Qt::endl
+                  << QString(counts).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
+            return true;
+        };
+    }
+    const auto r = maintenance::restoreBusinessDatabase(business, params, file, options);
     if (!r.ok) {
-        ctx.messages.error(QStringLiteral("リストアできません。\r\n\r\n") + r.error);
+        QString error = QStringLiteral("リストアできません。\r\n\r\n") + r.error;
+        if (r.withoutManifest)
+            error += QStringLiteral("\r\n内容を確認して復元する場合は --force を指定してください。");
+        ctx.messages.error(error);
         return Failed;
     }
     // A restored database may come from an older release.
@@ -79,9 +98,8 @@ int runRestore(const CommandContext &ctx)
         ctx.messages.error(QStringLiteral("データベースのアップデートに失敗しました。"));
         return Failed;
     }
-    out() << QStringLiteral("データベースを復元しました。") << Qt::endl;
-    if (!r.safetyCopy.isEmpty())
-        out() << QStringLiteral("置き換える前のデータベース: ") << r.safetyCopy << Qt::endl;
+    QString done = QStringLiteral("データベースを復元しました。") + maintenance::safetyCopyNote(r);
+    out() << done.replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << Qt::endl;
     return Success;
 }
 
@@ -111,7 +129,7 @@ int runZip(const CommandContext &ctx)
 const CommandRegistration backupCommand(QStringLiteral("backup"), runBackup,
                                         QStringLiteral("  backup FILE              業務データベースをバックアップする"));
 const CommandRegistration restoreCommand(QStringLiteral("restore"), runRestore,
-                                         QStringLiteral("  restore FILE             バックアップから業務データベースを復元する"));
+                                         QStringLiteral("  restore FILE [--force]   バックアップから業務データベースを復元する（--force: 検証情報のない古いバックアップも復元）"));
 const CommandRegistration zipCommand(QStringLiteral("zip"), runZip,
                                      QStringLiteral("  zip update FILE          郵便番号データを全国一括CSVで置き換える"));
 

@@ -5,9 +5,11 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #ifndef _WIN32
 #include <csignal>
@@ -285,27 +287,147 @@ private:
     IService *m_service = nullptr;
 };
 
+// Starts the backup action into `backupFile` as the engine sees it ("stdout": to us).
+void startBackup(ServiceManager &svc, const ConnectParams &database, const QByteArray &backupFile, bool verbose)
+{
+    fb::Status &status = svc.status();
+    XpbBuilder spb(status, IXpbBuilder::SPB_START);
+    spb->insertTag(&status, isc_action_svc_backup);
+    spb->insertString(&status, isc_spb_dbname, serviceTargetOf(database.database).path.toUtf8().constData());
+    spb->insertString(&status, isc_spb_bkp_file, backupFile.constData());
+    if (verbose)
+        spb->insertTag(&status, isc_spb_verbose);
+    svc->start(&status, spb.length(), spb.buffer());
+}
+
 } // namespace
 
 void backupDatabase(const ConnectParams &database, const QString &backupFile, const ServiceOutput &output)
 {
     try {
         ServiceManager svc(database);
-        fb::Status &status = svc.status();
-        XpbBuilder spb(status, IXpbBuilder::SPB_START);
-        spb->insertTag(&status, isc_action_svc_backup);
-        spb->insertString(&status, isc_spb_dbname, serviceTargetOf(database.database).path.toUtf8().constData());
-        spb->insertString(&status, isc_spb_bkp_file, backupFile.toUtf8().constData());
-        spb->insertTag(&status, isc_spb_verbose);
-        svc->start(&status, spb.length(), spb.buffer());
+        startBackup(svc, database, backupFile.toUtf8(), true);
         checkCompleted(svc.drain(output), QLatin1String("committing, and finishing"));
     } catch (const FbException &e) {
         throw fb::toDbError(e);
     }
 }
 
-void restoreDatabase(const ConnectParams &database, const QString &backupFile, RestoreMode mode, int pageSize,
-                     const ServiceOutput &output)
+
+namespace {
+
+// One answer about a running action: its output items (isc_info_svc_line or _to_eof) that are
+// not empty, in order; how many bytes it wants on its standard input; whether more is to come.
+struct ActionAnswer {
+    std::vector<QByteArrayView> items;
+    unsigned stdinWanted = 0;
+    bool pending = false;
+};
+
+ActionAnswer parseActionAnswer(const std::vector<unsigned char> &answer)
+{
+    ActionAnswer a;
+    const unsigned char *p = answer.data();
+    const unsigned char *end = p + answer.size();
+    while (p < end && *p != isc_info_end) {
+        const int tag = *p++;
+        if ((tag == isc_info_svc_line || tag == isc_info_svc_to_eof) && end - p >= 2) {
+            const unsigned len = unsigned(p[0]) | (unsigned(p[1]) << 8);
+            p += 2;
+            if (size_t(end - p) < len)
+                throw DbError(ErrorCategory::Other, QStringLiteral("サーバからの応答が不完全です。"));
+            if (len > 0)
+                a.items.emplace_back(reinterpret_cast<const char *>(p), qsizetype(len));
+            p += len;
+        } else if (tag == isc_info_svc_stdin && end - p >= 4) {
+            a.stdinWanted = unsigned(p[0]) | (unsigned(p[1]) << 8) | (unsigned(p[2]) << 16) | (unsigned(p[3]) << 24);
+            p += 4;
+        } else if (tag == isc_info_data_not_ready || tag == isc_info_svc_timeout || tag == isc_info_truncated) {
+            a.pending = true;
+        } else {
+            break;
+        }
+    }
+    return a;
+}
+
+// The engine reads the backup from its standard input: each answer tells how many bytes it
+// wants next (isc_info_svc_stdin), the next query brings them as isc_info_svc_line; an empty
+// block is the end of the input.
+void feedUntilFinished(ServiceManager &svc, const BackupSource &source, QStringList &lines,
+                       const ServiceOutput &output)
+{
+    fb::Status &status = svc.status();
+    const unsigned char items[] = {isc_info_svc_line, isc_info_svc_stdin};
+    std::vector<unsigned char> answer(65000); // the wire carries at most 64 KB a reply
+    std::vector<unsigned char> send;
+    unsigned wanted = 0;
+    bool inputEnded = false;
+    for (;;) {
+        send.clear();
+        if (wanted > 0) {
+            // The block's length is two bytes wide: never ask the source for more.
+            const qint64 max = std::min<qint64>(wanted, 60 * 1024);
+            send.resize(size_t(3 + max + 1));
+            qint64 n = inputEnded ? 0 : source(reinterpret_cast<char *>(send.data() + 3), max);
+            if (n <= 0) {
+                n = 0;
+                inputEnded = true;
+            }
+            send[0] = isc_info_svc_line;
+            send[1] = static_cast<unsigned char>(n & 0xFF);
+            send[2] = static_cast<unsigned char>((n >> 8) & 0xFF);
+            send[size_t(3 + n)] = isc_info_end;
+            send.resize(size_t(3 + n + 1));
+        }
+        svc->query(&status, unsigned(send.size()), send.empty() ? nullptr : send.data(), sizeof items, items,
+                   unsigned(answer.size()), answer.data());
+        const ActionAnswer a = parseActionAnswer(answer);
+        wanted = a.stdinWanted;
+        for (const QByteArrayView &bytes : a.items) {
+            const QString text = fromEngineText(bytes);
+            lines << text;
+            if (output)
+                output(text);
+        }
+        if (a.items.empty() && !a.pending && wanted == 0)
+            break; // the action has ended and said everything
+    }
+    svc.waitUntilFinished();
+}
+
+} // namespace
+
+void backupDatabaseTo(const ConnectParams &database, const BackupSink &sink)
+{
+    try {
+        ServiceManager svc(database);
+        fb::Status &status = svc.status();
+        startBackup(svc, database, QByteArrayLiteral("stdout"), false);
+        // The backup comes as the action's output (isc_info_svc_to_eof); a failure of the
+        // action is the query's error.
+        const unsigned char items[] = {isc_info_svc_to_eof};
+        std::vector<unsigned char> answer(65000); // the wire carries at most 64 KB a reply
+        for (;;) {
+            svc->query(&status, 0, nullptr, sizeof items, items, unsigned(answer.size()), answer.data());
+            const ActionAnswer a = parseActionAnswer(answer);
+            for (const QByteArrayView &bytes : a.items)
+                sink(bytes.data(), bytes.size());
+            if (a.items.empty() && !a.pending)
+                break;
+        }
+        svc.waitUntilFinished();
+    } catch (const FbException &e) {
+        throw fb::toDbError(e);
+    }
+}
+
+namespace {
+
+// The restore action reading `backupFile` as the engine sees it, or the engine's standard
+// input fed from `source` when there is one.
+void runRestore(const ConnectParams &database, const QByteArray &backupFile, const BackupSource *source,
+                RestoreMode mode, int pageSize, const ServiceOutput &output)
 {
     std::optional<StandardStreamsKeptFromEngine> kept;
     if (!isRemoteDatabase(database.database)) {
@@ -317,16 +439,35 @@ void restoreDatabase(const ConnectParams &database, const QString &backupFile, R
         fb::Status &status = svc.status();
         XpbBuilder spb(status, IXpbBuilder::SPB_START);
         spb->insertTag(&status, isc_action_svc_restore);
-        spb->insertString(&status, isc_spb_bkp_file, backupFile.toUtf8().constData());
+        spb->insertString(&status, isc_spb_bkp_file, backupFile.constData());
         spb->insertString(&status, isc_spb_dbname, serviceTargetOf(database.database).path.toUtf8().constData());
         spb->insertInt(&status, isc_spb_res_page_size, pageSize);
         spb->insertInt(&status, isc_spb_options, mode == RestoreMode::Replace ? isc_spb_res_replace : isc_spb_res_create);
         spb->insertTag(&status, isc_spb_verbose);
         svc->start(&status, spb.length(), spb.buffer());
-        checkCompleted(svc.drain(output), QLatin1String("finishing, closing, and going home"));
+        QStringList lines;
+        if (source)
+            feedUntilFinished(svc, *source, lines, output);
+        else
+            lines = svc.drain(output);
+        checkCompleted(lines, QLatin1String("finishing, closing, and going home"));
     } catch (const FbException &e) {
         throw fb::toDbError(e);
     }
+}
+
+} // namespace
+
+void restoreDatabase(const ConnectParams &database, const QString &backupFile, RestoreMode mode, int pageSize,
+                     const ServiceOutput &output)
+{
+    runRestore(database, backupFile.toUtf8(), nullptr, mode, pageSize, output);
+}
+
+void restoreDatabaseFrom(const ConnectParams &database, const BackupSource &source, RestoreMode mode, int pageSize,
+                         const ServiceOutput &output)
+{
+    runRestore(database, QByteArrayLiteral("stdin"), &source, mode, pageSize, output);
 }
 
 QString serverVersion(const ConnectParams &database)

@@ -20,6 +20,16 @@ enum class RestoreMode { CreateNew, Replace };
 void restoreDatabase(const ConnectParams &database, const QString &backupFile, RestoreMode mode, int pageSize = 8192,
                      const ServiceOutput &output = {});
 
+// The same through the engine's standard streams, so that the backup file is the caller's,
+// wherever the engine runs (a server writes no file of its own and reads none): the backup
+// comes to `sink` in blocks; the restore reads from `source` (0 at the end). The streamed
+// backup reports no lines; a failure throws DbError as above.
+using BackupSink = std::function<void(const char *data, qint64 size)>;
+using BackupSource = std::function<qint64(char *data, qint64 max)>;
+void backupDatabaseTo(const ConnectParams &database, const BackupSink &sink);
+void restoreDatabaseFrom(const ConnectParams &database, const BackupSource &source, RestoreMode mode,
+                         int pageSize = 8192, const ServiceOutput &output = {});
+
 // The engine's version text ("LI-V3.0.11.33703 Firebird 3.0").
 QString serverVersion(const ConnectParams &database);
 

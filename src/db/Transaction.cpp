@@ -43,6 +43,33 @@ Transaction::Transaction(Connection &connection)
     connection.m_active = this;
 }
 
+Transaction::Transaction(Connection &connection, const QStringList &tables, int lockTimeoutSeconds)
+    : m_connection(connection)
+{
+    if (connection.inTransaction())
+        throw DbError(ErrorCategory::TransactionOpen, QStringLiteral("トランザクションエラーが発生しました。"));
+    fb::Status status;
+    IXpbBuilder *tpb = nullptr;
+    try {
+        tpb = fb::util()->getXpbBuilder(&status, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&status, isc_tpb_read);
+        tpb->insertTag(&status, isc_tpb_concurrency);
+        tpb->insertTag(&status, isc_tpb_wait);
+        tpb->insertInt(&status, isc_tpb_lock_timeout, lockTimeoutSeconds);
+        for (const QString &table : tables) {
+            tpb->insertString(&status, isc_tpb_lock_read, table.toUtf8().constData());
+            tpb->insertTag(&status, isc_tpb_protected);
+        }
+        m_handle = connection.attachment()->startTransaction(&status, tpb->getBufferLength(&status), tpb->getBuffer(&status));
+        tpb->dispose();
+    } catch (const FbException &e) {
+        if (tpb)
+            tpb->dispose();
+        throw fb::toDbError(e);
+    }
+    connection.m_active = this;
+}
+
 Transaction::~Transaction()
 {
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 namespace Firebird { class ITransaction; }
 
 namespace tamarack::db {
@@ -11,6 +13,10 @@ class Connection;
 class Transaction {
 public:
     explicit Transaction(Connection &connection);
+    // A read-only snapshot that reserves `tables` (protected read): until it ends no other
+    // transaction writes them, and it waits at most `lockTimeoutSeconds` for those that have
+    // written them to end (DbError of the Lock category after that).
+    Transaction(Connection &connection, const QStringList &tables, int lockTimeoutSeconds);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;

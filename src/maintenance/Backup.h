@@ -19,8 +19,10 @@ QString defaultBackupFileName(const QString &productVersion, QDate day);
 int nextAutoBackupNumber(int lastNumber, int countMax);
 QString autoBackupFile(const QString &backupFolder, int number);
 
-// A backup of the business database to `file`; false with the engine's text in *error.
-// `progress` receives each line the engine reports (called on the calling thread).
+// A backup of the business database to `file` on this machine, also when the database is on
+// a server (the engine streams it here), with its manifest inside (see BackupManifest.h);
+// owner-only from the first byte, renamed into place when whole. False with the reason in
+// *error. `progress` receives the amount written (called on the calling thread).
 bool backupBusinessDatabase(const db::ConnectParams &business, const QString &file, QString *error = nullptr,
                             const db::ServiceOutput &progress = {});
 

@@ -1,5 +1,6 @@
 #include "data/settings/SettingsSandbox.h"
 #include "db/Connection.h"
+#include "db/Services.h"
 #include "db/Statement.h"
 #include "support/TempDatabase.h"
 
@@ -121,7 +122,26 @@ private slots:
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains(u"データベースを復元しました。"_qs));
         QCOMPARE(name(), u"保存前"_qs);
+        QVERIFY2(r.out.contains(u"置き換える前のデータベースの控えを次のフォルダに保存しました"_qs), qPrintable(r.out));
+        QVERIFY(r.out.contains(m_tmp.dir()));
         QCOMPARE(cli({u"--db"_qs, db, u"restore"_qs, m_tmp.path(u"NONE.GBK"_qs)}).exitCode, 1);
+        QCOMPARE(name(), u"保存前"_qs);
+
+        // A backup of an older program (no manifest) needs --force, which shows what comes back.
+        const QString old = m_tmp.path(u"OLD.GBK"_qs);
+        db::backupDatabase(test::embeddedParams(db), old);
+        {
+            db::Connection c;
+            c.open(test::embeddedParams(db));
+            db::exec(c, u"UPDATE T_KAISYA SET KAISYA_NAME = '古いバックアップの後'"_qs);
+        }
+        const Run refused = cli({u"--db"_qs, db, u"restore"_qs, old});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(u"--force"_qs), qPrintable(refused.err));
+        QCOMPARE(name(), u"古いバックアップの後"_qs);
+        const Run forced = cli({u"--db"_qs, db, u"restore"_qs, old, u"--force"_qs});
+        QVERIFY2(forced.exitCode == 0, qPrintable(forced.err));
+        QVERIFY2(forced.out.contains(u"T_KAISYA　1 件"_qs), qPrintable(forced.out));
         QCOMPARE(name(), u"保存前"_qs);
     }
 

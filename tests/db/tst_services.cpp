@@ -10,6 +10,9 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <algorithm>
+#include <cstring>
+
 using namespace tamarack;
 using namespace tamarack::db;
 
@@ -93,6 +96,52 @@ private slots:
         QCOMPARE(rows(restored).size(), 500);
     }
 
+    // The backup through the engine's standard output and back through its standard input,
+    // in blocks of every size the engine asks for; a backup of a database that is not there
+    // fails instead of giving an empty stream.
+    void streamedBackupRestoresTheSameRows()
+    {
+        test::TempDatabase tmp;
+        Connection c;
+        c.create(tmp.params());
+        fill(c);
+        QByteArray stream;
+        backupDatabaseTo(tmp.params(), [&](const char *data, qint64 size) { stream.append(data, size); });
+        QVERIFY(stream.size() > 10000);
+        qint64 at = 0;
+        int reads = 0;
+        QStringList output;
+        restoreDatabaseFrom(
+            tmp.params(u"STREAMED.FDB"_qs),
+            [&](char *data, qint64 max) {
+                ++reads;
+                const qint64 n = std::min<qint64>({max, stream.size() - at, 7777});
+                memcpy(data, stream.constData() + at, size_t(n));
+                at += n;
+                return n;
+            },
+            RestoreMode::CreateNew, 8192, [&](const QString &line) { output << line; });
+        QCOMPARE(at, stream.size());
+        QVERIFY(reads > 1);
+        QVERIFY(!output.isEmpty());
+        Connection restored;
+        restored.open(tmp.params(u"STREAMED.FDB"_qs));
+        QCOMPARE(rows(restored), rows(c));
+
+        QVERIFY_THROWS_EXCEPTION(DbError, backupDatabaseTo(tmp.params(u"MISSING.FDB"_qs), [](const char *, qint64) {}));
+        // A cut stream fails the restore.
+        at = 0;
+        QVERIFY_THROWS_EXCEPTION(DbError, restoreDatabaseFrom(
+                                              tmp.params(u"CUT.FDB"_qs),
+                                              [&](char *data, qint64 max) {
+                                                  const qint64 n = std::min<qint64>(max, stream.size() / 2 - at);
+                                                  memcpy(data, stream.constData() + at, size_t(n));
+                                                  at += n;
+                                                  return n;
+                                              },
+                                              RestoreMode::CreateNew));
+    }
+
     void brokenBackupFileFails()
     {
         test::TempDatabase tmp;
@@ -119,6 +168,22 @@ private slots:
         Connection c;
         c.create(params(id + u".fdb"_qs));
         fill(c);
+        // Streamed: the bytes are this process's, the server reads and writes no file for them.
+        QByteArray stream;
+        backupDatabaseTo(params(id + u".fdb"_qs), [&](const char *data, qint64 size) { stream.append(data, size); });
+        qint64 at = 0;
+        restoreDatabaseFrom(params(id + u"-streamed.fdb"_qs), [&](char *data, qint64 max) {
+            const qint64 n = std::min<qint64>(max, stream.size() - at);
+            memcpy(data, stream.constData() + at, size_t(n));
+            at += n;
+            return n;
+        }, RestoreMode::CreateNew);
+        {
+            Connection streamed;
+            streamed.open(params(id + u"-streamed.fdb"_qs));
+            QCOMPARE(rows(streamed), rows(c));
+            streamed.dropDatabase();
+        }
         const QString gbk = QDir(dir).filePath(id + u".gbk"_qs);
         backupDatabase(params(id + u".fdb"_qs), gbk);
         restoreDatabase(params(id + u"-restored.fdb"_qs), gbk, RestoreMode::CreateNew);

@@ -2,6 +2,7 @@
 #include "data/settings/SettingsSandbox.h"
 #include "db/SqlScript.h"
 #include "db/Statement.h"
+#include "db/Services.h"
 #include "maintenance/Backup.h"
 #include "support/TempDatabase.h"
 
@@ -114,11 +115,12 @@ SET TERM ; ^
     }
 
     // Restoring a cut-off backup from a terminal: the engine's question for the next volume
-    // gets no terminal and no input to wait for, and the restore fails at once.
+    // gets no terminal and no input to wait for, and the restore fails at once. (A backup of
+    // an older program, which has no manifest to refuse it earlier, forced.)
     void cutBackupFromATerminalDoesNotWait()
     {
         const QString whole = m_tmp.path(u"T.GBK"_s);
-        QVERIFY(maintenance::backupBusinessDatabase(test::embeddedParams(m_db), whole));
+        db::backupDatabase(test::embeddedParams(m_db), whole);
         QFile in(whole);
         QVERIFY(in.open(QIODevice::ReadOnly));
         const QString cut = m_tmp.path(u"T-CUT.GBK"_s);
@@ -127,7 +129,7 @@ SET TERM ; ^
         out.write(in.read(in.size() / 2));
         out.close();
         QProcess p; // `script` gives the command a terminal of its own; our end of its input stays open
-        p.start(u"script"_s, {u"-qec"_s, u"'%1' --db '%2' restore '%3'"_s.arg(QStringLiteral(TAMARACK_CLI), m_db, cut),
+        p.start(u"script"_s, {u"-qec"_s, u"'%1' --db '%2' restore --force '%3'"_s.arg(QStringLiteral(TAMARACK_CLI), m_db, cut),
                               u"/dev/null"_s});
         QVERIFY(p.waitForFinished(120000));
         QCOMPARE(p.exitCode(), 1);

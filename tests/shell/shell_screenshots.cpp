@@ -7,6 +7,8 @@
 #include "data/dataset/DataSet.h"
 #include "maintenance/ui/Fbackup.h"
 #include "maintenance/ui/Fdelete.h"
+#include "maintenance/BackupManifest.h"
+#include "maintenance/Restore.h"
 #include "maintenance/ui/Frestore.h"
 #include "maintenance/ui/Fzip_update.h"
 #include "reports/MasterListReport.h"
@@ -25,6 +27,7 @@
 #include <QFileDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
@@ -94,6 +97,18 @@ int main(int argc, char *argv[])
     maintenance::TF_restore restore(main.get());
     save(restore, out, u"restore"_qs);
     restore.hide();
+    {
+        // The question before a backup without a manifest replaces the data, as the message
+        // service shows it.
+        const maintenance::TableCounts counts = maintenance::tableRowCounts(f.shell->dm.SQLC_DB);
+        QMessageBox box(QMessageBox::Question, u"確認"_qs,
+                        maintenance::withoutManifestQuestion(maintenance::countsText(counts)), QMessageBox::NoButton,
+                        &restore);
+        box.addButton(u"はい(&Y)"_qs, QMessageBox::YesRole);
+        box.setDefaultButton(box.addButton(u"いいえ(&N)"_qs, QMessageBox::NoRole));
+        save(box, out, u"restore_question"_qs);
+        box.hide();
+    }
     maintenance::TF_delete deletion(main.get());
     save(deletion, out, u"period_deletion"_qs);
     deletion.hide();
@@ -102,7 +117,7 @@ int main(int argc, char *argv[])
     zip.hide();
     ui::TF_close status(main.get());
     status.setStatus(u"データベースバックアップ中．．．"_qs);
-    status.setDetail(u"gbak: writing data for table T_JISSEKI"_qs);
+    status.setDetail(u"12 MB 書き込みました．．．"_qs);
     save(status, out, u"status_window"_qs);
     status.hide();
 

@@ -320,7 +320,7 @@ private slots:
     }
 
     // The manual backup runs off the window's thread: timers keep firing (the window
-    // repaints) and the status window shows the engine's lines.
+    // repaints) and the status window shows how far it is.
     void backupKeepsTheWindowResponsive()
     {
         test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });

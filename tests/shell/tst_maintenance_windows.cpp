@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "db/Services.h"
 #include "db/Statement.h"
 #include "maintenance/ui/Fbackup.h"
 #include "maintenance/ui/Fdelete.h"
@@ -7,8 +8,12 @@
 #include "maintenance/ui/Fzip_update.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QApplication>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTimer>
@@ -100,9 +105,45 @@ private slots:
         QVERIFY(restore.A_RESTORE->isEnabled());
         f.shell->session.openFileName = [&](const QString &, const QString &, const QString &) { return file; };
         restore.A_RESTORE->click();
-        QCOMPARE(f.messages.texts(), QStringList{u"データベースを復元しました。"_qs});
+        QCOMPARE(f.messages.texts().size(), 1);
+        const QString done = f.messages.texts().value(0);
+        QVERIFY2(done.startsWith(u"データベースを復元しました。\r\n\r\n置き換える前のデータベースの控えを次のフォルダに保存しました"_qs),
+                 qPrintable(done));
+        QVERIFY(done.contains(QDir::toNativeSeparators(QFileInfo(f.shell->dm.SQLC_DB.params().database).absolutePath())));
         QCOMPARE(companyName(f), u"東和警備保障"_qs);
         QVERIFY(f.shell->lookup.CDS_T_KAISYA().isOpen());
+    }
+
+    // A backup of an older program is restored only after a question that shows the trial
+    // restore's counts; No leaves the data as it is.
+    void backupWithoutManifestIsAsked()
+    {
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = started(f);
+        db::exec(f.shell->dm.SQLC_DB, u"UPDATE T_KAISYA SET KAISYA_NAME = '古い形式'"_qs);
+        const QString file = f.shell->config.path.BACKUP_PATH + u"/old.GBK"_qs;
+        db::backupDatabase(f.shell->dm.SQLC_DB.params(), file);
+        db::exec(f.shell->dm.SQLC_DB, u"UPDATE T_KAISYA SET KAISYA_NAME = '現在'"_qs);
+        f.shell->session.openFileName = [&](const QString &, const QString &, const QString &) { return file; };
+
+        f.messages.clear();
+        f.messages.answers = {ui::Answer::No};
+        {
+            TF_restore restore;
+            restore.A_RESTORE->click();
+        }
+        QCOMPARE(f.messages.entries.size(), 1);
+        QCOMPARE(f.messages.entries[0].kind, u"confirm"_qs);
+        QVERIFY2(f.messages.entries[0].text.contains(u"T_KAISYA　1 件"_qs), qPrintable(f.messages.entries[0].text));
+        QCOMPARE(companyName(f), u"現在"_qs);
+
+        f.messages.clear();
+        f.messages.answers = {ui::Answer::Yes};
+        TF_restore restore;
+        restore.A_RESTORE->click();
+        QCOMPARE(f.messages.entries.size(), 2);
+        QVERIFY(f.messages.entries[1].text.startsWith(u"データベースを復元しました。"_qs));
+        QCOMPARE(companyName(f), u"古い形式"_qs);
     }
 
     // A backup the update step cannot bring up to date is restored, but the window says the
@@ -128,6 +169,62 @@ private slots:
         restore.A_RESTORE->click();
         QVERIFY2(!f.messages.texts().contains(u"データベースを復元しました。"_qs), qPrintable(f.messages.texts().join(u'\n')));
         QCOMPARE(f.messages.last(), u"error:データベースのアップデートに失敗しました。"_qs);
+    }
+
+    // The same with the program's own message boxes, answered from the keyboard: Enter takes
+    // the default (No), Alt+Y replaces the data; every box is modal over the restore window.
+    void backupWithoutManifestAskedInARealMessageBox()
+    {
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = started(f);
+        const QString file = f.shell->config.path.BACKUP_PATH + u"/old.GBK"_qs;
+        db::exec(f.shell->dm.SQLC_DB, u"UPDATE T_KAISYA SET KAISYA_NAME = '古い形式'"_qs);
+        db::backupDatabase(f.shell->dm.SQLC_DB.params(), file);
+        db::exec(f.shell->dm.SQLC_DB, u"UPDATE T_KAISYA SET KAISYA_NAME = '現在'"_qs);
+        f.shell->session.openFileName = [&](const QString &, const QString &, const QString &) { return file; };
+        f.shell->session.setMessages(nullptr);
+
+        QStringList seen;
+        QList<QKeyCombination> keys;
+        QPointer<QMessageBox> answered;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            // One key a box: a mnemonic clicks its button a moment later (animated).
+            if (!box || !box->isVisible() || keys.isEmpty() || box == answered)
+                return;
+            answered = box;
+            seen << box->text();
+            // As a window manager does: the new modal box becomes the active window and the
+            // keys go to its focused button.
+            QApplication::setActiveWindow(box);
+            QWidget *target = QApplication::focusWidget();
+            QVERIFY(target && box->isAncestorOf(target));
+            const QKeyCombination key = keys.takeFirst();
+            QTest::keyClick(target, key.key(), key.keyboardModifiers());
+        });
+        answer.start(50);
+
+        keys = {QKeyCombination(Qt::Key_Return)};
+        {
+            TF_restore restore(main.get());
+            restore.show();
+            restore.A_RESTORE->click();
+        }
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(seen[0].contains(u"検証情報"_qs));
+        QVERIFY(seen[0].contains(u"T_KAISYA　1 件"_qs));
+        QCOMPARE(companyName(f), u"現在"_qs);
+
+        seen.clear();
+        keys = {Qt::AltModifier | Qt::Key_Y, QKeyCombination(Qt::Key_Return)}; // はい(&Y), then OK
+        TF_restore restore(main.get());
+        restore.show();
+        restore.A_RESTORE->click();
+        QCOMPARE(seen.size(), 2);
+        QVERIFY2(seen.value(1).startsWith(u"データベースを復元しました。"_qs), qPrintable(seen.join(u"\n---\n"_qs)));
+        QCOMPARE(companyName(f), u"古い形式"_qs);
+        f.shell->session.setMessages(&f.messages);
     }
 
     void deletionChecks_data()

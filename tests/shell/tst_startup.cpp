@@ -5,10 +5,12 @@
 #include "shell/Fdata_change.h"
 #include "shell/Fpassword.h"
 #include "shell/SingleInstance.h"
+#include "maintenance/BackupManifest.h"
 #include "core/StartupPassword.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -16,7 +18,10 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
+
+#include <tuple>
 
 using namespace tamarack;
 using namespace tamarack::shell;
@@ -283,6 +288,58 @@ private slots:
         QCOMPARE(raw->value(u"Kankyo/BackUpCount"_qs).toInt(), 2);
         QVERIFY(!f.shell->dm.SQLC_DB.isOpen());
         QVERIFY(!f.shell->dm.SQLC_ZIP.isOpen());
+    }
+
+    // Through a server: the backups at exit land in this desk's own folder (which the server
+    // cannot write into) and the numbering moves on: the first exit, then one at the end of the cycle.
+    void shutdownThroughAServerBacksUpToTheDesk()
+    {
+        const QString dir = qEnvironmentVariable("TAMARACK_TEST_SERVER_DIR");
+        if (qEnvironmentVariableIsEmpty("TAMARACK_TEST_SERVER") || dir.isEmpty())
+            QSKIP("no Firebird test server configured (TAMARACK_TEST_SERVER)");
+        const QString id = QUuid::createUuid().toString(QUuid::Id128);
+        int lastNumber = 1;
+        const auto serverConfig = [&](settings::Config &c) {
+            c.kankyo.DataSelectFlg = false;
+            c.kankyo.BACKUP_COUNT_MAX = 2;
+            c.kankyo.BackUpCount = lastNumber;
+            c.path.EMBEDDED = false;
+            c.path.SV_CONNECT = u"IP"_qs;
+            c.path.SV_IP1 = u"127"_qs;
+            c.path.SV_IP2 = u"0"_qs;
+            c.path.SV_IP3 = u"0"_qs;
+            c.path.SV_IP4 = u"1"_qs;
+            c.path.DB_PATH = QDir(dir).filePath(id + u".fdb"_qs);
+            c.path.ZIP_PATH = QDir(dir).filePath(id + u"-zip.fdb"_qs);
+            c.path.DB_USER = qEnvironmentVariable("TAMARACK_TEST_SERVER_USER");
+            c.path.DB_PASSWORD = qEnvironmentVariable("TAMARACK_TEST_SERVER_PASSWORD");
+        };
+        {
+            const auto params = [&](const QString &name) {
+                return db::ConnectParams{u"127.0.0.1:"_qs + QDir(dir).filePath(name), qEnvironmentVariable("TAMARACK_TEST_SERVER_USER"),
+                                         qEnvironmentVariable("TAMARACK_TEST_SERVER_PASSWORD")};
+            };
+            db::Connection business, zipCodes;
+            createBusinessDatabase(business, params(id + u".fdb"_qs));
+            createZipDatabase(zipCodes, params(id + u"-zip.fdb"_qs));
+        }
+        for (const auto &[last, file, next] : {std::tuple{1, u"/auto2.gbk"_qs, 2}, std::tuple{2, u"/auto1.gbk"_qs, 1}}) {
+            lastNumber = last;
+            test::ShellFixture f(serverConfig);
+            QFile::setPermissions(f.shell->config.path.BACKUP_PATH,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            auto main = f.start();
+            QVERIFY2(f.shell->state == ConnectionState::Ready, qPrintable(f.messages.texts().join(u'\n')));
+            main->firstActivation();
+            main->show();
+            QVERIFY(main->close());
+            QVERIFY2(f.messages.texts(u"error"_qs).isEmpty(), qPrintable(f.messages.texts().join(u'\n')));
+            QCOMPARE(maintenance::inspectBackupFile(f.shell->config.path.BACKUP_PATH + file).kind,
+                     maintenance::BackupKind::Proven);
+            QCOMPARE(f.sandbox.raw()->value(u"Kankyo/BackUpCount"_qs).toInt(), next);
+        }
+        for (const QString &f : QDir(dir).entryList({id + u"*"_qs}, QDir::Files))
+            QFile::remove(QDir(dir).filePath(f));
     }
 
     void maximisedShutdownKeepsTheNormalGeometry()

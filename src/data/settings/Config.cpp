@@ -69,13 +69,14 @@ constexpr std::array<Entry<KankyoSettings, int>, 7> kColors{{
     {u"APPEND_RECORD_COLOR", &KankyoSettings::APPEND_RECORD_COLOR},
 }};
 
-constexpr std::array<Entry<KankyoSettings, int>, 7> kOtherInts{{
+constexpr std::array<Entry<KankyoSettings, int>, 8> kOtherInts{{
     {u"SELECT_GRID_BORDER_COLOR", &KankyoSettings::SELECT_GRID_BORDER_COLOR},
     {u"SELECT_GRID_COLOR", &KankyoSettings::SELECT_GRID_COLOR},
     {u"BACKUP_COUNT_MAX", &KankyoSettings::BACKUP_COUNT_MAX},
     {u"GRAPH_A4_YOKO", &KankyoSettings::GRAPH_A4_YOKO},
     {u"GRAPH_A4_TATE", &KankyoSettings::GRAPH_A4_TATE},
     {u"BackUpCount", &KankyoSettings::BackUpCount},
+    {u"RESTORE_KEEP_COUNT", &KankyoSettings::RESTORE_KEEP_COUNT},
     {u"JikyuHasu", &KankyoSettings::JikyuHasu},
 }};
 

@@ -61,6 +61,7 @@ struct KankyoSettings {
     QString SORT_ORDER;          // "登録順" or "コードNo順"
     QString AUTO_BACKUP_DISPLAY; // "表示", "最小化" or "非表示"
     int BackUpCount = 1;
+    int RESTORE_KEEP_COUNT = 3; // safety copies of replaced databases kept after a restore
     int JikyuHasu = 2;
     QString ZIPURL;                   // empty: not set
     QString USE_OLD_TEATE_MEISAI_FLG; // empty: absent

@@ -50,7 +50,7 @@ TF_restore::TF_restore(QWidget *parent)
         others = 0; // the check could not run; the restore itself will tell
     }
     if (others > 0) {
-        s.messages().warning(QStringLiteral("他にデータベース接続者がいるのでリストアできません。"));
+        s.messages().warning(otherDesksAttachedMessage());
         return;
     }
     m_ready = true;
@@ -75,10 +75,22 @@ void TF_restore::runRestore()
     RestoreResult r;
     db::Connection &business = s.dm.SQLC_DB;
     const db::ConnectParams params = business.params();
+    RestoreOptions options;
+    options.keepSafetyCopies = s.config.kankyo.RESTORE_KEEP_COUNT;
+    options.safetyFolder = QDir(s.config.path.BACKUP_PATH).exists() ? s.config.path.BACKUP_PATH : QString();
+    // Asked from the worker: the question is a modal box on this window's thread, its focus
+    // on No (the data it would replace cannot be checked).
+    options.acceptWithoutManifest = [this, &s](const QString &counts) {
+        bool yes = false;
+        QMetaObject::invokeMethod(
+            this, [&] { yes = s.messages().confirmNoByDefault(withoutManifestQuestion(counts)); },
+            Qt::BlockingQueuedConnection);
+        return yes;
+    };
     ui::runInBackground(
         [&](const ui::ProgressLine &report) {
             try {
-                r = restoreBusinessDatabase(business, params, file, report);
+                r = restoreBusinessDatabase(business, params, file, options, report);
             } catch (const db::DbError &e) {
                 r.ok = false;
                 r.error = db::failureExplanation(e, {.action = db::FailedAction::Restore, .database = params.database, .file = file});
@@ -87,6 +99,8 @@ void TF_restore::runRestore()
                         [status](const QString &line) { status->setDetail(line); });
     setEnabled(true);
     status->close();
+    if (r.declined)
+        return;
     if (!r.ok) {
         s.messages().error(QStringLiteral("リストアできません。\r\n\r\n") + r.error);
         return;
@@ -102,7 +116,7 @@ void TF_restore::runRestore()
         s.messages().error(error);
         return;
     }
-    s.messages().information(QStringLiteral("データベースを復元しました。"));
+    s.messages().information(QStringLiteral("データベースを復元しました。") + safetyCopyNote(r));
     accept();
 }
 

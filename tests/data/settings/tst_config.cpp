@@ -78,6 +78,7 @@ void TestConfig::emptySettingsTakeDefaults()
     QCOMPARE(c.kankyo.GRAPH_A4_YOKO, 270);
     QCOMPARE(c.kankyo.GRAPH_A4_TATE, 180);
     QCOMPARE(c.kankyo.BackUpCount, 1);
+    QCOMPARE(c.kankyo.RESTORE_KEEP_COUNT, 3);
     QCOMPARE(c.kankyo.JikyuHasu, 2);
     QCOMPARE(c.kankyo.KIDO_ACTION, u"実績"_s);
     QCOMPARE(c.kankyo.SORT_ORDER, u"登録順"_s);
