@@ -6,6 +6,7 @@
 #include "shell/Fpassword.h"
 #include "shell/SingleInstance.h"
 #include "core/StartupPassword.h"
+#include "ui/Fclose.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,6 +39,29 @@ void setCompanyPassword(shell::Shell &s, const QString &flag, const QVariant &pa
              {{u"F"_qs, Value(flag)}, {u"P"_qs, password.isNull() ? Value() : Value(password.toString())}});
     s.lookup.refresh(u"T_KAISYA"_qs);
 }
+
+// Watches the shutdown's status window: the text it first shows with, whether it is ever
+// drawn disabled, and the last progress line it held.
+class StatusWatch : public QObject {
+public:
+    QStringList shownWith;
+    bool shownGreyed = false;
+    QString lastDetail;
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *status = qobject_cast<ui::TF_close *>(o);
+        if (!status)
+            return false;
+        if (e->type() == QEvent::Show)
+            shownWith << status->status();
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Paint) && !status->isEnabled())
+            shownGreyed = true;
+        if ((e->type() == QEvent::Paint || e->type() == QEvent::Hide) && !status->detail().isEmpty())
+            lastDetail = status->detail();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -282,6 +306,40 @@ private slots:
         QCOMPARE(raw->value(u"Kankyo/BackUpCount"_qs).toInt(), 2);
         QVERIFY(!f.shell->dm.SQLC_DB.isOpen());
         QVERIFY(!f.shell->dm.SQLC_ZIP.isOpen());
+    }
+
+    // 「画面」 (AUTO_BACKUP_DISPLAY) decides how the automatic backup shows at shutdown; the
+    // status window is never drawn greyed out although the main window is disabled.
+    void shutdownStatusFollowsTheBackupDisplay_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("firstShownWith");
+        QTest::addColumn<bool>("progressLines");
+        QTest::newRow("表示") << u"表示"_qs << u"データベースバックアップ中．．．"_qs << true;
+        QTest::newRow("最小化") << u"最小化"_qs << u"データベースバックアップ中．．．"_qs << false;
+        QTest::newRow("非表示") << u"非表示"_qs << u"データベース切断中．．．"_qs << false;
+    }
+
+    void shutdownStatusFollowsTheBackupDisplay()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, firstShownWith);
+        QFETCH(bool, progressLines);
+        test::ShellFixture f([&](settings::Config &c) {
+            c.kankyo.DataSelectFlg = false;
+            c.kankyo.AUTO_BACKUP_DISPLAY = display;
+        });
+        auto main = f.start();
+        main->firstActivation();
+        main->show();
+        StatusWatch watch;
+        qApp->installEventFilter(&watch);
+        QVERIFY(main->close());
+        qApp->removeEventFilter(&watch);
+        QVERIFY(QFileInfo(f.shell->config.path.BACKUP_PATH + u"/auto2.gbk"_qs).size() > 0);
+        QCOMPARE(watch.shownWith.value(0), firstShownWith);
+        QVERIFY(!watch.shownGreyed);
+        QCOMPARE(!watch.lastDetail.isEmpty(), progressLines);
     }
 
     void maximisedShutdownKeepsTheNormalGeometry()
