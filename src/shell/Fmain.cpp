@@ -495,18 +495,18 @@ void TF_main::runShutdown()
     const QString display = m_shell.config.kankyo.AUTO_BACKUP_DISPLAY;
     auto *status = new ui::TF_close(this);
     setEnabled(false);
-    if (!autoBackup || display != QLatin1String("非表示"))
+    if (!autoBackup || display != u"非表示")
         status->show();
     status->setStatus(QStringLiteral("データベースバックアップ中．．．"));
     try {
         if (autoBackup) {
             db::ServiceOutput progress;
-            if (display == QLatin1String("表示"))
+            if (display == u"表示")
                 progress = [status](const QString &line) { status->setDetail(line); };
             maintenance::runAutoBackup(m_shell.config, m_shell.dm.SQLC_DB, m_shell.session.messages(), progress);
         }
-        status->show();
         status->setStatus(QStringLiteral("データベース切断中．．．"));
+        status->show();
         settings::Config::saveMainWindow(frameGeometry(), isMaximized());
         // From now on the next start restores this placement.
         m_shell.config.kankyo.FirstTime = false;

@@ -7,6 +7,8 @@
 #include "shell/SingleInstance.h"
 #include "core/StartupPassword.h"
 #include "ui/Fclose.h"
+#include "ui/ZipDictionaryOffer.h"
+#include "maintenance/ui/Fzip_update.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -93,6 +95,16 @@ private slots:
         QVERIFY(main->action(u"A_BACKUP"_qs)->isEnabled());
         QCOMPARE(main->action(u"A_M_GENBA"_qs)->text(), u"業務"_qs);
         QCOMPARE(main->action(u"A_M_GENBA"_qs)->toolTip(), u"業務を登録します。"_qs);
+        // The postal dictionary is empty until the national file is read in: the first start
+        // says so and, answered yes, opens its update window.
+        QCOMPARE(f.messages.entries.size(), 1);
+        QCOMPARE(f.messages.entries.first().kind, u"confirm"_qs);
+        QVERIFY(f.messages.entries.first().text.startsWith(u"郵便番号辞書にデータがありません。"_qs));
+        auto *zip = main->findChild<maintenance::TF_zip_update *>();
+        QVERIFY(zip && zip->isVisible());
+        // Asked once a run: a postal code typed later does not ask again.
+        f.messages.clear();
+        QVERIFY(ui::offerZipDictionaryUpdate());
         QVERIFY(f.messages.entries.isEmpty());
         QCOMPARE(f.sandbox.raw()->value(u"Kankyo/DataSelectFlg"_qs).toString(), u"True"_qs);
         QCOMPARE(f.shell->dm.SQLC_DB.database(), p.DB_PATH);
@@ -265,7 +277,9 @@ private slots:
             c.kankyo.KIDO_ACTION = u"なし"_qs; // only the windows under test
         });
         auto main = f.start();
+        f.messages.answers << ui::Answer::No; // the first start's postal-dictionary offer
         main->firstActivation();
+        f.messages.clear();
         for (const char *action : {"A_M_BUZAI", "A_M_SHIKAKU", "A_M_TEATE", "A_M_KOJO", "A_M_BUZAI"})
             main->action(QString::fromLatin1(action))->trigger();
         QCOMPARE(main->mdiArea()->subWindowList().size(), 4);
@@ -278,7 +292,9 @@ private slots:
     {
         test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
         auto main = f.start();
+        f.messages.answers << ui::Answer::No; // the first start's postal-dictionary offer
         main->firstActivation();
+        f.messages.clear();
         db::exec(f.shell->dm.SQLC_DB, u"INSERT INTO T_BUZAI (BUZAI_ID, BUZAI_CD, BUZAI_NAME) VALUES ('0000000001', '1', 'コーン')"_qs);
         QCOMPARE(f.shell->lookup.CDS_T_BUZAI().recordCount(), 0);
         main->action(u"A_M_REFRESH"_qs)->trigger();
@@ -301,8 +317,11 @@ private slots:
         QVERIFY(QFileInfo(f.shell->config.path.BACKUP_PATH + u"/auto2.gbk"_qs).size() > 0);
         auto raw = f.sandbox.raw();
         QCOMPARE(raw->value(u"Fmain/State"_qs).toString(), u"wsNormal"_qs);
-        QCOMPARE(raw->value(u"Fmain/Width"_qs).toInt(), 900);
-        QCOMPARE(raw->value(u"Fmain/Height"_qs).toInt(), 700);
+        // The frame, as the user sees the window (the client area is smaller by the frame).
+        QCOMPARE(raw->value(u"Fmain/Width"_qs).toInt(), main->frameGeometry().width());
+        QCOMPARE(raw->value(u"Fmain/Height"_qs).toInt(), main->frameGeometry().height());
+        QCOMPARE(raw->value(u"Fmain/Left"_qs).toInt(), main->frameGeometry().left());
+        QVERIFY(main->frameGeometry().width() >= 900);
         QCOMPARE(raw->value(u"Kankyo/BackUpCount"_qs).toInt(), 2);
         QVERIFY(!f.shell->dm.SQLC_DB.isOpen());
         QVERIFY(!f.shell->dm.SQLC_ZIP.isOpen());
