@@ -61,6 +61,10 @@ int main(int argc, char *argv[])
     for (int i = 0; i < main->toolTabs()->count(); ++i) {
         main->toolTabs()->setCurrentIndex(i);
         save(*main, out, u"main_tab%1_%2"_qs.arg(i + 1).arg(tabNames.value(i)));
+        // The menus and tool tabs the chapter is about, without the empty client area.
+        QImage(out + u"/main_tab%1_%2.png"_qs.arg(i + 1).arg(tabNames.value(i)))
+            .copy(0, 0, main->width(), main->mdiArea()->geometry().top())
+            .save(out + u"/main_tab%1_%2.png"_qs.arg(i + 1).arg(tabNames.value(i)));
     }
     main->toolTabs()->setCurrentIndex(1);
     main->action(u"A_M_TEATE"_qs)->trigger();

@@ -76,6 +76,7 @@ private slots:
     void freshStartCreatesTheDatabases()
     {
         test::ShellFixture f;
+        f.shell->session.zipUpdateOffered = false;
         QStringList dialogs;
         f.onDialog = [&](QDialog &d) {
             dialogs << d.windowTitle();
@@ -277,9 +278,7 @@ private slots:
             c.kankyo.KIDO_ACTION = u"なし"_qs; // only the windows under test
         });
         auto main = f.start();
-        f.messages.answers << ui::Answer::No; // the first start's postal-dictionary offer
         main->firstActivation();
-        f.messages.clear();
         for (const char *action : {"A_M_BUZAI", "A_M_SHIKAKU", "A_M_TEATE", "A_M_KOJO", "A_M_BUZAI"})
             main->action(QString::fromLatin1(action))->trigger();
         QCOMPARE(main->mdiArea()->subWindowList().size(), 4);
@@ -292,9 +291,7 @@ private slots:
     {
         test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
         auto main = f.start();
-        f.messages.answers << ui::Answer::No; // the first start's postal-dictionary offer
         main->firstActivation();
-        f.messages.clear();
         db::exec(f.shell->dm.SQLC_DB, u"INSERT INTO T_BUZAI (BUZAI_ID, BUZAI_CD, BUZAI_NAME) VALUES ('0000000001', '1', 'コーン')"_qs);
         QCOMPARE(f.shell->lookup.CDS_T_BUZAI().recordCount(), 0);
         main->action(u"A_M_REFRESH"_qs)->trigger();
