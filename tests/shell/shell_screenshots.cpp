@@ -82,6 +82,16 @@ int main(int argc, char *argv[])
     };
     buzai->A_LOAD->trigger();
 
+    // The invoice and pay lists in a main window of a 1,024-pixel screen: every tool button shows.
+    for (const char *list : {"A_SEIKYU", "A_KYUYO"}) {
+        main->action(QString::fromLatin1(list))->trigger();
+        if (QWidget *window = main->child(QString::fromLatin1(list))) {
+            window->parentWidget()->showMaximized();
+            save(*main, out, u"main_1024_%1"_qs.arg(QString::fromLatin1(list).toLower()));
+            window->parentWidget()->close();
+        }
+    }
+
     shell::TF_data_change selection(main.get());
     save(selection, out, u"data_selection"_qs);
     shell::TF_password password(QString(), QString(), main.get());
@@ -118,6 +128,15 @@ int main(int argc, char *argv[])
     preview.resize(1000, 720);
     save(preview, out, u"preview_customers"_qs);
     preview.hide();
+    // 隊員一覧表 at the preview's first zoom, 「横幅」: its dates as on paper.
+    data::DataSet employees(u"CDS_Q_SYAIN"_qs);
+    reports::loadEmployeeRows(f.shell->dm.SQLC_DB, employees, QDate(2013, 7, 31));
+    reports::TF_preview_vb staff(f.messages, main.get());
+    staff.setDocument(reports::buildMasterList(reports::MasterList::Employees, employees), u"隊員一覧表"_qs,
+                      u"A4 297 x 210 mm"_qs);
+    staff.resize(1000, 720);
+    save(staff, out, u"preview_employees"_qs);
+    staff.hide();
     reports::TF_label label(f.shell->dm.SQLC_DB, f.messages, main.get());
     label.setAllOnly();
     save(label, out, u"label_dialog"_qs);
