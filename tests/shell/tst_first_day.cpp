@@ -7,6 +7,7 @@
 #include "payroll/ui/Fkyuyo.h"
 #include "ui/BrowseWindow.h"
 #include "ui/EditorDialog.h"
+#include "ui/ZipSearchDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -167,6 +168,24 @@ private slots:
                 ++offers;
             }
         QCOMPARE(offers, 1);
+    }
+
+    // The address search of an empty dictionary says why it finds nothing, at every search.
+    void addressSearchInAnEmptyDictionarySaysWhy()
+    {
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = f.start();
+        main->firstActivation();
+        ui::TF_zip search;
+        for (int round = 0; round < 2; ++round) {
+            f.messages.clear();
+            f.messages.answers << ui::Answer::No;
+            search.E_ZIP->setText(u"190"_qs);
+            search.search();
+            QCOMPARE(f.messages.entries.size(), 1);
+            QCOMPARE(f.messages.entries.first().kind, u"confirm"_qs);
+            QVERIFY(f.messages.entries.first().text.startsWith(u"郵便番号辞書にデータがありません。"_qs));
+        }
     }
 };
 
