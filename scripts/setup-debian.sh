@@ -14,6 +14,8 @@ PACKAGES=(
     libicu-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-ipaexfont-gothic fonts-ipaexfont-mincho fonts-ocr-b
     # windows under a virtual display, screenshots, PDF pages
     xvfb xauth imagemagick poppler-utils
+    # a window manager under the virtual display, for the window-frame tests
+    openbox
     # opens exported and filled workbooks in the tests
     libreoffice-calc-nogui
 )

@@ -110,7 +110,7 @@ void fillSampleDatabase(db::Connection &connection, const CommandContext &ctx)
     QString failure;
     try {
         const work_records::SampleSummary s = work_records::fillSampleData(connection, ctx.messages);
-        out() << QStringLiteral("サンプルデータを登録しました: 得意先 %1 件、業務 %2 件、隊員 %3 件、実績 %4 件")
+        out() << QStringLiteral("サンプルデータを登録しました: 契約先 %1 件、業務 %2 件、隊員 %3 件、実績 %4 件")
                      .arg(s.customers).arg(s.sites).arg(s.guards).arg(s.records)
               << Qt::endl;
         return;

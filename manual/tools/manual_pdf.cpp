@@ -2,6 +2,7 @@
 //   manual_pdf -platform offscreen manual.md マニュアル.pdf
 // The text is laid out by Qt's rich-text engine with the Japanese fonts the documents use,
 // screenshots are scaled down to the text width, pages are numbered.
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -16,10 +17,14 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextImageFormat>
 
 #include <cstdio>
+#include <cmath>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -113,6 +118,68 @@ void correctTextMaps(QByteArray &pdf)
     }
 }
 
+// The PDF writer of the manual: A4, no margins of its own (print() adds 2 cm all round).
+void setUpWriter(QPdfWriter &writer)
+{
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                     QPageLayout::Millimeter));
+}
+
+// A heading printed as the last line of a page, its text on the next page, reads as a page
+// of its own. Headings that end up so move to the next page with what they introduce. The
+// pages are laid out as print() lays out an unpaginated document: on the writer itself,
+// its whole page, 2 cm margins (in the document's units, 96 per inch).
+void keepHeadingsWithTheirText(QTextDocument &doc)
+{
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    QPdfWriter device(&sink);
+    setUpWriter(device);
+    constexpr int kMargin = int(2 / 2.54 * 96);
+    constexpr double kKeepWithNext = 0.08; // of a page: about six lines of text
+    for (int round = 0; round < 100; ++round) {
+        std::unique_ptr<QTextDocument> pages(doc.clone());
+        QAbstractTextDocumentLayout *layout = pages->documentLayout();
+        layout->setPaintDevice(&device);
+        QTextFrameFormat frame = pages->rootFrame()->frameFormat();
+        frame.setMargin(kMargin);
+        pages->rootFrame()->setFrameFormat(frame);
+        pages->setPageSize(QSizeF(device.width(), device.height()));
+        const double pageHeight = device.height();
+        layout->documentSize(); // lays the whole document out (it is laid out lazily otherwise)
+        // A block's lines may start on a later page than the block itself: the line counts.
+        const auto pageOf = [&](const QTextBlock &b, bool lastLine) {
+            const QTextLayout *lines = b.layout();
+            const double top = layout->blockBoundingRect(b).top();
+            if (!lines || lines->lineCount() == 0)
+                return int(top / pageHeight);
+            return int((top + lines->lineAt(lastLine ? lines->lineCount() - 1 : 0).y()) / pageHeight);
+        };
+        int moved = -1;
+        for (QTextBlock b = pages->begin(); b.isValid(); b = b.next()) {
+            const QTextBlock next = b.next();
+            if (b.blockFormat().headingLevel() == 0 || !next.isValid()
+                || b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+                continue; // (a heading already at a page's top stays, whatever follows)
+            // The printed pages break a little differently from this layout: a heading in the
+            // last few lines of a page counts as stranded too.
+            const double bottom = layout->blockBoundingRect(b).bottom();
+            const double pageBottom = (std::floor(bottom / pageHeight) + 1) * pageHeight - kMargin * pageHeight / (297 / 25.4 * 96);
+            if (pageOf(b, true) == pageOf(next, false) && pageBottom - bottom > kKeepWithNext * pageHeight)
+                continue;
+            moved = b.blockNumber();
+            break;
+        }
+        if (moved < 0)
+            return;
+        // One at a time: each move shifts every page after it.
+        QTextCursor cursor(doc.findBlockByNumber(moved));
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        cursor.setBlockFormat(format);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -140,14 +207,14 @@ int main(int argc, char *argv[])
     doc.setDefaultStyleSheet(QStringLiteral("table { border-collapse: collapse; } th, td { padding: 3px; }"));
     doc.setMarkdown(QString::fromUtf8(source.readAll()));
     fitImages(doc, folder);
+    keepHeadingsWithTheirText(doc);
 
     const QString temp = args[2] + QStringLiteral(".part");
     {
         QPdfWriter writer(temp);
         writer.setTitle(QStringLiteral("Tamarack ユーザーマニュアル"));
         writer.setCreator(QStringLiteral("Tamarack"));
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), // print() adds 2 cm all round
-                                         QPageLayout::Millimeter));
+        setUpWriter(writer);
         doc.print(&writer);
     }
     {

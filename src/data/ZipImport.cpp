@@ -334,4 +334,17 @@ ZipImportResult importNationalZipCsv(db::Connection &zip, const QString &csvPath
     return result;
 }
 
+bool zipDictionaryEmpty(db::Connection &zip)
+{
+    if (!zip.isOpen())
+        return false;
+    try {
+        db::Statement query(zip, QStringLiteral("SELECT FIRST 1 ZIPCODE FROM T_ZIP"));
+        query.open();
+        return !query.fetch();
+    } catch (const db::DbError &) {
+        return false;
+    }
+}
+
 } // namespace tamarack

@@ -44,4 +44,9 @@ struct ZipImportResult {
 ZipImportResult importNationalZipCsv(db::Connection &zip, const QString &csvPath, MessageSink &messages,
                                      const std::function<bool(std::int64_t)> &progress = {});
 
+// True when T_ZIP holds no row, as after the first start: the national file has not been read
+// in yet. False when it holds rows or cannot be read (a closed or failing connection says
+// nothing about the dictionary).
+bool zipDictionaryEmpty(db::Connection &zip);
+
 } // namespace tamarack

@@ -162,7 +162,8 @@ bool backupBusinessDatabase(const db::ConnectParams &business, const QString &fi
     return true;
 }
 
-bool runAutoBackup(settings::Config &config, db::Connection &business, MessageSink &messages)
+bool runAutoBackup(settings::Config &config, db::Connection &business, MessageSink &messages,
+                   const db::ServiceOutput &progress)
 {
     if (!business.isOpen())
         return false;
@@ -173,7 +174,7 @@ bool runAutoBackup(settings::Config &config, db::Connection &business, MessageSi
     }
     const int number = nextAutoBackupNumber(config.kankyo.BackUpCount, config.kankyo.BACKUP_COUNT_MAX);
     QString error;
-    if (!backupBusinessDatabase(business.params(), autoBackupFile(config.path.BACKUP_PATH, number), &error)) {
+    if (!backupBusinessDatabase(business.params(), autoBackupFile(config.path.BACKUP_PATH, number), &error, progress)) {
         messages.error(QStringLiteral("バックアップに失敗しました。\r\n\r\n") + error);
         return false;
     }

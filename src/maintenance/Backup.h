@@ -28,7 +28,8 @@ bool backupBusinessDatabase(const db::ConnectParams &business, const QString &fi
 
 // The backup run at shutdown: nothing when the business connection is closed; a missing
 // backup folder is reported and leaves BackUpCount as it was; otherwise the next numbered
-// file is written and its number stored in BackUpCount.
-bool runAutoBackup(settings::Config &config, db::Connection &business, MessageSink &messages);
+// file is written and its number stored in BackUpCount. `progress` as for a backup.
+bool runAutoBackup(settings::Config &config, db::Connection &business, MessageSink &messages,
+                   const db::ServiceOutput &progress = {});
 
 } // namespace tamarack::maintenance

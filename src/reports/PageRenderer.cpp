@@ -19,6 +19,11 @@ namespace tamarack::reports {
 namespace {
 
 constexpr double kPaddingPt = 1.5;
+// Fonts come in whole pixels: at a small zoom a font can be a good part of a pixel larger
+// than the zoom asks for, and text that fits its cell on paper would not on the screen
+// ("###" for every date). Below this resolution (288 dpi) a page is laid out at it and drawn
+// scaled down, so text is measured and drawn at the proportions of paper at every zoom.
+constexpr double kLayoutUnitsPerPoint = 4.0;
 
 quint64 key(CellRef r)
 {
@@ -56,8 +61,9 @@ Qt::PenStyle penStyle(BorderLine line)
 
 class CellPainter {
 public:
-    CellPainter(QPainter &p, const Sheet &page, const StyleTable &styles, const PageGeometry &g, double k)
-        : m_p(p), m_page(page), m_layout(page.layout()), m_styles(styles), m_g(g), m_k(k)
+    // `devicePixel`: one pixel of the device in the painter's units (the thinnest line).
+    CellPainter(QPainter &p, const Sheet &page, const StyleTable &styles, const PageGeometry &g, double k, double devicePixel)
+        : m_p(p), m_page(page), m_layout(page.layout()), m_styles(styles), m_g(g), m_k(k), m_devicePixel(devicePixel)
     {
         m_fontScale = k * 72.0 / std::max(1, p.device()->logicalDpiY());
         for (int i = 0; i < m_layout.merges.size(); ++i) {
@@ -394,13 +400,13 @@ private:
 
         for (auto &[kind, lines] : byPen) {
             const BorderLine lineKind = kind.first;
-            const double w = std::max(lineWidthPt(lineKind) * m_g.scale * m_k, 1.0);
+            const double w = std::max(lineWidthPt(lineKind) * m_g.scale * m_k, m_devicePixel);
             QPen pen(QColor::fromRgba(kind.second), w, penStyle(lineKind), Qt::FlatCap);
             QVector<QLineF> drawn;
             drawn.reserve(lines.size() * (lineKind == BorderLine::Double ? 2 : 1));
             if (lineKind == BorderLine::Double) {
-                pen.setWidthF(std::max(0.5 * m_g.scale * m_k, 1.0));
-                const double off = std::max(0.75 * m_g.scale * m_k, 1.0);
+                pen.setWidthF(std::max(0.5 * m_g.scale * m_k, m_devicePixel));
+                const double off = std::max(0.75 * m_g.scale * m_k, m_devicePixel);
                 for (const QLineF &l : lines) {
                     const QPointF d = l.dx() == 0 ? QPointF(off, 0) : QPointF(0, off);
                     drawn << l.translated(-d) << l.translated(d);
@@ -425,6 +431,7 @@ private:
     const StyleTable &m_styles;
     const PageGeometry &m_g;
     double m_k;
+    double m_devicePixel;
     double m_fontScale = 1;
     QHash<quint64, int> m_merged;
     std::unordered_map<int, std::unique_ptr<TextFont>> m_fonts;
@@ -522,14 +529,15 @@ void paintTextBox(QPainter &p, const TextBox &box, const PageGeometry &g, double
 void paintPage(QPainter &painter, const Sheet &page, const StyleTable &styles, double unitsPerPoint)
 {
     const PageGeometry g = pageGeometry(page, styles);
-    const double k = unitsPerPoint;
+    const double k = std::max(unitsPerPoint, kLayoutUnitsPerPoint);
     painter.save();
+    painter.scale(unitsPerPoint / k, unitsPerPoint / k);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     const QRectF printable(g.printable.x() * k, g.printable.y() * k, g.printable.width() * k, g.printable.height() * k);
     painter.setClipRect(printable.adjusted(-2 * k, -2 * k, 2 * k, 2 * k), Qt::IntersectClip);
     if (!g.empty)
-        CellPainter(painter, page, styles, g, k).paint();
+        CellPainter(painter, page, styles, g, k, k / unitsPerPoint).paint();
     for (const TextBox &box : page.textBoxes())
         paintTextBox(painter, box, g, k);
     painter.restore();

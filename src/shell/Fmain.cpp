@@ -4,6 +4,7 @@
 #include "shell/InterimPrint.h"
 #include "shell/MainActions.h"
 #include "shell/Manual.h"
+#include "shell/WindowFrame.h"
 
 #include "data/settings/Folders.h"
 #include "db/DbError.h"
@@ -12,6 +13,7 @@
 #include "ui/ChildWindows.h"
 #include "ui/Icons.h"
 #include "ui/WaitCursor.h"
+#include "ui/ZipDictionaryOffer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,6 +74,7 @@ TF_main::TF_main(Shell &shell, QWidget *parent)
 TF_main::~TF_main()
 {
     m_shell.session.actionEnabled = [](const QString &) { return true; };
+    m_shell.session.openZipUpdate = nullptr;
 }
 
 QAction *TF_main::action(const QString &name) const
@@ -134,7 +137,8 @@ void TF_main::createMenus()
     for (const char *n : {"A_M_CUSTMOR", "A_M_GENBA", "A_M_BUZAI"})
         customers->addAction(action(QString::fromLatin1(n)));
     QMenu *guards = process->addMenu(QStringLiteral("隊員"));
-    for (const char *n : {"A_M_SYAIN", "A_M_TEATE", "A_M_KOJO"})
+    // 資格 too: the guards' qualifications are chosen from its list, so it must be reachable.
+    for (const char *n : {"A_M_SYAIN", "A_M_TEATE", "A_M_KOJO", "A_M_SHIKAKU"})
         guards->addAction(action(QString::fromLatin1(n)));
     QMenu *company = process->addMenu(QStringLiteral("自社情報"));
     for (const char *n : {"A_M_KAISYA", "A_M_S_KUBUN", "A_M_K_KUBUN"})
@@ -239,7 +243,8 @@ void TF_main::createToolTabs()
     m_sampleBanner->setStyleSheet(QStringLiteral("QLabel { color: #c00000; font-weight: bold; font-size: 16pt; padding: 0 24px; }"));
     work->addWidget(m_sampleBanner)->setVisible(false);
     addTab(QStringLiteral("契約先"), {QStringLiteral("A_M_CUSTMOR"), QStringLiteral("A_M_GENBA"), QStringLiteral("A_M_BUZAI")});
-    addTab(QStringLiteral("隊員"), {QStringLiteral("A_M_SYAIN"), QStringLiteral("A_M_TEATE"), QStringLiteral("A_M_KOJO")});
+    addTab(QStringLiteral("隊員"), {QStringLiteral("A_M_SYAIN"), QStringLiteral("A_M_TEATE"), QStringLiteral("A_M_KOJO"),
+                                  QStringLiteral("A_M_SHIKAKU")});
     addTab(QStringLiteral("自社情報"), {QStringLiteral("A_M_KAISYA"), QStringLiteral("A_M_S_KUBUN"), QStringLiteral("A_M_K_KUBUN")});
     addTab(QStringLiteral("保守・環境"),
            {QStringLiteral("A_M_REFRESH"), QStringLiteral("A_KANKYO"), QStringLiteral("A_BACKUP"), QStringLiteral("A_RESTORE"),
@@ -352,14 +357,14 @@ void TF_main::placeOnStart(const QRect &workArea)
 {
     const QRect fixed(workArea.topLeft(), QSize(1024, 748));
     if (m_shell.config.kankyo.FirstTime) {
-        if (workArea.width() > 1280 || workArea.height() > 1024)
-            setGeometry(fixed);
-        else
-            setGeometry(workArea);
+        placeFrame(*this, workArea.width() > 1280 || workArea.height() > 1024 ? fixed : workArea);
         return;
     }
     const settings::MainWindowPlacement saved = settings::Config::readMainWindow();
-    setGeometry(saved.geometry.value_or(fixed));
+    QRect frame = saved.geometry.value_or(fixed);
+    if (!fitFrameToScreens(frame))
+        frame = fixed;
+    placeFrame(*this, frame);
     if (saved.State == QLatin1String("wsMaximized"))
         setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -411,6 +416,8 @@ void TF_main::firstActivation()
     if (m_shell.config.kankyo.KIDO_ACTION == QStringLiteral("実績") && m_kinds.contains(QStringLiteral("A_JISSEKI_GENBA")))
         openChild(QStringLiteral("A_JISSEKI_GENBA"));
     activateWindow();
+    if (m_shell.config.kankyo.FirstTime)
+        ui::offerZipDictionaryUpdate();
 }
 
 void TF_main::refreshLookups()
@@ -475,16 +482,26 @@ void TF_main::runShutdown()
     for (auto it = windows.crbegin(); it != windows.crend(); ++it)
         (*it)->close();
 
+    const bool autoBackup = m_shell.config.kankyo.AUTO_BACKUP && action(QStringLiteral("A_BACKUP"))->isEnabled()
+        && m_shell.dm.SQLC_DB.isOpen() && m_shell.state != ConnectionState::Failed;
+    // 「画面」 of the environment settings: "表示" shows the backup's progress lines in the
+    // status window, "最小化" its headline alone, "非表示" no window while the backup runs.
+    const QString display = m_shell.config.kankyo.AUTO_BACKUP_DISPLAY;
     auto *status = new ui::TF_close(this);
     setEnabled(false);
-    status->show();
+    if (!autoBackup || display != u"非表示")
+        status->show();
     status->setStatus(QStringLiteral("データベースバックアップ中．．．"));
     try {
-        if (m_shell.config.kankyo.AUTO_BACKUP && action(QStringLiteral("A_BACKUP"))->isEnabled()
-            && m_shell.dm.SQLC_DB.isOpen() && m_shell.state != ConnectionState::Failed)
-            maintenance::runAutoBackup(m_shell.config, m_shell.dm.SQLC_DB, m_shell.session.messages());
+        if (autoBackup) {
+            db::ServiceOutput progress;
+            if (display == u"表示")
+                progress = [status](const QString &line) { status->setDetail(line); };
+            maintenance::runAutoBackup(m_shell.config, m_shell.dm.SQLC_DB, m_shell.session.messages(), progress);
+        }
         status->setStatus(QStringLiteral("データベース切断中．．．"));
-        settings::Config::saveMainWindow(normalGeometry(), isMaximized());
+        status->show();
+        settings::Config::saveMainWindow(frameGeometry(), isMaximized());
         // From now on the next start restores this placement.
         m_shell.config.kankyo.FirstTime = false;
         m_shell.config.saveFirstTime();

@@ -27,6 +27,7 @@
 #include "ui/WaitCursor.h"
 #include "db/DbError.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QPointer>
@@ -121,17 +122,29 @@ void wireMainWindow(TF_main &main)
         ui::execModal(dialog);
         m.repaint();
     };
-    main.onZipUpdate = [](TF_main &m) {
-        // One window, created on first use and shown again afterwards.
-        static QPointer<maintenance::TF_zip_update> window;
-        if (!window) {
-            window = new maintenance::TF_zip_update(&m);
-            window->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        window->show();
-        window->raise();
-        window->activateWindow();
-    };
+    main.onZipUpdate = showZipUpdate;
+    main.shell().session.openZipUpdate = [&main] { showZipUpdate(main); };
+}
+
+void showZipUpdate(TF_main &main)
+{
+    // One window, created on first use and shown again afterwards.
+    static QPointer<maintenance::TF_zip_update> window;
+    if (!window) {
+        window = new maintenance::TF_zip_update(&main);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    // Offered from inside a modal editor (a postal code met an empty dictionary), the
+    // window must take input above it; modality changes only while it is hidden.
+    QWidget *modal = QApplication::activeModalWidget();
+    const Qt::WindowModality wanted = modal && modal != window ? Qt::ApplicationModal : Qt::NonModal;
+    if (window->windowModality() != wanted) {
+        window->hide();
+        window->setWindowModality(wanted);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 } // namespace tamarack::shell

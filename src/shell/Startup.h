@@ -24,5 +24,7 @@ void wireMainWindow(TF_main &main);
 // upgrade it and load the lookup copies.
 void runDataSelection(TF_main &main);
 bool runPasswordCheck(TF_main &main);
+// 郵便番号辞書更新: the single window, shown (above a modal editor when asked from one).
+void showZipUpdate(TF_main &main);
 
 } // namespace tamarack::shell

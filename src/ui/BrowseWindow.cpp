@@ -7,6 +7,7 @@
 #include "ui/Icons.h"
 #include "ui/InputConventions.h"
 #include "ui/ListSort.h"
+#include "ui/ToolBarFit.h"
 #include "ui/WindowState.h"
 
 #include <QAction>
@@ -88,6 +89,7 @@ BrowseWindow::BrowseWindow(const BrowseDef &def, QWidget *parent)
     m_toolBar->addAction(A_EXCEL);
     m_toolBar->addSeparator();
     m_toolBar->addAction(A_CLOSE);
+    fitToolBarToWidth(m_toolBar);
 
     auto *central = new QWidget(this);
     auto *layout = new QVBoxLayout(central);

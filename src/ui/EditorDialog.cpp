@@ -12,6 +12,7 @@
 #include "ui/Session.h"
 #include "ui/WindowState.h"
 #include "ui/ZipSearchDialog.h"
+#include "ui/ZipDictionaryOffer.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -29,6 +30,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <utility>
 
 namespace tamarack::ui {
 
@@ -103,6 +107,17 @@ void EditorDialog::buildForm(data::DataSet &row, const EditorForm &form)
     m_row = &row;
     m_panel = new FormPanel(row, form, this);
     connect(m_panel, &FormPanel::listRequested, this, [this](QWidget *c) { guarded([this, c] { listKey(c); }); });
+    // A postal code typed while the postal dictionary is empty fills nothing: say why.
+    for (const EditorSection &section : form.sections)
+        for (const EditorField &f : section.fields)
+            if (auto *edit = f.kind == EditKind::Postal ? qobject_cast<QLineEdit *>(m_panel->control(f.field)) : nullptr) {
+                auto typed = std::make_shared<bool>(false);
+                connect(edit, &QLineEdit::textEdited, this, [typed] { *typed = true; });
+                connect(edit, &QLineEdit::editingFinished, this, [edit, typed] {
+                    if (std::exchange(*typed, false) && !edit->text().trimmed().isEmpty())
+                        guarded([] { offerZipDictionaryUpdate(); });
+                });
+            }
     m_form->addWidget(m_panel);
     keepGridLayouts(form);
     const QSize designed = sizeHint().expandedTo(QSize(420, 0));

@@ -1,6 +1,7 @@
 #include "ui/Fclose.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QVBoxLayout>
 
@@ -37,6 +38,16 @@ TF_close::TF_close(QWidget *centreOn)
     adjustSize();
     if (centreOn)
         move(centreOn->geometry().center() - rect().center());
+    setEnabled(true); // also when the window it reports for is disabled already
+}
+
+void TF_close::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Disabling the window underneath disables its children, this one too, and a disabled
+    // status is drawn greyed out. A window may be enabled under a disabled parent.
+    if (event->type() == QEvent::EnabledChange && !isEnabled() && !testAttribute(Qt::WA_ForceDisabled))
+        setEnabled(true);
 }
 
 void TF_close::setStatus(const QString &text)

@@ -44,12 +44,11 @@ void exportGridCsv(DataGrid *grid, const QString &baseName)
     if (!ds || !ds->isOpen())
         return;
     Session &s = Session::current();
-    QString path = s.saveFileName(QStringLiteral("ファイルの保存"), QStringLiteral("テキストファイル (*.txt)"),
-                                  baseName + QStringLiteral(".txt"));
+    // The dialog adds ".txt" to a bare name before it asks about overwriting.
+    const QString path = s.saveFileName(QStringLiteral("ファイルの保存"), QStringLiteral("テキストファイル (*.txt)"),
+                                        baseName + QStringLiteral(".txt"));
     if (path.isEmpty())
         return;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".txt");
     WaitCursor wait;
     QString error;
     bool ok = false;

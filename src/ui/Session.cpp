@@ -6,6 +6,7 @@
 #include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QUrl>
 #include <stdexcept>
 
@@ -38,13 +39,28 @@ bool desktopCanOpen(const QString &path)
 }
 } // namespace
 
+QString defaultSuffixOf(const QString &filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch m = pattern.match(filter);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 Session::Session(settings::Config &config_, data::DM_db_m &dm_, data::DM_db_lookup &lookup_, QObject *parent)
     : QObject(parent), config(config_), dm(dm_), lookup(lookup_)
 {
     actionEnabled = [](const QString &) { return true; };
     modalRunner = [](QDialog &d) { return d.exec(); };
     saveFileName = [](const QString &title, const QString &filter, const QString &suggested) {
-        return QFileDialog::getSaveFileName(nullptr, title, suggested, filter);
+        QFileDialog dialog(nullptr, title, suggested, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // A name typed without an extension gets the filter's before the overwrite
+        // question, so the file asked about is the file written.
+        dialog.setDefaultSuffix(defaultSuffixOf(filter));
+        if (!suggested.isEmpty())
+            dialog.selectFile(suggested);
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst()
+                                                                                      : QString();
     };
     openFileName = [](const QString &title, const QString &filter, const QString &folder) {
         return QFileDialog::getOpenFileName(nullptr, title, folder, filter);

@@ -55,11 +55,18 @@ public:
     std::function<QString(const QString &title, const QString &filter, const QString &folder)> openFileName;
     // Opens a written file with the desktop's application for its type.
     std::function<bool(const QString &path)> openDocument;
+    // Opens the postal-code update window (郵便番号辞書更新); unset where there is none.
+    std::function<void()> openZipUpdate;
+    // The empty postal dictionary was offered for update in this run (asked once).
+    bool zipUpdateOffered = false;
 
 private:
     BoxMessages m_boxes;
     MessageService *m_messages = nullptr;
 };
+
+// The extension of a file-dialog filter's first pattern: "txt" of "テキストファイル (*.txt)".
+QString defaultSuffixOf(const QString &filter);
 
 inline MessageService &messages() { return Session::current().messages(); }
 int execModal(QDialog &dialog);

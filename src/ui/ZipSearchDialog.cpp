@@ -10,6 +10,7 @@
 #include "ui/Session.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowState.h"
+#include "ui/ZipDictionaryOffer.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -228,7 +229,8 @@ void TF_zip::search()
     }
     const int n = m_zip.recordCount();
     if (n == 0) {
-        messages().information(QStringLiteral("ありません"));
+        if (!offerZipDictionaryUpdate(true))
+            messages().information(QStringLiteral("ありません"));
         return;
     }
     if (n == 1) {

@@ -7,10 +7,13 @@
 #include "reports/MasterListRows.h"
 #include "reports/NumberFormat.h"
 #include "reports/PageOutput.h"
+#include "reports/PageRenderer.h"
 #include "reports/ReportError.h"
 #include "support/TempDatabase.h"
 
 #include <QDir>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QProcess>
 #include <QtTest>
 
@@ -31,6 +34,49 @@ QString shown(const ReportDocument &doc, int page, const QString &tag, int row)
         return {};
     return formatValue(c->value, doc.styles().at(c->style).numberFormat).text;
 }
+
+// Collects the texts a painter draws, on a device of a screen's resolution: what a
+// preview at that zoom shows, without reading pixels.
+class TextRecorder : public QPaintDevice {
+public:
+    TextRecorder(QSize size, int dpi) : m_size(size), m_dpi(dpi) {}
+    QStringList texts() const { return m_engine.texts; }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return qRound(m_size.width() * 25.4 / m_dpi);
+        case PdmHeightMM: return qRound(m_size.height() * 25.4 / m_dpi);
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return m_dpi;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        QStringList texts;
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint *, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+        Type type() const override { return User; }
+    };
+    QSize m_size;
+    int m_dpi;
+    mutable Engine m_engine;
+};
 
 } // namespace
 
@@ -140,6 +186,33 @@ private slots:
         QCOMPARE(book.page(0).pageSetup().orientation, Orientation::Portrait);
         QCOMPARE(shown(book, 0, u"**ADDRESS"_qs, 1), u"埼玉県千葉市中央区緑町2-2コーポ若葉101号室"_qs);
         QCOMPARE(shown(book, 0, u"**TEL2"_qs, 0), u"090-1000-5000"_qs);
+    }
+
+    // The preview shows a page at any zoom, 「横幅」 first: the dates of 隊員一覧表 and 業務一覧表
+    // (which fit their columns on paper) never turn into "###" on the way.
+    void datesShowAtEveryZoom()
+    {
+        data::DataSet employees(u"CDS_Q_SYAIN"_qs);
+        loadEmployeeRows(m_db, employees, QDate(2013, 7, 31));
+        data::DataSet sites(u"CDS_Q_GENBA"_qs);
+        loadSiteRows(m_db, sites);
+        for (const ReportDocument &doc :
+             {buildMasterList(MasterList::Employees, employees), buildMasterList(MasterList::Sites, sites, u"業務"_qs)}) {
+            const Sheet &page = doc.page(0);
+            for (int percent = 30; percent <= 200; percent += 7) {
+                // As the preview renders: its scale, and the whole-number resolution it implies.
+                const double k = 96.0 / 72.0 * percent / 100.0;
+                const QSizeF paper = paperSizePt(page.pageSetup());
+                TextRecorder device(QSize(qCeil(paper.width() * k), qCeil(paper.height() * k)), qRound(k * 72.0));
+                QPainter p(&device);
+                paintPage(p, page, doc.styles(), k);
+                p.end();
+                const QStringList texts = device.texts();
+                QVERIFY(!texts.filter(u"/"_qs).isEmpty()); // dates are drawn
+                QVERIFY2(texts.filter(u"#"_qs).isEmpty(),
+                         qPrintable(u"%1 at %2 %: %3"_qs.arg(page.name()).arg(percent).arg(texts.filter(u"#"_qs).join(u' '))));
+            }
+        }
     }
 
     void ageAndService_data()

@@ -39,6 +39,10 @@ struct ShellFixture {
         shell = std::make_unique<shell::Shell>(config);
         shell->session.setMessages(&messages);
         shell->session.modalRunner = [this](QDialog &d) { return onDialog(d); };
+        // Every fresh sandbox is a first start with an empty postal dictionary, which asks to
+        // read the national file in; the tests of that offer clear this, the others go on
+        // as a user who said no.
+        shell->session.zipUpdateOffered = true;
         if (!realSample)
             shell->createSampleDatabase = [](const db::ConnectParams &params) {
                 db::Connection c;

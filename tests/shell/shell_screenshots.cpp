@@ -64,6 +64,10 @@ int main(int argc, char *argv[])
     for (int i = 0; i < main->toolTabs()->count(); ++i) {
         main->toolTabs()->setCurrentIndex(i);
         save(*main, out, u"main_tab%1_%2"_qs.arg(i + 1).arg(tabNames.value(i)));
+        // The menus and tool tabs the chapter is about, without the empty client area.
+        QImage(out + u"/main_tab%1_%2.png"_qs.arg(i + 1).arg(tabNames.value(i)))
+            .copy(0, 0, main->width(), main->mdiArea()->geometry().top())
+            .save(out + u"/main_tab%1_%2.png"_qs.arg(i + 1).arg(tabNames.value(i)));
     }
     main->toolTabs()->setCurrentIndex(1);
     main->action(u"A_M_TEATE"_qs)->trigger();
@@ -80,6 +84,16 @@ int main(int argc, char *argv[])
         return int(QDialog::Rejected);
     };
     buzai->A_LOAD->trigger();
+
+    // The invoice and pay lists in a main window of a 1,024-pixel screen: every tool button shows.
+    for (const char *list : {"A_SEIKYU", "A_KYUYO"}) {
+        main->action(QString::fromLatin1(list))->trigger();
+        if (QWidget *window = main->child(QString::fromLatin1(list))) {
+            window->parentWidget()->showMaximized();
+            save(*main, out, u"main_1024_%1"_qs.arg(QString::fromLatin1(list).toLower()));
+            window->parentWidget()->close();
+        }
+    }
 
     shell::TF_data_change selection(main.get());
     save(selection, out, u"data_selection"_qs);
@@ -129,6 +143,15 @@ int main(int argc, char *argv[])
     preview.resize(1000, 720);
     save(preview, out, u"preview_customers"_qs);
     preview.hide();
+    // 隊員一覧表 at the preview's first zoom, 「横幅」: its dates as on paper.
+    data::DataSet employees(u"CDS_Q_SYAIN"_qs);
+    reports::loadEmployeeRows(f.shell->dm.SQLC_DB, employees, QDate(2013, 7, 31));
+    reports::TF_preview_vb staff(f.messages, main.get());
+    staff.setDocument(reports::buildMasterList(reports::MasterList::Employees, employees), u"隊員一覧表"_qs,
+                      u"A4 297 x 210 mm"_qs);
+    staff.resize(1000, 720);
+    save(staff, out, u"preview_employees"_qs);
+    staff.hide();
     reports::TF_label label(f.shell->dm.SQLC_DB, f.messages, main.get());
     label.setAllOnly();
     save(label, out, u"label_dialog"_qs);

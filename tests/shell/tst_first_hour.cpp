@@ -240,7 +240,8 @@ private slots:
         f.shell->config = reread;
         auto main = f.start();
         main->placeOnStart(QRect(0, 0, 1920, 1080));
-        QCOMPARE(main->geometry().size(), QSize(900, 650));
+        main->show();
+        QTRY_COMPARE(main->geometry().size(), QSize(900, 650)); // the frame saved, the client within it
     }
 
     // The print menu reaches the preview of each master list.

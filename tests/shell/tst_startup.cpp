@@ -7,6 +7,9 @@
 #include "shell/SingleInstance.h"
 #include "maintenance/BackupManifest.h"
 #include "core/StartupPassword.h"
+#include "ui/Fclose.h"
+#include "ui/ZipDictionaryOffer.h"
+#include "maintenance/ui/Fzip_update.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -45,6 +48,29 @@ void setCompanyPassword(shell::Shell &s, const QString &flag, const QVariant &pa
     s.lookup.refresh(u"T_KAISYA"_qs);
 }
 
+// Watches the shutdown's status window: the text it first shows with, whether it is ever
+// drawn disabled, and the last progress line it held.
+class StatusWatch : public QObject {
+public:
+    QStringList shownWith;
+    bool shownGreyed = false;
+    QString lastDetail;
+
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *status = qobject_cast<ui::TF_close *>(o);
+        if (!status)
+            return false;
+        if (e->type() == QEvent::Show)
+            shownWith << status->status();
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Paint) && !status->isEnabled())
+            shownGreyed = true;
+        if ((e->type() == QEvent::Paint || e->type() == QEvent::Hide) && !status->detail().isEmpty())
+            lastDetail = status->detail();
+        return false;
+    }
+};
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -56,6 +82,7 @@ private slots:
     void freshStartCreatesTheDatabases()
     {
         test::ShellFixture f;
+        f.shell->session.zipUpdateOffered = false;
         QStringList dialogs;
         f.onDialog = [&](QDialog &d) {
             dialogs << d.windowTitle();
@@ -75,6 +102,16 @@ private slots:
         QVERIFY(main->action(u"A_BACKUP"_qs)->isEnabled());
         QCOMPARE(main->action(u"A_M_GENBA"_qs)->text(), u"業務"_qs);
         QCOMPARE(main->action(u"A_M_GENBA"_qs)->toolTip(), u"業務を登録します。"_qs);
+        // The postal dictionary is empty until the national file is read in: the first start
+        // says so and, answered yes, opens its update window.
+        QCOMPARE(f.messages.entries.size(), 1);
+        QCOMPARE(f.messages.entries.first().kind, u"confirm"_qs);
+        QVERIFY(f.messages.entries.first().text.startsWith(u"郵便番号辞書にデータがありません。"_qs));
+        auto *zip = main->findChild<maintenance::TF_zip_update *>();
+        QVERIFY(zip && zip->isVisible());
+        // Asked once a run: a postal code typed later does not ask again.
+        f.messages.clear();
+        QVERIFY(ui::offerZipDictionaryUpdate());
         QVERIFY(f.messages.entries.isEmpty());
         QCOMPARE(f.sandbox.raw()->value(u"Kankyo/DataSelectFlg"_qs).toString(), u"True"_qs);
         QCOMPARE(f.shell->dm.SQLC_DB.database(), p.DB_PATH);
@@ -283,8 +320,11 @@ private slots:
         QVERIFY(QFileInfo(f.shell->config.path.BACKUP_PATH + u"/auto2.gbk"_qs).size() > 0);
         auto raw = f.sandbox.raw();
         QCOMPARE(raw->value(u"Fmain/State"_qs).toString(), u"wsNormal"_qs);
-        QCOMPARE(raw->value(u"Fmain/Width"_qs).toInt(), 900);
-        QCOMPARE(raw->value(u"Fmain/Height"_qs).toInt(), 700);
+        // The frame, as the user sees the window (the client area is smaller by the frame).
+        QCOMPARE(raw->value(u"Fmain/Width"_qs).toInt(), main->frameGeometry().width());
+        QCOMPARE(raw->value(u"Fmain/Height"_qs).toInt(), main->frameGeometry().height());
+        QCOMPARE(raw->value(u"Fmain/Left"_qs).toInt(), main->frameGeometry().left());
+        QVERIFY(main->frameGeometry().width() >= 900);
         QCOMPARE(raw->value(u"Kankyo/BackUpCount"_qs).toInt(), 2);
         QVERIFY(!f.shell->dm.SQLC_DB.isOpen());
         QVERIFY(!f.shell->dm.SQLC_ZIP.isOpen());
@@ -340,6 +380,40 @@ private slots:
         }
         for (const QString &f : QDir(dir).entryList({id + u"*"_qs}, QDir::Files))
             QFile::remove(QDir(dir).filePath(f));
+    }
+
+    // 「画面」 (AUTO_BACKUP_DISPLAY) decides how the automatic backup shows at shutdown; the
+    // status window is never drawn greyed out although the main window is disabled.
+    void shutdownStatusFollowsTheBackupDisplay_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("firstShownWith");
+        QTest::addColumn<bool>("progressLines");
+        QTest::newRow("表示") << u"表示"_qs << u"データベースバックアップ中．．．"_qs << true;
+        QTest::newRow("最小化") << u"最小化"_qs << u"データベースバックアップ中．．．"_qs << false;
+        QTest::newRow("非表示") << u"非表示"_qs << u"データベース切断中．．．"_qs << false;
+    }
+
+    void shutdownStatusFollowsTheBackupDisplay()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, firstShownWith);
+        QFETCH(bool, progressLines);
+        test::ShellFixture f([&](settings::Config &c) {
+            c.kankyo.DataSelectFlg = false;
+            c.kankyo.AUTO_BACKUP_DISPLAY = display;
+        });
+        auto main = f.start();
+        main->firstActivation();
+        main->show();
+        StatusWatch watch;
+        qApp->installEventFilter(&watch);
+        QVERIFY(main->close());
+        qApp->removeEventFilter(&watch);
+        QVERIFY(QFileInfo(f.shell->config.path.BACKUP_PATH + u"/auto2.gbk"_qs).size() > 0);
+        QCOMPARE(watch.shownWith.value(0), firstShownWith);
+        QVERIFY(!watch.shownGreyed);
+        QCOMPARE(!watch.lastDetail.isEmpty(), progressLines);
     }
 
     void maximisedShutdownKeepsTheNormalGeometry()

@@ -250,7 +250,7 @@ private slots:
         const QString path = m_tmp.path(u"CLI.FDB"_qs);
         const Run r = cli({u"--db"_qs, path, u"init"_qs, u"--sample"_qs});
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.out.contains(u"サンプルデータを登録しました: 得意先 8 件、業務 20 件、隊員 40 件"_qs), qPrintable(r.out + r.err));
+        QVERIFY2(r.out.contains(u"サンプルデータを登録しました: 契約先 8 件、業務 20 件、隊員 40 件"_qs), qPrintable(r.out + r.err));
         db::Connection c;
         c.open(test::embeddedParams(path));
         QCOMPARE(count(c, u"SELECT COUNT(*) FROM T_JISSEKI"_qs), count(m_db, u"SELECT COUNT(*) FROM T_JISSEKI"_qs));

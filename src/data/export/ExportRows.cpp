@@ -6,8 +6,13 @@ namespace tamarack::data::exportrows {
 
 QString title(const ExportColumn &column)
 {
+    // A grid title breaks into lines at ";" or a line break ("計算\n方法"); a file's
+    // title line is one line.
     QString t = column.title;
-    return t.remove(u';');
+    t.remove(u';');
+    t.remove(u'\r');
+    t.remove(u'\n');
+    return t;
 }
 
 QString cannotWriteMessage(const QString &path)

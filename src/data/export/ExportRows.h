@@ -11,7 +11,7 @@
 // the rows without walking the user's cursor through them.
 namespace tamarack::data::exportrows {
 
-QString title(const ExportColumn &column); // ";" removed
+QString title(const ExportColumn &column); // ";" and line breaks removed
 QString cannotWriteMessage(const QString &path);
 QString writeFailedMessage();
 

@@ -71,7 +71,7 @@ struct KankyoSettings {
 
 // Main window placement kept under "Fmain".
 struct MainWindowPlacement {
-    std::optional<QRect> geometry; // nullopt when any of Top/Left/Width/Height cannot be read
+    std::optional<QRect> geometry; // the frame, title bar included; nullopt when any of Top/Left/Width/Height cannot be read
     QString State;                 // "wsMaximized", "wsNormal" or empty
 };
 

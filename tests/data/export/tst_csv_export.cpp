@@ -90,11 +90,15 @@ private slots:
 
     void emptyListWritesTheTitleLineOnly()
     {
+        // Titles of two lines in the grid ("コード;No", "計算\n方法") are one line in the file.
         auto ds = makeRows(0);
         const QString path = m_dir.filePath(u"empty.txt"_s);
         QString error;
-        QVERIFY2(CSV_EXPORT(*ds, {{u"CD"_s, u"コード;No"_s}}, path, &error), qPrintable(error));
-        QCOMPARE(readAll(path), QByteArray("\"\x83R\x81[\x83hNo\"\r\n"));
+        QVERIFY2(CSV_EXPORT(*ds, {{u"CD"_s, u"コード;No"_s}, {u"CD"_s, u"計算\n方法"_s}, {u"CD"_s, u"時間\r\n内"_s}}, path,
+                            &error),
+                 qPrintable(error));
+        QCOMPARE(readAll(path), QByteArray("\"\x83R\x81[\x83hNo\",\"\x8C\x76\x8E\x5A\x95\xFB\x96\x40\","
+                                           "\"\x8E\x9E\x8A\xD4\x93\xE0\"\r\n"));
     }
 
     void characterWithoutCp932CodeIsWrittenAsQuestionMark()
