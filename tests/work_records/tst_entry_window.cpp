@@ -311,6 +311,34 @@ private slots:
         w->dm().discard();
     }
 
+    // A guard counts as retired by the program's day: July 2013 in the sample company, the
+    // clock's day otherwise.
+    void retiredGuardsByTheProgramsDay_data()
+    {
+        QTest::addColumn<bool>("sampleMode");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("sample: leaves in 2020, still working in July 2013") << true << true;
+        QTest::newRow("today: left in 2020") << false << false;
+    }
+
+    void retiredGuardsByTheProgramsDay()
+    {
+        QFETCH(bool, sampleMode);
+        QFETCH(bool, taken);
+        db::exec(s->dm.SQLC_DB, u"UPDATE T_SYAIN SET TAISYA = '2020-01-01' WHERE SYAIN_CD = '107'"_s);
+        s->lookup.openAll();
+        s->session.sampleMode = sampleMode;
+        auto w = s->open();
+        EntryGrid *g = w->grid(Tab::Both);
+        w->A_INSERT->trigger();
+        test::typeCell(g, u"2013/07/05"_s);
+        test::typeCell(g, u"107"_s); // not taken: the guard list opens and is closed
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        QCOMPARE(r.field(J::SYAIN_ID).text(), taken ? u"107"_s : QString());
+        QCOMPARE(s->dialogs.size(), taken ? 0 : 1);
+        w->dm().discard();
+    }
+
     // Esc gives up the row being edited and keeps the window; a second Esc closes it.
     void escGivesUpTheRowThenCloses()
     {
@@ -601,6 +629,40 @@ private slots:
             QVERIFY(now.last().toDouble() < secondLines.last().toDouble()); // this line's price, without tax
         }
         window->close();
+        w->dm().discard();
+    }
+
+    // A line added and left without its item: F1 opens its list again instead of refusing,
+    // and closing the window drops it without a word.
+    void aBlankNewLineAsksNothing_data()
+    {
+        QTest::addColumn<bool>("teate");
+        QTest::newRow("allowances") << true;
+        QTest::newRow("materials") << false;
+    }
+
+    void aBlankNewLineAsksNothing()
+    {
+        QFETCH(bool, teate);
+        auto w = s->open();
+        addRows(*w, {u"101"_s});
+        data::DataSet &lines = teate ? w->dm().CDS_J_TEATE : w->dm().CDS_J_BUZAI;
+        EntryGrid *g = w->grid(Tab::Both);
+        g->setFocus();
+        press(g, teate ? Qt::Key_F7 : Qt::Key_F6);
+        LinesWindow *window = teate ? w->teateWindow() : w->buzaiWindow();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        const int before = lines.recordCount();
+        s->messages.clear();
+        press(window->grid(), Qt::Key_F1); // the list opens and is closed without a choice
+        press(window->grid(), Qt::Key_F1); // the same line's list again
+        QCOMPARE(s->dialogs.size(), 2);
+        QCOMPARE(lines.recordCount(), before + 1);
+        press(window->grid(), Qt::Key_F12);
+        QVERIFY(!window->isVisible());
+        QVERIFY2(s->messages.entries.isEmpty(), qPrintable(s->messages.last()));
+        QCOMPARE(w->dm().CDS_J_TEATE.isEditing() || w->dm().CDS_J_BUZAI.isEditing(), false);
         w->dm().discard();
     }
 
