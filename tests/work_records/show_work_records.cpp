@@ -128,7 +128,10 @@ int main(int argc, char *argv[])
     data::DataSet &records = entry.dm().CDS_JISSEKI_GENBA;
     records.moveTo(records.recordCount() - 1);
     entry.A_SYOKEI->trigger();
-    records.moveTo(records.recordCount() - 2);
+    int typed = records.recordCount() - 1;
+    while (typed > 0 && records.rowAt(typed).value(u"SYAIN_ID").isNull())
+        --typed;
+    records.moveTo(typed);
     records.edit();
     records.field(QStringLiteral("S_GEBAN")).setText(QStringLiteral("23:00:00"));
     entry.grid(entry::Tab::Both)->setFocus();

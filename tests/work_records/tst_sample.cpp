@@ -74,7 +74,7 @@ private slots:
             if (const auto r = masters::customerRefusal(m_db, code, name, code))
                 refused << code + u' ' + r->message;
             if (!customers.field(u"SEIKYUSAKI").asText().startsWith(name))
-                refused << code + u" 請求先 " + customers.field(u"SEIKYUSAKI").asText();
+                refused << code + u" 請求先 "_qs + customers.field(u"SEIKYUSAKI").asText();
         }
         QCOMPARE(refused.join(u'\n'), QString());
         QCOMPARE(count(m_db, u"SELECT COUNT(*) FROM T_BUZAI WHERE KAZEI_KUBUN IS NOT NULL AND KAZEI_KUBUN <> '非課税'"_qs), 0);
