@@ -8,6 +8,7 @@
 #include "work_records/ui/Fjisseki_genba_lines.h"
 
 #include "data/dataset/DataSetModel.h"
+#include "data/dataset/ValueConvert.h"
 
 #include <QAction>
 #include <QLabel>
@@ -352,10 +353,16 @@ private slots:
         data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
         EntryGrid *g = w->grid(Tab::Both);
         g->setFocus();
+        auto *hours = w->findChild<QLabel *>(u"L_SUM_S_GOKEI_JIKAN"_s);
+        const QString hoursBefore = hours->text();
         g->setCurrentIndex(g->model()->index(0, g->dataModel()->columnOfField(u"S_GEBAN"_s)));
         test::typeCell(g, u"1900"_s);
         QCOMPARE(r.field(J::S_GEBAN).value().toDateTime().time(), QTime(19, 0));
         QVERIFY(r.isEditing());
+        // The totals below count the row being typed.
+        QApplication::processEvents();
+        QCOMPARE(hours->text(), data::formatNumber(r.field(J::S_GOKEI_JIKAN).value().toDecimal(), u",0.00"_s));
+        QVERIFY(hours->text() != hoursBefore);
         press(g, Qt::Key_Escape);
         QVERIFY(w->isVisible());
         QVERIFY(!r.isEditing());
