@@ -1,6 +1,7 @@
 #include "masters/SiteOps.h"
 
 #include "masters/KanaIndex.h"
+#include "db/Statement.h"
 
 namespace tamarack::masters {
 
@@ -56,6 +57,16 @@ QString sitePickerSql(const QString &customerKey, const QString &state, const st
     if (const QString kana = kanaIndexClause(u"GENBA_NAME_KANA"_s, kanaTab); !kana.isEmpty())
         sql += u" AND "_s + kana;
     return sql + (sortOrder == u"登録順" ? u"ORDER BY G. CUST_ID, G. GENBA_ID"_s : u"ORDER BY C. CUST_CD, G. GENBA_CD"_s);
+}
+
+QStringList dutyCategoryNames(db::Connection &c)
+{
+    QStringList names;
+    db::Statement query(c, QStringLiteral("SELECT G_KUBUN_CD, G_KUBUN_NAME FROM T_G_KUBUN ORDER BY 1"));
+    query.open();
+    while (query.fetch())
+        names << query.value(1).toText();
+    return names;
 }
 
 } // namespace tamarack::masters

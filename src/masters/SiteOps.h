@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace tamarack::db { class Connection; }
+
 // What the site list windows (TF_genba, TF_genba_list) run on the business connection.
 // Values travel as parameters; column names come from the program.
 namespace tamarack::masters {
@@ -13,6 +15,9 @@ namespace tamarack::masters {
 // The contract states of END_FLG, and the browse window's "<すべて>".
 const QStringList &contractStates(); // "契約期間中", "契約終了"
 inline const QString kAllStates = QStringLiteral("<すべて>");
+
+// The names of the duty categories (T_G_KUBUN) by code, as the lists offer them.
+QStringList dutyCategoryNames(db::Connection &c);
 
 // A_ALL of TF_genba: every site with its customer and duty category (also sites without
 // them); `state` is CB_FILTER's word, `conditions` the search dialog's "AND …" clauses over

@@ -216,8 +216,12 @@ int EditorDialog::run()
 
 void EditorDialog::commit()
 {
-    // Leaving the field being typed in stores it, as pressing the button does.
+    // Leaving the field being typed in stores it, as pressing the button does; a refusal
+    // there has shown its message and kept the focus, and is not asked a second time.
+    QWidget *typing = focusWidget();
     m_commitButton->setFocus();
+    if (typing && typing != m_commitButton && focusWidget() == typing)
+        return;
     if (m_panel && !m_panel->binder()->storeAll())
         return;
     if (!commitRow())

@@ -44,6 +44,7 @@ struct EditorField {
     int width = 0;            // control width in pixels; 0 fills the row
     bool readOnly = false;    // a derived value: shown, never typed
     bool sameLine = false;    // continues the previous field's line (its label, if any, in between)
+    QString calendarTitle;    // dates: the calendar's title where the label does not name the date
 };
 
 // A group of fields: framed with its title (" 自社情報 ", "【時間】") unless the title is empty,

@@ -25,13 +25,14 @@ FieldBinder::FieldBinder(data::DataSet &dataSet, QObject *parent)
         if (m_ds->state() != data::DataSetState::Edit)
             load();
     });
-    // A calculated field (an age from the birth date) follows every write to the row.
+    // A calculated or looked-up field (an age from the birth date, a customer's name beside
+    // its code) follows every write to the row.
     connect(m_ds, &data::DataSet::fieldChanged, this, [this](int fieldIndex) {
         for (const Binding &b : std::as_const(m_bindings)) {
             const int bound = m_ds->fieldIndex(b.field);
             if (b.field == m_storing || bound < 0)
                 continue;
-            if (bound == fieldIndex || m_ds->fieldDefs()[bound].kind == data::FieldKind::Calculated)
+            if (bound == fieldIndex || m_ds->fieldDefs()[bound].kind == data::FieldKind::Calculated || m_ds->isComputed(bound))
                 loadOne(b);
         }
     });

@@ -319,7 +319,7 @@ QWidget *FormPanel::makeControl(const EditorField &f)
         break;
     }
     case EditKind::Date: {
-        auto *date = new DateField(f.label, this);
+        auto *date = new DateField(f.calendarTitle.isEmpty() ? f.label : f.calendarTitle, this);
         m_binder->bind(date->edit(), f.field);
         connect(date, &DateField::picked, m_binder, [this, date] { m_binder->storeControl(date->edit()); });
         explainRefusedInput(date->edit(), f.label, false);
@@ -340,7 +340,7 @@ QWidget *FormPanel::makeControl(const EditorField &f)
         if (f.kind == EditKind::Code)
             upperCaseAsTyped(edit);
         if (f.kind == EditKind::Time)
-            edit->setInputMask(QStringLiteral("99:99:99; "));
+            edit->setInputMask(QStringLiteral("00:00:00; ")); // digits optional: "2 :3 :  " is 20:30
         if (f.readOnly) {
             // A derived value: shown in the button-face colour, skipped by Tab.
             edit->setReadOnly(true);

@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <utility>
 
 namespace tamarack::ui {
 
@@ -25,12 +26,18 @@ FrozenColumns::FrozenColumns(DataGrid *grid, int count)
     setFrameShape(QFrame::NoFrame);
     grid->viewport()->stackUnder(this);
 
-    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, grid->verticalScrollBar(), &QAbstractSlider::setValue);
-    connect(grid->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(), &QAbstractSlider::setValue);
-    // Rows loaded with the cursor on the last one: the grid scrolls before this part knows
-    // the new row count, so it follows again once its own range has grown.
-    connect(verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
-            [this] { verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value()); });
+    // The grid leads: this part never scrolls by itself (a current row of its own would
+    // scroll it to where its stale row count puts that row), and whatever changes the grid's
+    // position or range, or this part's range, puts this part where the grid is. Only a
+    // wheel turned over this part moves the grid.
+    setAutoScroll(false);
+    connect(verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int value) {
+        if (!m_following)
+            m_grid->verticalScrollBar()->setValue(value);
+    });
+    connect(grid->verticalScrollBar(), &QAbstractSlider::valueChanged, this, [this] { followRows(); });
+    connect(grid->verticalScrollBar(), &QAbstractSlider::rangeChanged, this, [this] { followRows(); });
+    connect(verticalScrollBar(), &QAbstractSlider::rangeChanged, this, [this] { followRows(); });
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] { follow(); });
     connect(grid->horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { follow(); });
     connect(this, &QAbstractItemView::doubleClicked, grid, [grid](const QModelIndex &index) {
@@ -38,7 +45,18 @@ FrozenColumns::FrozenColumns(DataGrid *grid, int count)
             emit grid->rowActivated();
     });
     grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this); // a scroll bar appearing changes its height only
     follow();
+}
+
+void FrozenColumns::followRows()
+{
+    const bool was = std::exchange(m_following, true);
+    if (model() && model()->rowCount() != verticalHeader()->count())
+        doItemsLayout(); // rows the grid already shows
+    verticalScrollBar()->setRange(m_grid->verticalScrollBar()->minimum(), m_grid->verticalScrollBar()->maximum());
+    verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value());
+    m_following = was;
 }
 
 void FrozenColumns::follow()
@@ -77,11 +95,13 @@ void FrozenColumns::place()
     const int f = m_grid->frameWidth();
     setGeometry(f, f, width, m_grid->viewport()->height() + h->height());
     raise();
+    followRows();
 }
 
 bool FrozenColumns::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_grid && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if ((watched == m_grid && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        || (watched == m_grid->viewport() && event->type() == QEvent::Resize))
         place();
     return QTableView::eventFilter(watched, event);
 }

@@ -21,9 +21,11 @@ protected:
 
 private:
     void place();
+    void followRows(); // the grid's vertical position and range
 
     DataGrid *m_grid;
     int m_count;
+    bool m_following = false;
 };
 
 } // namespace tamarack::ui

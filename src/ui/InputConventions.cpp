@@ -182,8 +182,9 @@ QColor readOnlyColor()
 void explainRefusedInput(QLineEdit *edit, const QString &label, bool number)
 {
     QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, label, number] {
-        const bool full = edit->text().size() >= edit->maxLength();
-        const QString text = number && !full ? QStringLiteral("%1には数値を入力してください。").arg(label)
+        // A masked edit (a time) is always full: what it refused was a character, not length.
+        const bool full = edit->inputMask().isEmpty() && edit->text().size() >= edit->maxLength();
+        const QString text = (number || !edit->inputMask().isEmpty()) && !full ? QStringLiteral("%1には数値を入力してください。").arg(label)
                                              : QStringLiteral("%1は%2文字までです。").arg(label).arg(edit->maxLength());
         edit->setProperty("refusedInputText", text);
         QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), text, edit);

@@ -65,6 +65,9 @@ public:
     const QString &genbaId() const { return m_genbaId; }
     QDate periodStart() const { return m_from; }
     QDate periodEnd() const { return m_to; }
+    // The day against which guards count as retired: the program's day (July 2013 in the
+    // sample), the clock's by default.
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
     // Reloads the site row and its categories and standing lines (after the site was edited).
     void refreshSite();
 

@@ -8,6 +8,7 @@
 namespace tamarack::work_records::messages {
 
 inline QString dateRequired() { return QStringLiteral("日付を入力してください。"); }
+inline QString dateInvalid() { return QStringLiteral("入力した値は日付として正しくありません。"); }
 inline QString timeInvalid() { return QStringLiteral("入力した値は時刻として正しくありません。"); }
 inline QString teateRequired() { return QStringLiteral("手当を入力してください。"); }
 inline QString buzaiRequired() { return QStringLiteral("資機材を入力してください。"); }

@@ -10,6 +10,9 @@
 #include "data/dataset/ValueConvert.h"
 
 #include <QPointer>
+#include <QRegularExpression>
+
+#include <optional>
 
 namespace tamarack::work_records {
 
@@ -56,13 +59,32 @@ void showCode(DataSet &ds, int field, const DataSet *source, const QString &sour
     });
 }
 
-SetTextResult dateText(const QString &text)
+// A date typed in full, or as month/day ("7/2") or day alone ("2") of the window's period.
+std::optional<QDate> readPeriodDate(const QString &typed, QDate from, QDate to)
 {
-    // An unreadable date empties the field; a record cannot be saved without one.
-    if (text.trimmed().isEmpty())
-        return SetTextResult::accept(Value());
-    const QDate d = readDate(text);
-    return SetTextResult::accept(d.isValid() ? Value(d) : Value());
+    const QString text = typed.trimmed();
+    if (const QDate d = readDate(text); d.isValid())
+        return d;
+    static const QRegularExpression monthDay(QStringLiteral("^(\\d{1,2})[/\\-.](\\d{1,2})$"));
+    static const QRegularExpression dayOnly(QStringLiteral("^(\\d{1,2})$"));
+    if (!from.isValid() || !to.isValid())
+        return std::nullopt;
+    if (const auto m = monthDay.match(text); m.hasMatch()) {
+        QDate first;
+        for (int year = from.year(); year <= to.year(); ++year) {
+            const QDate d(year, m.captured(1).toInt(), m.captured(2).toInt());
+            if (d.isValid() && !first.isValid())
+                first = d;
+            if (d.isValid() && d >= from && d <= to)
+                return d;
+        }
+        return first.isValid() ? std::optional(first) : std::nullopt;
+    }
+    if (const auto m = dayOnly.match(text); m.hasMatch() && from.year() == to.year() && from.month() == to.month()) {
+        const QDate d(from.year(), from.month(), m.captured(1).toInt());
+        return d.isValid() ? std::optional(d) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 QString timeShown(const Field &f, bool forDisplay)
@@ -113,8 +135,14 @@ void DM_db_jisseki::wireTextEntry()
             return SetTextResult::accept(Value(calc::onDay(workDate(), typed->time)));
         });
     }
+    // An unreadable date is refused, never emptied: the cell keeps what it had.
     for (DataSet *ds : {&CDS_JISSEKI_GENBA, &CDS_J_TEATE, &CDS_J_BUZAI})
-        ds->field(QStringLiteral("JISSEKI_DATE")).setSetText([](const Field &, const QString &text) { return dateText(text); });
+        ds->field(QStringLiteral("JISSEKI_DATE")).setSetText([this](const Field &, const QString &text) -> SetTextResult {
+            if (text.trimmed().isEmpty())
+                return SetTextResult::accept(Value());
+            const auto d = readPeriodDate(text, m_from, m_to);
+            return d ? SetTextResult::accept(Value(*d)) : SetTextResult::refuse(messages::dateInvalid());
+        });
 
     r.field(J::G_K_KUBUN_ID).setSetText([this](const Field &, const QString &text) -> SetTextResult {
         const QString code = text.trimmed().toUpper();
@@ -134,12 +162,12 @@ void DM_db_jisseki::wireTextEntry()
         const QString code = text.trimmed().toUpper();
         if (code.isEmpty())
             return SetTextResult::accept(Value());
-        // The guard list offers only guards who have not left by today.
+        // Only guards who have not left by the program's day are taken.
         DataSet &guards = m_lookup.CDS_T_SYAIN();
         Value key = keyOfCode(guards, u"SYAIN_CD", code, u"SYAIN_ID");
         if (!key.isNull()) {
             const Value left = guards.lookup(u"SYAIN_ID", key, u"TAISYA");
-            if (!left.isNull() && left.toDate() <= QDate::currentDate())
+            if (!left.isNull() && left.toDate() <= today())
                 key = Value();
         }
         return keyOrChoice(key, [&] { return m_chooser->chooseSyain(code); });

@@ -16,7 +16,12 @@ bool convertLinePriceToTaxExclusive(data::DataSet &lines, int priceField, Decima
         return false;
     }
     const Decimal4 price = lines.field(priceField).asDecimal();
+    const data::RowId held = lines.currentRowId();
     if (price.isZero() || !sink.confirm(messages::taxExclusiveQuestion()))
+        return false;
+    // The question may have moved the cursor (a window losing activation drops its filter):
+    // the price converted is the one the question was about.
+    if (lines.currentRowId() != held && !lines.moveToRow(held))
         return false;
     lines.edit();
     lines.field(priceField).setValue(Value(calc::taxExclusivePrice(price, rate, mode)));

@@ -133,20 +133,21 @@ private slots:
         QCOMPARE(column(s, u"SELECT K_KUBUN_NAME FROM T_K_KUBUN WHERE K_KUBUN_CD = '2'"_s), u"日勤 (コピー)"_s);
     }
 
-    // Typed through the mask: blanks read as zeros, only blanks clear, a wrong time is refused.
+    // Typed key by key through the mask: blanks read as zeros, only blanks clear, a wrong
+    // time is refused; a blank is a key the mask takes without a tip.
     void lateNightTimes_data()
     {
-        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("message");
-        QTest::newRow("full") << u"22:00:00"_s << u"22:00:00"_s << QString();
-        QTest::newRow("blanks as zeros") << u"2 :3 :  "_s << u"20:30:00"_s << QString();
-        QTest::newRow("cleared") << u"  :  :  "_s << QString() << QString();
-        QTest::newRow("no such time") << u"25:00:00"_s << u"23:00:00"_s << u"入力した値は時刻として正しくありません。"_s;
+        QTest::newRow("full") << u"220000"_s << u"22:00:00"_s << QString();
+        QTest::newRow("blanks as zeros") << u"2 3 "_s << u"20:30:00"_s << QString();
+        QTest::newRow("cleared") << QString() << QString() << QString();
+        QTest::newRow("no such time") << u"250000"_s << u"23:00:00"_s << u"入力した値は時刻として正しくありません。"_s;
     }
     void lateNightTimes()
     {
-        QFETCH(QString, typed);
+        QFETCH(QString, keys);
         QFETCH(QString, stored);
         QFETCH(QString, message);
         test::UiSession s;
@@ -155,15 +156,23 @@ private slots:
         TF_k_kubun_sub editor;
         editor.setKey(u"0000000001"_s);
         editor.setOpeningCode(u"1"_s);
+        QString tip;
         s.scripts << [&](QDialog &d) {
+            test::showActive(d);
             auto *edit = child<QLineEdit>(&d, "DBE_SHINYA_S_TIME");
-            edit->setText(typed); // as the mask shows it, blanks included
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            edit->setCursorPosition(0);
+            QTest::keyClicks(edit, keys);
+            tip = edit->property("refusedInputText").toString();
             editor.A_COMMIT->trigger();
             if (!editor.saved())
                 editor.A_CANCEL->trigger();
             return d.result();
         };
         editor.run();
+        QCOMPARE(tip, QString());
         QCOMPARE(s.messages.texts().filter(u"時刻"_s), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(column(s, u"SELECT SHINYA_S_TIME FROM T_K_KUBUN"_s).left(8), stored);
     }

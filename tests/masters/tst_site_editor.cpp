@@ -11,6 +11,7 @@
 #include "support/UiSession.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
+#include "ui/PickerDialog.h"
 #include "MasterWidgets.h"
 
 #include <QAction>
@@ -170,6 +171,142 @@ private slots:
                  u"日勤/9000"_s);
         // 2 x 1,234.56 = 2,469.12 under the second customer's "切上げ"
         QCOMPARE(one(s, u"SELECT CAST(KINGAKU AS INTEGER) || '/' || CAST(G_KINGAKU AS INTEGER) FROM T_G_BUZAI"_s), u"2470/240"_s);
+    }
+
+    // The name beside the customer's code follows the customer, typed or picked, on a new
+    // site and an existing one, together with the closing day and rounding it brings.
+    void customerNameFollowsTheCode_data()
+    {
+        QTest::addColumn<bool>("newSite");
+        QTest::addColumn<bool>("picked");
+        QTest::newRow("new site, typed") << true << false;
+        QTest::newRow("new site, picked") << true << true;
+        QTest::newRow("existing site, typed") << false << false;
+        QTest::newRow("existing site, picked") << false << true;
+    }
+
+    void customerNameFollowsTheCode()
+    {
+        QFETCH(bool, newSite);
+        QFETCH(bool, picked);
+        test::UiSession s;
+        fill(s);
+        TF_genba_sub w;
+        if (newSite) {
+            w.setInsertMode(true);
+        } else {
+            w.setKey(u"0000000001"_s);
+            w.setOpeningCode(u"0001"_s);
+        }
+        QString nameBefore, nameAfter, terms;
+        s.scripts << [&](QDialog &d) {
+            test::showActive(d);
+            nameBefore = test::textOf(&d, "DBE_CUST_NAME");
+            auto *code = child<QLineEdit>(&d, "DBE_CUST");
+            code->setFocus();
+            code->selectAll();
+            if (picked) {
+                s.scripts << [&](QDialog &list) {
+                    auto &picker = static_cast<ui::PickerDialog &>(list);
+                    if (picker.grid()->dataSet()->locate(u"CUST_CD", Value(u"002"_s)))
+                        emit picker.grid()->rowActivated();
+                    return list.result();
+                };
+                QTest::keyClick(code, Qt::Key_F4);
+            } else {
+                QTest::keyClicks(code, u"002"_s);
+                QTest::keyClick(code, Qt::Key_Return); // on to the next control: the code is read
+            }
+            QApplication::processEvents();
+            nameAfter = test::textOf(&d, "DBE_CUST_NAME");
+            data::DataSet &g = s.dm.CDS_GENBA;
+            terms = g.field(u"SHIMEBI").asText() + g.field(u"HASU_SYORI").asText();
+            return int(QDialog::Rejected);
+        };
+        w.run();
+        QCOMPARE(nameBefore, newSite ? QString() : u"髙橋建設"_s);
+        QCOMPARE(nameAfter, u"山﨑商事"_s);
+        QCOMPARE(terms, u"末日切上げ"_s);
+    }
+
+    // 追加 (F1) adds a line after a line just added; the list opens whole on the line's code;
+    // names are not typed into; 計上区分 is a list of its two words.
+    void linesAddedByKey_data()
+    {
+        QTest::addColumn<QString>("gridName");
+        QTest::addColumn<QString>("codeField");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("day materials") << u"DBG_G_BUZAI"_s << u"BUZAI_CD"_s << QStringList{u"001"_s, u"002"_s};
+        QTest::newRow("monthly materials") << u"DBG_G_BUZAI_TSUKI"_s << u"BUZAI_CD"_s << QStringList{u"002"_s, u"001"_s};
+        QTest::newRow("allowances") << u"DBG_G_TEATE"_s << u"TEATE_CD"_s << QStringList{u"01"_s, u"01"_s};
+    }
+
+    void linesAddedByKey()
+    {
+        QFETCH(QString, gridName);
+        QFETCH(QString, codeField);
+        QFETCH(QStringList, codes);
+        test::UiSession s;
+        fill(s);
+        TF_genba_sub w;
+        w.setInsertMode(true);
+        struct Seen { int rows = -1; QString current, filter; };
+        QList<Seen> seen;
+        const auto choose = [&](const QString &code) {
+            return [&, code](QDialog &d) {
+                auto &picker = static_cast<ui::PickerDialog &>(d);
+                data::DataSet *list = picker.grid()->dataSet();
+                seen << Seen{list->recordCount(), list->isEmpty() ? QString() : list->field(codeField).asText(), picker.E_ID->text()};
+                if (!code.isEmpty() && list->locate(codeField, Value(code)))
+                    emit picker.grid()->rowActivated();
+                return d.result();
+            };
+        };
+        QStringList lines;
+        bool nameEditable = true;
+        QStringList kinds;
+        bool kindsFree = true;
+        s.scripts << [&](QDialog &d) {
+            test::showActive(d);
+            ui::DataGrid *g = w.grid(gridName);
+            data::DataSet *ds = g->dataSet();
+            focusGrid(w, gridName);
+            for (const QString &code : codes) {
+                s.scripts << choose(code);
+                QTest::keyClick(g, Qt::Key_F1);
+            }
+            for (int i = 0; i < ds->recordCount(); ++i)
+                lines << ds->rowAt(i).field(codeField == u"BUZAI_CD" ? u"BUZAI_ID" : u"TEATE_ID").text();
+            // F4 on the first line's code: the whole list, on that code.
+            g->setCurrentIndex(g->model()->index(0, 0));
+            s.scripts << choose(QString());
+            QTest::keyClick(g, Qt::Key_F4);
+            nameEditable = g->model()->flags(g->model()->index(0, 1)) & Qt::ItemIsEditable;
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                if (g->fieldOfColumn(c) == u"OUT_KUBUN") {
+                    g->setCurrentIndex(g->model()->index(0, c));
+                    g->edit(g->currentIndex());
+                    if (auto *combo = g->findChild<QComboBox *>()) {
+                        for (int i = 0; i < combo->count(); ++i)
+                            kinds << combo->itemText(i);
+                        kindsFree = combo->isEditable();
+                    }
+                }
+            return int(QDialog::Rejected);
+        };
+        w.run();
+        QCOMPARE(lines, codes);
+        QCOMPARE(seen.size(), codes.size() + 1);
+        const int all = int(db::scalar(s.dm.SQLC_DB, codeField == u"BUZAI_CD" ? u"SELECT COUNT(*) FROM T_BUZAI"_s
+                                                                              : u"SELECT COUNT(*) FROM T_TEATE WHERE KIKAN_KUBUN = '日別'"_s).toInt());
+        QCOMPARE(seen.last().rows, all);
+        QCOMPARE(seen.last().current, codes.first());
+        QCOMPARE(seen.last().filter, QString());
+        QVERIFY(!nameEditable);
+        if (gridName == u"DBG_G_TEATE") {
+            QCOMPARE(kinds, (QStringList{u"該当する隊員"_s, u"全員"_s}));
+            QVERIFY(!kindsFree);
+        }
     }
 
     // The map link carries the address inside the place page, never as a second host or query.

@@ -11,13 +11,13 @@
 
 namespace tamarack::test {
 
-// The work-record masters of WorkRecordFixture in a GUI session, and keyboard helpers for
-// the entry window's grids.
+// The work-record masters of WorkRecordFixture in a GUI session with the program's default
+// settings and real message boxes, and keyboard helpers for the entry window's grids.
 class EntryWindowSession : public UiSession {
 public:
     EntryWindowSession()
     {
-        config.kankyo.ENTER_KEY_COPY = false;
+        messages.realBoxes = true; // the program's own boxes, answered by key
         for (const QString &statement : QString::fromUtf8(fixtureSql()).split(u";\n"_qs, Qt::SkipEmptyParts))
             if (!statement.trimmed().isEmpty())
                 db::exec(dm.SQLC_DB, statement.trimmed());

@@ -122,6 +122,20 @@ int main(int argc, char *argv[])
     entry.A_BUZAI->trigger();
     save(entry.buzaiWindow(), folder, QStringLiteral("jisseki_genba_buzai"));
     entry.buzaiWindow()->hide();
+
+    // At the end of the month, scrolled, with a subtotal added and a row being typed: the
+    // date and guard beside their own rows, the totals with the typed row.
+    data::DataSet &records = entry.dm().CDS_JISSEKI_GENBA;
+    records.moveTo(records.recordCount() - 1);
+    entry.A_SYOKEI->trigger();
+    int typed = records.recordCount() - 1;
+    while (typed > 0 && records.rowAt(typed).value(u"SYAIN_ID").isNull())
+        --typed;
+    records.moveTo(typed);
+    records.edit();
+    records.field(QStringLiteral("S_GEBAN")).setText(QStringLiteral("23:00:00"));
+    entry.grid(entry::Tab::Both)->setFocus();
+    save(&entry, folder, QStringLiteral("jisseki_genba_sub_end"));
     entry.dm().discard();
     return 0;
 }

@@ -8,10 +8,13 @@
 #include "work_records/ui/Fjisseki_genba_lines.h"
 
 #include "data/dataset/DataSetModel.h"
+#include "data/dataset/ValueConvert.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QTabWidget>
+#include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
 
 using namespace tamarack;
@@ -256,6 +259,121 @@ private slots:
         QCOMPARE(g->currentField(), u"MINARAI_FLG"_s);
     }
 
+    // With Enter-copy on (the default), only a cell the clerk leaves empty takes the value
+    // above: a code cancelled in its list, a refused date or a text read as a date of the
+    // window's month are never replaced by the row above.
+    void enterCopyOnlyIntoCellsLeftEmpty_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected"); // the cell's text; "=" for as before typing
+        QTest::addColumn<QString>("message");
+        QTest::newRow("guard cancelled in its list") << u"SYAIN_ID"_s << u"999"_s << QString() << QString();
+        QTest::newRow("billing category cancelled") << u"G_S_KUBUN_ID"_s << u"99"_s << QString() << QString();
+        QTest::newRow("pay category cancelled") << u"G_K_KUBUN_ID"_s << u"99"_s << QString() << QString();
+        QTest::newRow("month and day") << u"JISSEKI_DATE"_s << u"7/2"_s << u"2013/07/02"_s << QString();
+        QTest::newRow("day alone") << u"JISSEKI_DATE"_s << u"15"_s << u"2013/07/15"_s << QString();
+        QTest::newRow("full date") << u"JISSEKI_DATE"_s << u"2013/7/9"_s << u"2013/07/09"_s << QString();
+        QTest::newRow("no such day") << u"JISSEKI_DATE"_s << u"7/32"_s << u"="_s
+                                     << u"入力した値は日付として正しくありません。"_s;
+        QTest::newRow("not a date") << u"JISSEKI_DATE"_s << u"x"_s << u"="_s << u"入力した値は日付として正しくありません。"_s;
+        QTest::newRow("nothing typed: the guard above") << u"SYAIN_ID"_s << QString() << u"101"_s << QString();
+        QTest::newRow("nothing typed: the date above") << u"JISSEKI_DATE"_s << QString() << u"2013/07/01"_s << QString();
+    }
+
+    void enterCopyOnlyIntoCellsLeftEmpty()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QFETCH(QString, message);
+        QVERIFY(s->config.kankyo.ENTER_KEY_COPY); // the program's default
+        auto w = s->open();
+        addRows(*w, {u"101"_s});
+        EntryGrid *g = w->grid(Tab::Both);
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, 0));
+        press(g, Qt::Key_Down); // a new row below the last
+        QCOMPARE(r.recordCount(), 2);
+        const int column = g->dataModel()->columnOfField(field);
+        g->setCurrentIndex(g->model()->index(1, column));
+        const QString before = g->model()->index(1, column).data(Qt::EditRole).toString();
+        s->messages.clear();
+        test::typeCell(g, typed);
+        const QString shown = r.field(field).isNull() ? QString()
+                              : field == u"JISSEKI_DATE" ? r.field(field).value().toDate().toString(u"yyyy/MM/dd"_s)
+                                                         : r.field(field).text();
+        QCOMPARE(shown, expected == u"=" ? before : expected);
+        QCOMPARE(s->messages.texts().join(u'|'), message);
+        QCOMPARE(s->messages.shownBoxes.join(u'|'), message); // a real box, answered by Enter
+        if (!message.isEmpty())
+            QCOMPARE(g->currentField(), field); // the refused cell stays current
+        w->dm().discard();
+    }
+
+    // A guard counts as retired by the program's day: July 2013 in the sample company, the
+    // clock's day otherwise.
+    void retiredGuardsByTheProgramsDay_data()
+    {
+        QTest::addColumn<bool>("sampleMode");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("sample: leaves in 2020, still working in July 2013") << true << true;
+        QTest::newRow("today: left in 2020") << false << false;
+    }
+
+    void retiredGuardsByTheProgramsDay()
+    {
+        QFETCH(bool, sampleMode);
+        QFETCH(bool, taken);
+        db::exec(s->dm.SQLC_DB, u"UPDATE T_SYAIN SET TAISYA = '2020-01-01' WHERE SYAIN_CD = '107'"_s);
+        s->lookup.openAll();
+        s->session.sampleMode = sampleMode;
+        auto w = s->open();
+        EntryGrid *g = w->grid(Tab::Both);
+        w->A_INSERT->trigger();
+        test::typeCell(g, u"2013/07/05"_s);
+        test::typeCell(g, u"107"_s); // not taken: the guard list opens and is closed
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        QCOMPARE(r.field(J::SYAIN_ID).text(), taken ? u"107"_s : QString());
+        QCOMPARE(s->dialogs.size(), taken ? 0 : 1);
+        w->dm().discard();
+    }
+
+    // Esc gives up the row being edited and keeps the window; a second Esc closes it.
+    void escGivesUpTheRowThenCloses()
+    {
+        {
+            auto w = s->open();
+            addRows(*w, {u"101"_s});
+            w->commit();
+            QVERIFY(w->committed());
+        }
+        auto w = s->open();
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        EntryGrid *g = w->grid(Tab::Both);
+        g->setFocus();
+        auto *hours = w->findChild<QLabel *>(u"L_SUM_S_GOKEI_JIKAN"_s);
+        const QString hoursBefore = hours->text();
+        g->setCurrentIndex(g->model()->index(0, g->dataModel()->columnOfField(u"S_GEBAN"_s)));
+        test::typeCell(g, u"1900"_s);
+        QCOMPARE(r.field(J::S_GEBAN).value().toDateTime().time(), QTime(19, 0));
+        QVERIFY(r.isEditing());
+        // The totals below count the row being typed.
+        QApplication::processEvents();
+        QCOMPARE(hours->text(), data::formatNumber(r.field(J::S_GOKEI_JIKAN).value().toDecimal(), u",0.00"_s));
+        QVERIFY(hours->text() != hoursBefore);
+        press(g, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QVERIFY(!r.isEditing());
+        QCOMPARE(r.field(J::S_GEBAN).value().toDateTime().time(), QTime(17, 0));
+        QVERIFY(!w->dm().hasPendingChanges());
+        QVERIFY(s->messages.entries.isEmpty());
+        press(g, Qt::Key_Escape); // nothing left to give up: the window closes, asking nothing
+        QVERIFY(!w->isVisible());
+        QVERIFY2(s->messages.entries.isEmpty(), qPrintable(s->messages.last()));
+    }
+
     // Copy and paste, moving and subtotal rows; the order survives the commit and reopening.
     void rowsCopyPasteMoveAndSubtotal()
     {
@@ -409,6 +527,150 @@ private slots:
         QCOMPARE(s->messages.last(), u"confirm:選択している手当を削除してよろしいですか？"_s);
         QCOMPARE(lines.recordCount(), 0);
         QVERIFY(r.field(J::K_TEATE_KIN).isNull());
+    }
+
+    // The frozen date and guard columns stay beside their own rows: when a long site opens
+    // scrolled to its end, and after rows are added, copied and subtotalled there.
+    void frozenColumnsStayBesideTheirRows()
+    {
+        QStringList guards;
+        for (int i = 0; i < 30; ++i)
+            guards << QString::number(101 + i % 6);
+        {
+            auto w = s->open();
+            addRows(*w, guards);
+            w->commit();
+            QVERIFY(w->committed());
+        }
+        auto w = s->open();
+        w->resize(1100, 420);
+        QApplication::processEvents();
+        EntryGrid *g = w->grid(Tab::Both);
+        auto *frozen = g->findChild<QTableView *>(u"FrozenColumns"_s);
+        QVERIFY(frozen && frozen->isVisible());
+        const auto aligned = [&](const char *when) {
+            QApplication::processEvents();
+            QVERIFY2(g->verticalScrollBar()->value() > 0, when); // scrolled: the case that went wrong
+            for (int y = 1; y < g->viewport()->height(); y += 7)
+                QVERIFY2(frozen->rowAt(y) == g->rowAt(y),
+                         qPrintable(u"%1: y %2 frozen row %3, grid row %4"_s.arg(QLatin1String(when)).arg(y)
+                                        .arg(frozen->rowAt(y)).arg(g->rowAt(y))));
+        };
+        aligned("opened at the end");
+        g->setFocus();
+        press(g, Qt::Key_Down); // a new row at the end
+        aligned("row added");
+        w->dm().CDS_JISSEKI_GENBA.cancel();
+        press(g, Qt::Key_F2);
+        aligned("row copied");
+        w->A_SYOKEI->trigger();
+        aligned("subtotal");
+        g->scrollToTop();
+        g->scrollToBottom();
+        aligned("scrolled back to the end");
+        w->dm().discard();
+    }
+
+    // A line window's action falls on the line it was started for, although its question
+    // (a real box answered by key) takes the activation from the line window.
+    void lineActionsHoldTheirLine_data()
+    {
+        QTest::addColumn<bool>("teate");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("allowance deleted by F3") << true << u"A_DELETE"_s;
+        QTest::newRow("material deleted by F3") << false << u"A_DELETE"_s;
+        QTest::newRow("material price made tax-exclusive") << false << u"A_CALC_TANKA_NUKI"_s;
+    }
+
+    void lineActionsHoldTheirLine()
+    {
+        QFETCH(bool, teate);
+        QFETCH(QString, action);
+        auto w = s->open();
+        addRows(*w, {u"101"_s, u"102"_s});
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        data::DataSet &lines = teate ? w->dm().CDS_J_TEATE : w->dm().CDS_J_BUZAI;
+        const char16_t *amount = teate ? u"KINGAKU" : u"TANKA";
+        // Every line of the site, by record: what must stay as it is.
+        const auto linesOf = [&](const QString &record) {
+            auto all = lines.clone();
+            all->setFiltered(false);
+            QStringList out;
+            for (int i = 0; i < all->recordCount(); ++i)
+                if (all->rowAt(i).value(u"JISSEKI_ID").toText() == record)
+                    out << all->rowAt(i).value(QStringView(amount)).toText();
+            return out;
+        };
+        r.moveTo(0);
+        const QString first = r.field(J::JISSEKI_ID).asText();
+        const QStringList firstLines = linesOf(first);
+        r.moveTo(1);
+        const QString second = r.field(J::JISSEKI_ID).asText();
+        QVERIFY(!firstLines.isEmpty());
+
+        EntryGrid *g = w->grid(Tab::Both);
+        g->setFocus();
+        press(g, teate ? Qt::Key_F7 : Qt::Key_F6);
+        LinesWindow *window = teate ? w->teateWindow() : w->buzaiWindow();
+        QVERIFY(window->isVisible());
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        lines.last();
+        const QStringList secondLines = linesOf(second);
+        QCOMPARE(lines.recordCount(), secondLines.size());
+        window->grid()->setFocus();
+        s->messages.clear();
+        if (action == u"A_DELETE")
+            press(window->grid(), Qt::Key_F3);
+        else
+            window->A_CALC_TANKA_NUKI->trigger();
+        QCOMPARE(s->messages.shownBoxes.size(), 1);
+
+        QCOMPARE(linesOf(first), firstLines); // the other record's lines untouched
+        QStringList now = linesOf(second);
+        if (action == u"A_DELETE") {
+            QCOMPARE(now, secondLines.mid(0, secondLines.size() - 1));
+        } else {
+            QCOMPARE(now.size(), secondLines.size());
+            QVERIFY(now.last().toDouble() < secondLines.last().toDouble()); // this line's price, without tax
+        }
+        window->close();
+        w->dm().discard();
+    }
+
+    // A line added and left without its item: F1 opens its list again instead of refusing,
+    // and closing the window drops it without a word.
+    void aBlankNewLineAsksNothing_data()
+    {
+        QTest::addColumn<bool>("teate");
+        QTest::newRow("allowances") << true;
+        QTest::newRow("materials") << false;
+    }
+
+    void aBlankNewLineAsksNothing()
+    {
+        QFETCH(bool, teate);
+        auto w = s->open();
+        addRows(*w, {u"101"_s});
+        data::DataSet &lines = teate ? w->dm().CDS_J_TEATE : w->dm().CDS_J_BUZAI;
+        EntryGrid *g = w->grid(Tab::Both);
+        g->setFocus();
+        press(g, teate ? Qt::Key_F7 : Qt::Key_F6);
+        LinesWindow *window = teate ? w->teateWindow() : w->buzaiWindow();
+        window->activateWindow();
+        QApplication::setActiveWindow(window);
+        const int before = lines.recordCount();
+        s->messages.clear();
+        press(window->grid(), Qt::Key_F1); // the list opens and is closed without a choice
+        press(window->grid(), Qt::Key_F1); // the same line's list again
+        QCOMPARE(s->dialogs.size(), 2);
+        QCOMPARE(lines.recordCount(), before + 1);
+        press(window->grid(), Qt::Key_F12);
+        QVERIFY(!window->isVisible());
+        QVERIFY2(s->messages.entries.isEmpty(), qPrintable(s->messages.last()));
+        QCOMPARE(w->dm().CDS_J_TEATE.isEditing() || w->dm().CDS_J_BUZAI.isEditing(), false);
+        w->dm().discard();
     }
 
     // Print takes the current tab's sheet to the preview, posting the row being edited

@@ -1,4 +1,7 @@
 #include "data/DMdb_lookup.h"
+#include "data/Provider.h"
+#include "masters/CustomerOps.h"
+#include "masters/EmployeeRules.h"
 #include "data/settings/SettingsSandbox.h"
 #include "db/Statement.h"
 #include "support/RecordingMessages.h"
@@ -48,6 +51,33 @@ private slots:
         QVERIFY(createSampleDatabase(test::embeddedParams(m_path), messages));
         QVERIFY2(messages.entries.isEmpty(), qPrintable(messages.texts().join(u'\n')));
         m_db.open(test::embeddedParams(m_path));
+    }
+
+    // The example company passes its own editors' checks unchanged: every guard, every
+    // customer (the addressee names the company), and materials stored as their editor does.
+    void everyRowSavesUnchangedInItsEditor()
+    {
+        data::DataSet guards(u"T_SYAIN"_qs);
+        data::fillDataSet(m_db, guards, u"SELECT * FROM T_SYAIN ORDER BY SYAIN_CD"_qs);
+        QCOMPARE(guards.recordCount(), 40);
+        QStringList refused;
+        for (guards.first(); !guards.eof(); guards.next()) {
+            const QString code = guards.field(u"SYAIN_CD").asText();
+            if (const auto r = masters::employeeCheck(m_db, guards, code, QDate(2013, 7, 1)))
+                refused << code + u' ' + r->message;
+        }
+        data::DataSet customers(u"T_CUSTMOR"_qs);
+        data::fillDataSet(m_db, customers, u"SELECT * FROM T_CUSTMOR ORDER BY CUST_CD"_qs);
+        for (customers.first(); !customers.eof(); customers.next()) {
+            const QString code = customers.field(u"CUST_CD").asText();
+            const QString name = customers.field(u"CUST_NAME").asText();
+            if (const auto r = masters::customerRefusal(m_db, code, name, code))
+                refused << code + u' ' + r->message;
+            if (!customers.field(u"SEIKYUSAKI").asText().startsWith(name))
+                refused << code + u" 請求先 "_qs + customers.field(u"SEIKYUSAKI").asText();
+        }
+        QCOMPARE(refused.join(u'\n'), QString());
+        QCOMPARE(count(m_db, u"SELECT COUNT(*) FROM T_BUZAI WHERE KAZEI_KUBUN IS NOT NULL AND KAZEI_KUBUN <> '非課税'"_qs), 0);
     }
 
     void anExistingFileIsLeftAlone()

@@ -12,6 +12,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 using namespace tamarack;
 using namespace tamarack::work_records;
@@ -149,6 +152,95 @@ private slots:
         w->reload();
         QVERIFY(w->list().isOpen());
         QCOMPARE(sites(w->list()), QStringList());
+    }
+
+    // A period typed and left with Enter is the list's at once; editing and deleting act on
+    // the period the list shows.
+    void typedPeriodReloadsOnEnter()
+    {
+        const auto saved = TF_jisseki_genba::runEntry;
+        QStringList opened;
+        TF_jisseki_genba::runEntry = [&](QWidget *, const QString &genbaId, QDate from, QDate to) {
+            opened << genbaId + u' ' + from.toString(Qt::ISODate) + u' ' + to.toString(Qt::ISODate);
+            return false;
+        };
+        open();
+        QApplication::setActiveWindow(w.get());
+        for (const auto &[field, text] : {std::pair{w->E_S_DATE, u"2013/08/01"_s}, std::pair{w->E_E_DATE, u"2013/08/31"_s}}) {
+            field->edit()->setFocus();
+            field->edit()->selectAll();
+            QTest::keyClicks(field->edit(), text);
+            QTest::keyClick(field->edit(), Qt::Key_Return);
+            QApplication::processEvents();
+        }
+        QCOMPARE(sites(w->list()), (QStringList{u"001:1"_s, u"002:"_s})); // August's one record
+        w->list().moveTo(0);
+        w->A_LOAD->trigger();
+        QCOMPARE(opened, (QStringList{test::key(1) + u" 2013-08-01 2013-08-31"_s}));
+        TF_jisseki_genba::runEntry = saved;
+
+        // Typed but not left: the list is brought to the typed period before it acts.
+        w->E_S_DATE->setText(u"2013/07/01"_s);
+        w->E_E_DATE->setText(u"2013/07/31"_s);
+        s->messages.answers = {ui::Answer::No};
+        w->A_DELETE->trigger();
+        QCOMPARE(s->messages.last(), u"confirm:選択している実績を削除してよろしいですか？\r\n期間：　2013/07/01～2013/07/31"_s);
+        QCOMPARE(sites(w->list()), (QStringList{u"001:2"_s, u"002:"_s}));
+    }
+
+    // The duty-category condition offers the categories of the database and finds their sites.
+    void dutyCategoryConditionUsesTheDatabase()
+    {
+        open();
+        TF_jisseki_genba_sql *d = w->searchDialog();
+        QStringList offered;
+        for (int i = 0; i < d->CB_G_KUBUN->count(); ++i)
+            offered << d->CB_G_KUBUN->itemText(i);
+        QCOMPARE(offered, db::scalar(s->dm.SQLC_DB, u"SELECT LIST(G_KUBUN_NAME, '|') FROM (SELECT G_KUBUN_NAME FROM T_G_KUBUN ORDER BY G_KUBUN_CD)"_s)
+                              .toText().split(u'|'));
+        const QString siteOnesCategory = db::scalar(s->dm.SQLC_DB, u"SELECT K.G_KUBUN_NAME FROM T_GENBA G JOIN T_G_KUBUN K ON K.G_KUBUN_ID = G.G_KUBUN_ID WHERE G.GENBA_CD = '001'"_s).toText();
+        d->CheckBox4->setChecked(true);
+        d->CB_G_KUBUN->setCurrentText(siteOnesCategory);
+        d->CB4->setCurrentIndex(0); // である
+        w->reload();
+        QCOMPARE(sites(w->list()), (QStringList{u"001:2"_s}));
+        d->CB4->setCurrentIndex(1); // でない
+        w->reload();
+        QCOMPARE(sites(w->list()), (QStringList{u"002:"_s}));
+    }
+
+    // With AUTO_REFRESH on, switching back to the list from another inner window of the main
+    // window shows sites added and renamed meanwhile.
+    void autoRefreshWhenSwitchedBackInTheMainWindow()
+    {
+        s->config.kankyo.AUTO_REFRESH = true;
+        QMainWindow main;
+        auto *area = new QMdiArea(&main);
+        main.setCentralWidget(area);
+        main.resize(1200, 800);
+        main.show();
+        QApplication::setActiveWindow(&main);
+        w = std::make_unique<TF_jisseki_genba>();
+        w->E_S_DATE->setText(u"2013/07/01"_s);
+        w->E_E_DATE->setText(u"2013/07/31"_s);
+        QMdiSubWindow *listFrame = area->addSubWindow(w.get());
+        w->show();
+        auto *other = new QWidget;
+        QMdiSubWindow *otherFrame = area->addSubWindow(other);
+        other->show();
+        area->setActiveSubWindow(listFrame);
+        QApplication::processEvents();
+        QCOMPARE(sites(w->list()), (QStringList{u"001:2"_s, u"002:"_s}));
+        area->setActiveSubWindow(otherFrame);
+        db::exec(s->dm.SQLC_DB, u"UPDATE T_GENBA SET GENBA_NAME = '東和ビル新館' WHERE GENBA_CD = '001'"_s);
+        db::exec(s->dm.SQLC_DB, u"INSERT INTO T_GENBA (GENBA_ID, GENBA_CD, GENBA_NAME, CUST_ID, G_KUBUN_ID, END_FLG) "
+                                "VALUES ('0000000099', '003', '新現場', '0000000001', '0000000001', '契約期間中')"_s);
+        area->setActiveSubWindow(listFrame);
+        QApplication::processEvents();
+        QCOMPARE(sites(w->list()), (QStringList{u"001:2"_s, u"002:"_s, u"003:"_s}));
+        QCOMPARE(w->list().rowAt(0).value(u"GENBA_NAME").toText(), u"東和ビル新館"_s);
+        listFrame->setWidget(nullptr); // the list belongs to the test
+        w.reset();
     }
 
     void editOpensTheEntryWindowForTheRow()

@@ -58,6 +58,9 @@ public:
     Field field(QAnyStringView name);           // throws DataSetError when absent
     Field field(int index);
     Value value(QAnyStringView name) { return field(name).value(); }
+    // True for a field whose value is derived from others (an aggregate, a calc function
+    // or a lookup): it may change on any write to the row, and it cannot be written.
+    bool isComputed(int field) const;
 
     // ---- opening and loading
     void open();  // empty, ready for appends

@@ -151,7 +151,9 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     const FieldDef &def = m_ds->fieldDefs()[m_fields[index.column()]];
-    if (!m_ds->isReadOnly() && !def.readOnly && !def.isAggregate())
+    // A looked-up or calculated column (a name beside its code) cannot be written: typing
+    // into it would be thrown away.
+    if (!m_ds->isReadOnly() && !def.readOnly && !m_ds->isComputed(m_fields[index.column()]))
         f |= Qt::ItemIsEditable;
     return f;
 }

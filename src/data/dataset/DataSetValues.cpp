@@ -44,6 +44,14 @@ const DataSet::FieldHandlers *DataSet::handlersIf(int field) const
     return size_t(field) < m_handlers.size() ? &m_handlers[size_t(field)] : nullptr;
 }
 
+bool DataSet::isComputed(int field) const
+{
+    if (field < 0 || field >= fieldCount())
+        return false;
+    const FieldHandlers *h = handlersIf(field);
+    return m_store->fields[field].isAggregate() || (h && h->calc);
+}
+
 const Row *DataSet::currentRow() const
 {
     if (!isOpen() || m_cur < 0)

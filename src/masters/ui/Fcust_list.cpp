@@ -150,7 +150,7 @@ void TF_cust_list::deleteRow()
 std::optional<QString> pickCustomerKey(QWidget *parent, const QString &typed)
 {
     TF_cust_list picker(parent);
-    picker.setInitialFilter(typed.toUpper());
+    picker.setInitialCode(QStringLiteral("CUST_CD"), typed.toUpper()); // the whole list, on the code
     picker.run();
     if (!picker.selected() || picker.selectedValue().isEmpty())
         return std::nullopt;

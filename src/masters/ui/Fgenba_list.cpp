@@ -41,16 +41,6 @@ ui::PickerDef genbaListDef(const QString &word)
     };
 }
 
-QStringList dutyNames(db::Connection &c)
-{
-    QStringList names{kAllStates};
-    db::Statement query(c, u"SELECT G_KUBUN_CD, G_KUBUN_NAME FROM T_G_KUBUN ORDER BY 1 "_s);
-    query.open();
-    while (query.fetch())
-        names << query.value(1).toText();
-    return names;
-}
-
 } // namespace
 
 TF_genba_list::TF_genba_list(QWidget *parent)
@@ -68,7 +58,7 @@ TF_genba_list::TF_genba_list(QWidget *parent)
 
     CB_G_KUBUN_NAME = new QComboBox(this);
     CB_G_KUBUN_NAME->setObjectName(u"CB_G_KUBUN_NAME"_s);
-    CB_G_KUBUN_NAME->addItems(dutyNames(c));
+    CB_G_KUBUN_NAME->addItems(QStringList{kAllStates} + dutyCategoryNames(c));
     CB_KADO = new QComboBox(this);
     CB_KADO->setObjectName(u"CB_KADO"_s);
     CB_KADO->addItems(contractStates());

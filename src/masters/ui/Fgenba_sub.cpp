@@ -72,8 +72,10 @@ ui::EditorForm siteForm(const QString &word)
              .items = {u"四捨五入"_s, u"切捨て"_s, u"切上げ"_s}, .width = 100},
             {.field = u"G_KUBUN_ID"_s, .label = u"業務区分"_s, .kind = EditKind::FixedList, .objectName = u"CB_G_KUBUN"_s,
              .width = 160},
-            {.field = u"START_DATE"_s, .label = u"契約期間"_s, .kind = EditKind::Date, .hint = dateHint, .width = 120},
-            {.field = u"END_DATE"_s, .label = u"～"_s, .kind = EditKind::Date, .hint = dateHint, .width = 120, .sameLine = true},
+            {.field = u"START_DATE"_s, .label = u"契約期間"_s, .kind = EditKind::Date, .hint = dateHint, .width = 120,
+             .calendarTitle = u"開始日"_s},
+            {.field = u"END_DATE"_s, .label = u"～"_s, .kind = EditKind::Date, .hint = dateHint, .width = 120, .sameLine = true,
+             .calendarTitle = u"終了日"_s},
             {.field = u"END_FLG"_s, .label = u"契約区分"_s, .kind = EditKind::FixedList, .objectName = u"CB_END_FLG"_s,
              .items = {u"契約期間中"_s, u"契約終了"_s}, .width = 110},
             {.field = u"START_TIME"_s, .label = u"勤務時間"_s, .kind = EditKind::Time, .width = 70},
@@ -123,21 +125,28 @@ ui::EditorForm siteForm(const QString &word)
                        .column = 2, .editable = true}}};
 }
 
-// The unit cell of a day material offers every unit the materials master uses; free text stays possible.
-class UnitDelegate : public QStyledItemDelegate {
+// A cell with a list: the unit of a day material offers every unit the materials master
+// uses and takes free text too; 計上区分 takes only its two words.
+class ListDelegate : public QStyledItemDelegate {
 public:
-    UnitDelegate(QStringList units, QObject *parent) : QStyledItemDelegate(parent), m_units(std::move(units)) {}
+    ListDelegate(QStringList items, bool freeText, QObject *parent)
+        : QStyledItemDelegate(parent), m_items(std::move(items)), m_freeText(freeText) {}
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
     {
         auto *combo = new QComboBox(parent);
-        combo->setEditable(true);
-        combo->addItems(m_units);
+        combo->setEditable(m_freeText);
+        combo->addItems(m_items);
         return combo;
     }
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
-        static_cast<QComboBox *>(editor)->setEditText(index.data(Qt::EditRole).toString());
+        auto *combo = static_cast<QComboBox *>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        if (m_freeText)
+            combo->setEditText(text);
+        else
+            combo->setCurrentIndex(combo->findText(text));
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
@@ -145,7 +154,8 @@ public:
     }
 
 private:
-    QStringList m_units;
+    QStringList m_items;
+    bool m_freeText;
 };
 
 // The duty category is chosen by its name; the row keeps the key.
@@ -313,9 +323,13 @@ data::DataSet *TF_genba_sub::partDataSet(Part part) const
 void TF_genba_sub::openData()
 {
     ui::DataGrid *day = grid(u"DBG_G_BUZAI"_s);
+    ui::DataGrid *allowances = grid(u"DBG_G_TEATE"_s);
+    for (int c = 0; c < allowances->model()->columnCount(); ++c)
+        if (allowances->fieldOfColumn(c) == u"OUT_KUBUN")
+            allowances->setItemDelegateForColumn(c, new ListDelegate({u"該当する隊員"_s, u"全員"_s}, false, allowances));
     for (int c = 0; c < day->model()->columnCount(); ++c)
         if (day->fieldOfColumn(c) == u"TANI")
-            day->setItemDelegateForColumn(c, new UnitDelegate(usedUnits(dm().SQLC_DB), day));
+            day->setItemDelegateForColumn(c, new ListDelegate(usedUnits(dm().SQLC_DB), true, day));
     openSite(dm(), insertMode() ? QString() : key());
     if (insertMode() && !m_initialCustomer.isEmpty())
         dm().CDS_GENBA.field(u"CUST_ID").setValue(Value(m_initialCustomer));
@@ -371,10 +385,16 @@ void TF_genba_sub::insertRow()
         editCategory(part == Part::Pay ? RateSide::Pay : RateSide::Billing);
         return;
     }
-    if (ds->state() == data::DataSetState::Insert)
-        return; // one new line at a time
-    if (ds->isEditing())
-        ds->post();
+    // A new line still without its item gets the list again; one with it is posted first.
+    if (ds->state() == data::DataSetState::Insert && ds->field(part == Part::Allowance ? u"TEATE_ID" : u"BUZAI_ID").isNull()) {
+        pickLine(part);
+        return;
+    }
+    QString why;
+    if (ds->isEditing() && !ds->tryPost(&why)) {
+        ui::messages().warning(why);
+        return;
+    }
     ds->append();
     pickLine(part);
 }
@@ -391,7 +411,8 @@ void TF_genba_sub::pickLine(Part part)
     auto picker = createSimplePicker(master, this);
     if (part == Part::Allowance)
         picker->setKind(u"日別"_s);
-    picker->setInitialFilter(ds->field(keyField).text().toUpper());
+    // The whole list, on the line's code.
+    picker->setInitialCode(part == Part::Allowance ? u"TEATE_CD"_s : u"BUZAI_CD"_s, ds->field(keyField).text().toUpper());
     picker->run();
     if (picker->selected() && !picker->selectedValue().isEmpty()) {
         ds->edit();

@@ -263,10 +263,16 @@ void TF_syain_sub::appendRow()
     data::DataSet *ds = partDataSet(part);
     if (!ds)
         return;
-    if (ds->state() == data::DataSetState::Insert)
-        return; // one new line at a time
-    if (ds->isEditing())
-        ds->post();
+    // A new line still without its item gets the list again; one with it is posted first.
+    if (ds->state() == data::DataSetState::Insert && ds->field(part == Part::Allowance ? u"TEATE_ID" : u"KOJO_ID").isNull()) {
+        pickLine(part);
+        return;
+    }
+    QString why;
+    if (ds->isEditing() && !ds->tryPost(&why)) {
+        ui::messages().warning(why);
+        return;
+    }
     ds->append();
     pickLine(part);
 }
@@ -281,7 +287,8 @@ void TF_syain_sub::pickLine(Part part)
     const bool allowance = part == Part::Allowance;
     const QString keyField = allowance ? u"TEATE_ID"_s : u"KOJO_ID"_s;
     auto picker = createSimplePicker(allowance ? SimpleMaster::Teate : SimpleMaster::Kojo, this);
-    picker->setInitialFilter(ds->field(keyField).text().toUpper());
+    // The whole list, on the line's code.
+    picker->setInitialCode(allowance ? u"TEATE_CD"_s : u"KOJO_CD"_s, ds->field(keyField).text().toUpper());
     picker->run();
     if (picker->selected() && !picker->selectedValue().isEmpty()) {
         ds->edit();

@@ -104,8 +104,10 @@ void writeGuards(db::Connection &c, MasterKeys &keys)
              {"TEL1", Value(QStringLiteral("042-5%1-%2").arg(n % 10 + 10).arg(1000 + n * 37))},
              {"TEL2", Value(QStringLiteral("090-%1-%2").arg(1000 + n * 113).arg(2000 + n * 71))},
              {"KIHON_HOU", Value(method)}, {"GEKKYU", monthly ? yen(g.wage) : Value()},
-             {"NIKKYU", daily ? yen(g.wage) : Value()}, {"JIKYU", yen(g.hourly)},
-             {"SYOTEI_JIKAN_HI", monthly ? yen(8) : Value()}, {"SYOTEI_JIKAN_TSUKI", monthly ? number("173") : Value()},
+             // Every guard has the terms the guard editor asks for: a daily wage for the monthly
+             // paid too (eight hours at the hourly wage), the company's prescribed hours.
+             {"NIKKYU", daily ? yen(g.wage) : (monthly ? yen(g.hourly * 8) : Value())}, {"JIKYU", yen(g.hourly)},
+             {"SYOTEI_JIKAN_HI", yen(8)}, {"SYOTEI_JIKAN_TSUKI", number("173")},
              {"HASU_SYORI", text("四捨五入")}, {"SHIKYU_KUBUN", text(g.cycle)}, {"KOYO_KUBUN", text(g.employment)},
              {"MINARAI_FLG", g.trainee ? text("見習") : Value()}, {"KYUYO_CODE", Value(QStringLiteral("E%1").arg(QString::fromLatin1(g.cd)))},
              {"MON", text("●")}, {"TUE", text("●")}, {"WED", text("●")}, {"THU", text("●")}, {"FRI", text("●")},

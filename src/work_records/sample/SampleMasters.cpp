@@ -50,20 +50,20 @@ void writeSimpleMasters(db::Connection &c, MasterKeys &keys)
         const char *cd, *name, *unit, *price, *cost, *tax;
     };
     for (const Material &m : std::initializer_list<Material>{
-             {"01", "カラーコーン", "本", "100", "30", "課税"},
-             {"02", "コーンバー", "本", "50", "15", "課税"},
-             {"03", "誘導灯", "本", "150", "40", "課税"},
-             {"04", "無線機", "台", "500", "120", "課税"},
-             {"05", "工事用看板", "枚", "300", "80", "課税"},
-             {"06", "保安灯", "台", "200", "60", "課税"},
-             {"07", "ガードマン人形", "体", "1200", "400", "課税"},
+             {"01", "カラーコーン", "本", "100", "30", nullptr},
+             {"02", "コーンバー", "本", "50", "15", nullptr},
+             {"03", "誘導灯", "本", "150", "40", nullptr},
+             {"04", "無線機", "台", "500", "120", nullptr},
+             {"05", "工事用看板", "枚", "300", "80", nullptr},
+             {"06", "保安灯", "台", "200", "60", nullptr},
+             {"07", "ガードマン人形", "体", "1200", "400", nullptr},
              {"08", "駐車券", "枚", "210", "210", "非課税"},
          }) {
         keys.buzai.insert(QString::fromLatin1(m.cd),
                           buzai.add("BUZAI_ID", "STR_GET_BUZAI_ID",
                                     {{"BUZAI_CD", text(m.cd)}, {"BUZAI_NAME", text(m.name)}, {"TANI", text(m.unit)},
                                      {"TANKA", number(m.price)}, {"G_TANKA", number(m.cost)},
-                                     {"KAZEI_KUBUN", text(m.tax)}}));
+                                     {"KAZEI_KUBUN", m.tax ? text(m.tax) : Value()}})); // taxable: empty, as the editor stores it
     }
 
     NewRows teate(c, QStringLiteral("T_TEATE"));
@@ -197,7 +197,9 @@ void writeCustomers(db::Connection &c, MasterKeys &keys)
                            {"KEISYO", text("御中")}, {"YUBIN", text(x.zip)}, {"ADDRESS1", text(x.pref)},
                            {"ADDRESS2", text(x.city)}, {"ADDRESS3", text(x.town)}, {"ADDRESS4", text(x.block)},
                            {"TEL", text(x.tel)}, {"TANTO", text("営業部 杉本")}, {"SHIMEBI", text(x.closing)},
-                           {"SEIKYUSAKI", text(x.person)}, {"HASU_SYORI", text(x.rounding)},
+                           // The addressee names the company before its department, as invoices need.
+                           {"SEIKYUSAKI", Value(QString::fromUtf8(x.name) + QStringLiteral("　") + QString::fromUtf8(x.person))},
+                           {"HASU_SYORI", text(x.rounding)},
                            {"SEIKYU_FORMAT", text("A4縦")}, {"SEIKYU_MEISAI_FORMAT", text("A4縦")},
                            {"TAX_KUBUN", text(x.tax)}, {"TAX_OUT", text(x.total)}, {"S_PRINT_PAGE", text("合計・明細")},
                            {"S_KAI_PAGE", text("業務ごと")}, {"S_HINMEI1", text("業務名")}, {"S_HINMEI2", text("警備内容")},

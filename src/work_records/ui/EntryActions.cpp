@@ -107,10 +107,11 @@ void TF_jisseki_genba_sub::connectActions()
     auto *tools = new QToolBar(this);
     tools->setObjectName(QStringLiteral("TB_JISSEKI"));
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    // The button's text is the action's icon text, so that it survives the action's changes
+    // (enabled or not) and its "(&G)" stays a shortcut.
     const auto button = [tools](QAction *action, const QString &text) {
+        action->setIconText(text);
         tools->addAction(action);
-        if (auto *b = qobject_cast<QToolButton *>(tools->widgetForAction(action)))
-            b->setText(text);
     };
     button(A_INSERT, QStringLiteral("挿入 ［F1］"));
     button(A_REC_COPY_PASTE, QStringLiteral("コピー ［F2］"));
@@ -130,7 +131,7 @@ void TF_jisseki_genba_sub::connectActions()
     tools->addAction(A_SYOKEI);
     tools->addAction(A_UP);
     tools->addAction(A_DOWN);
-    tools->addAction(A_GENBA_INFO);
+    button(A_GENBA_INFO, A_GENBA_INFO->text()); // the button's own "(&G)" gives Alt+G
     button(A_SYAIN_INFO, QStringLiteral("隊員(&T)"));
     button(A_PRINT, QStringLiteral("印刷 ［F9］"));
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, tools);

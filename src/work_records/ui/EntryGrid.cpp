@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
@@ -121,10 +122,25 @@ public:
             painter->setPen(text);
             painter->drawText(inner, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, lines.top);
         } else {
+            // An amount wider than its column is shortened visibly ("10,27…"), never cut to
+            // a smaller number.
+            const auto fitted = [&](const QString &t, const QRect &r) {
+                return number ? painter->fontMetrics().elidedText(t, Qt::ElideRight, r.width()) : t;
+            };
             painter->setPen(lines.topColor.isValid() ? lines.topColor : text);
-            painter->drawText(top, align, lines.top);
+            painter->drawText(top, align, fitted(lines.top, top));
             painter->setPen(lines.bottomColor.isValid() ? lines.bottomColor : QColor(Qt::darkGray));
-            painter->drawText(bottom, align, lines.bottom);
+            painter->drawText(bottom, align, fitted(lines.bottom, bottom));
+        }
+        // A marker shows its word above a check box that Space or a click ticks.
+        if (isMarkerColumn(field) && !m_grid->isSubtotalRow(index.row())) {
+            QStyleOptionButton box;
+            const int side = qMin(bottom.height(), m_grid->style()->pixelMetric(QStyle::PM_IndicatorWidth));
+            box.rect = QRect(0, 0, side, side);
+            box.rect.moveCenter(bottom.center());
+            box.state = QStyle::State_Enabled | (lines.top.isEmpty() ? QStyle::State_Off : QStyle::State_On);
+            box.palette = option.palette;
+            m_grid->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, m_grid);
         }
         if (currentRow) {
             painter->setPen(ui::fromWindowsColor(k.SELECT_GRID_BORDER_COLOR));
@@ -293,11 +309,20 @@ void EntryGrid::keyPressEvent(QKeyEvent *event)
         switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            enter(false);
+            enter(true);
             return;
         case Qt::Key_Down:
             if (dataSet() && (dataSet()->isEmpty() || currentIndex().row() == dataSet()->recordCount() - 1)) {
                 appendRow();
+                return;
+            }
+            break;
+        case Qt::Key_Escape:
+            // Esc gives up the row being edited (its lines come back with it); only an Esc
+            // with nothing to give up reaches the window, which closes.
+            if (dataSet() && dataSet()->isEditing()) {
+                ui::guarded([this] { dataSet()->cancel(); });
+                viewport()->update();
                 return;
             }
             break;
@@ -364,15 +389,16 @@ void EntryGrid::discardEditor(QWidget *editor)
     setFocus();
 }
 
-void EntryGrid::enter(bool editorWasEmpty)
+void EntryGrid::enter(bool nothingTyped)
 {
-    Q_UNUSED(editorWasEmpty);
     const QModelIndex index = currentIndex();
     data::DataSet *ds = dataSet();
     if (!index.isValid() || !ds || ds->isEmpty())
         return;
     const QString field = currentField();
-    if (!isMarkerColumn(field) && !isSubtotalRow(index.row()) && kankyo().ENTER_KEY_COPY
+    // Only a cell left empty by the clerk takes the value above: a code cancelled in its list
+    // or a text read as nothing stays as the clerk left it.
+    if (nothingTyped && !isMarkerColumn(field) && !isSubtotalRow(index.row()) && kankyo().ENTER_KEY_COPY
         && (dataModel()->flags(index) & Qt::ItemIsEditable) && ds->field(field).value().isNull()) {
         bool copied = false;
         ui::guarded([&] { copied = m_dm.copyFromAbove(ds->fieldIndex(field)); });

@@ -58,7 +58,7 @@ protected:
     void updateGeometries() override;
 
 private:
-    void enter(bool editorWasEmpty);
+    void enter(bool nothingTyped);
     void appendRow();
     void placePickerButton();
 

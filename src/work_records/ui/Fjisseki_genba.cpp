@@ -5,6 +5,7 @@
 #include "data/dataset/DataSet.h"
 #include "data/dataset/ValueConvert.h"
 #include "data/settings/Config.h"
+#include "core/DateText.h"
 #include "db/DbError.h"
 #include "db/ErrorMessages.h"
 #include "masters/ui/Fgenba_list.h"
@@ -27,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QTabBar>
@@ -121,7 +123,11 @@ TF_jisseki_genba::TF_jisseki_genba(QWidget *parent)
         d->edit()->setToolTip(QStringLiteral("表示する期間を入力します。"));
         d->edit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/]*")), d->edit()));
         connect(d, &ui::DateField::picked, this, [this] { reload(); });
-        connect(d->edit(), &QLineEdit::returnPressed, this, [this] { reload(); });
+        // Enter moves on to the next control, so the period is taken when its text is left.
+        connect(d->edit(), &QLineEdit::editingFinished, this, [this] {
+            if (E_S_DATE->date() != m_shownFrom || E_E_DATE->date() != m_shownTo)
+                reload();
+        });
     }
     line->addWidget(new QLabel(QStringLiteral("期間"), bar));
     line->addWidget(E_S_DATE);
@@ -209,6 +215,7 @@ void TF_jisseki_genba::reload(const QString &keepSite)
         QDate from, to;
         const QString current = keepSite.isEmpty() && list().isOpen() && !list().isEmpty()
             ? list().field(u"GENBA_ID").asText() : keepSite;
+        m_shownFrom = m_shownTo = QDate();
         if (!readPeriod(from, to) || from > to) {
             list().close();
             updateCountAndActions();
@@ -225,6 +232,10 @@ void TF_jisseki_genba::reload(const QString &keepSite)
             wait.restore();
             ui::messages().error(db::failureMessage(e, {}));
         }
+        if (list().isOpen()) {
+            m_shownFrom = from;
+            m_shownTo = to;
+        }
         if (list().isOpen() && !current.isEmpty())
             list().locate(u"GENBA_ID", Value(current));
         else if (list().isOpen() && !list().isEmpty())
@@ -232,6 +243,15 @@ void TF_jisseki_genba::reload(const QString &keepSite)
         updateCountAndActions();
         updateFooter();
     });
+}
+
+bool TF_jisseki_genba::shownPeriod(QDate &from, QDate &to)
+{
+    if (E_S_DATE->date() != m_shownFrom || E_E_DATE->date() != m_shownTo)
+        reload();
+    from = m_shownFrom;
+    to = m_shownTo;
+    return from.isValid() && to.isValid() && list().isOpen();
 }
 
 void TF_jisseki_genba::updateFooter()
@@ -255,7 +275,7 @@ void TF_jisseki_genba::shiftMonth(int months)
 void TF_jisseki_genba::printList()
 {
     QDate from, to;
-    if (!list().isOpen() || !readPeriod(from, to))
+    if (!shownPeriod(from, to))
         return;
     const Value site = list().isEmpty() ? Value() : list().field(u"GENBA_ID").value();
     {
@@ -285,6 +305,13 @@ void TF_jisseki_genba::showEvent(QShowEvent *event)
         return;
     }
     m_firstShow = false;
+    // Inside the main window, switching back from another inner window activates the frame,
+    // not this window.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates before, Qt::WindowStates now) {
+            if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                refreshWhenActivated();
+        });
     // With "起動時に表示する" the conditions are asked before the first list.
     if (m_search->showOnStart()) {
         ui::BrowseWindow::showEvent(event); // loads once; the search reloads when executed
@@ -298,15 +325,20 @@ void TF_jisseki_genba::showEvent(QShowEvent *event)
 void TF_jisseki_genba::changeEvent(QEvent *event)
 {
     ui::BrowseWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow() && list().isOpen()
-        && ui::Session::current().config.kankyo.AUTO_REFRESH)
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        refreshWhenActivated();
+}
+
+void TF_jisseki_genba::refreshWhenActivated()
+{
+    if (list().isOpen() && ui::Session::current().config.kankyo.AUTO_REFRESH)
         reload();
 }
 
 void TF_jisseki_genba::openEntry(const QString &genbaId)
 {
     QDate from, to;
-    if (genbaId.isEmpty() || !readPeriod(from, to) || from > to)
+    if (genbaId.isEmpty() || !shownPeriod(from, to))
         return;
     if (runEntry && runEntry(this, genbaId, from, to))
         reload(genbaId);
@@ -329,10 +361,10 @@ void TF_jisseki_genba::editRow()
 void TF_jisseki_genba::deleteRow()
 {
     QDate from, to;
-    if (!list().isOpen() || list().isEmpty() || !readPeriod(from, to))
+    if (!shownPeriod(from, to) || list().isEmpty())
         return;
-    const QString question = QStringLiteral("選択している実績を削除してよろしいですか？\r\n期間：　") + E_S_DATE->text()
-        + QStringLiteral("～") + E_E_DATE->text();
+    const QString question = QStringLiteral("選択している実績を削除してよろしいですか？\r\n期間：　") + from.toString(DateFormat)
+        + QStringLiteral("～") + to.toString(DateFormat);
     if (!ui::messages().confirm(question))
         return;
     const QString site = list().field(u"GENBA_ID").asText();

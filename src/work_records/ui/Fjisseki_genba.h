@@ -49,6 +49,9 @@ public:
 
     // Reads the period; false (focus on the unreadable date) when it cannot be read.
     bool readPeriod(QDate &from, QDate &to);
+    // The period the list shows, which editing, deleting and printing act on: a period typed
+    // since is loaded first. False when there is none.
+    bool shownPeriod(QDate &from, QDate &to);
     void reload(const QString &keepSite = {});
     void shiftMonth(int months);
     // A_PRINT: the list as shown, as 実績一覧表 in the preview; the current site stays current.
@@ -67,11 +70,14 @@ private:
     void openEntry(const QString &genbaId);
     void openSiteEditor();
     void updateFooter();
+    void refreshWhenActivated();
 
     JissekiGenbaList m_data;
     TF_jisseki_genba_sql *m_search;
     QLabel *L_SUM_S;
     QLabel *L_SUM_K;
+    QDate m_shownFrom;
+    QDate m_shownTo;
     bool m_firstShow = true;
     bool m_descending = true;
 };

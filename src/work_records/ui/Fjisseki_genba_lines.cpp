@@ -234,10 +234,23 @@ void LinesWindow::step(int direction)
     });
 }
 
+bool LinesWindow::isBlankNewLine()
+{
+    data::DataSet *lines = m_grid->dataSet();
+    return lines->state() == data::DataSetState::Insert
+        && lines->field(m_kind == Kind::Teate ? u"TEATE_ID" : u"BUZAI_ID").isNull();
+}
+
 void LinesWindow::append()
 {
     ui::guarded([this] {
-        if (m_dm.CDS_JISSEKI_GENBA.isEmpty() || !postLine())
+        if (m_dm.CDS_JISSEKI_GENBA.isEmpty())
+            return;
+        if (isBlankNewLine()) { // the new line still wants its item: the list again
+            pick();
+            return;
+        }
+        if (!postLine())
             return;
         data::DataSet *lines = m_grid->dataSet();
         lines->append();
@@ -253,10 +266,18 @@ void LinesWindow::removeLine()
         data::DataSet *lines = m_grid->dataSet();
         if (lines->isEmpty())
             return;
+        // The line is held by its row: whatever the question does to focus and filter,
+        // the answer falls on the line it was asked for.
+        const bool inserting = lines->state() == data::DataSetState::Insert;
+        const data::RowId held = lines->currentRowId();
         const QString question = m_kind == Kind::Teate ? QStringLiteral("選択している手当を削除してよろしいですか？")
                                                        : QStringLiteral("選択している資機材を削除してよろしいですか？");
-        if (ui::messages().confirm(question))
-            lines->remove();
+        if (!ui::messages().confirm(question))
+            return;
+        if (inserting ? lines->state() != data::DataSetState::Insert
+                      : lines->currentRowId() != held && !lines->moveToRow(held))
+            return;
+        lines->remove();
     });
 }
 
@@ -287,17 +308,38 @@ void LinesWindow::pick()
     });
 }
 
+bool LinesWindow::owns(const QWidget *window) const
+{
+    for (const QWidget *w = window; w; w = w->parentWidget())
+        if (w == this)
+            return true;
+    return false;
+}
+
 void LinesWindow::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && isVisible()) {
-        ui::guarded([this] { filterOff(); });
-        m_entry.setLinesWindowActive(false);
+    if (event->type() != QEvent::ActivationChange || !isVisible())
+        return;
+    if (isActiveWindow()) {
+        // Back from elsewhere: the lines are the current record's again.
+        if (!m_grid->dataSet()->isFiltered())
+            ui::guarded([this] { filterToCurrent(); });
+        m_entry.setLinesWindowActive(true);
+        return;
     }
+    // A question or a list opened from here keeps the lines as they are: the action that
+    // opened it goes on with the line it started on.
+    if (owns(QApplication::activeModalWidget()) || owns(QApplication::activeWindow()))
+        return;
+    ui::guarded([this] { filterOff(); });
+    m_entry.setLinesWindowActive(false);
 }
 
 void LinesWindow::closeEvent(QCloseEvent *event)
 {
+    if (isBlankNewLine())
+        ui::guarded([this] { m_grid->dataSet()->cancel(); }); // added, nothing chosen: nothing to keep
     if (!postLine()) {
         event->ignore();
         return;

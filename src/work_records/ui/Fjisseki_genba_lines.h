@@ -47,7 +47,9 @@ private:
     void removeLine();
     void pick();
     bool postLine();
+    bool isBlankNewLine(); // added, and no item chosen yet
     void filterOff();
+    bool owns(const QWidget *window) const;
     QString windowName() const;
 
     Kind m_kind;

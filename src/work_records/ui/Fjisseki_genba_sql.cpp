@@ -6,6 +6,7 @@
 #include "data/settings/WindowSettings.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "masters/SiteOps.h"
 #include "masters/ui/Fcust_list.h"
 #include "masters/ui/Fgenba_list.h"
 #include "ui/ImeMode.h"
@@ -106,7 +107,7 @@ TF_jisseki_genba_sql::TF_jisseki_genba_sql(QWidget *parent)
     CheckBox4 = check(QStringLiteral("業務区分"));
     CB4 = modeList(this);
     CB_G_KUBUN = new QComboBox(this);
-    CB_G_KUBUN->addItems({QStringLiteral("1号業務"), QStringLiteral("2号業務"), QStringLiteral("3号業務"), QStringLiteral("4号業務")});
+    CB_G_KUBUN->addItems(masters::dutyCategoryNames(ui::Session::current().dm.SQLC_DB));
     CB_G_KUBUN->setToolTip(QStringLiteral("業務区分を選択します。"));
     CheckBox5 = check(word);
     CB5 = modeList(this);
@@ -207,6 +208,11 @@ void TF_jisseki_genba_sql::pick(QLineEdit *code, bool customer)
 
 int TF_jisseki_genba_sql::run()
 {
+    // The duty categories as the database has them now; the one chosen stays chosen.
+    const QString chosen = CB_G_KUBUN->currentText();
+    CB_G_KUBUN->clear();
+    CB_G_KUBUN->addItems(masters::dutyCategoryNames(ui::Session::current().dm.SQLC_DB));
+    CB_G_KUBUN->setCurrentIndex(std::max(0, CB_G_KUBUN->findText(chosen)));
     return ui::execModal(*this);
 }
 

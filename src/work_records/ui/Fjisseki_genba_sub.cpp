@@ -77,6 +77,7 @@ TF_jisseki_genba_sub::TF_jisseki_genba_sub(const QString &genbaId, QDate from, Q
     ui::Session &session = ui::Session::current();
     m_chooser = std::make_unique<WindowChooser>(this);
     m_dm = std::make_unique<DM_db_jisseki>(session.dm.SQLC_DB, session.lookup, session.messages(), m_chooser.get());
+    m_dm->today = [] { return ui::Session::current().today(); };
     buildActions();
     buildLayout();
     connectActions();
@@ -141,7 +142,8 @@ void TF_jisseki_genba_sub::buildLayout()
             if (grid->isEditing())
                 return;
             QMenu menu(this);
-            for (QAction *a : {A_INSERT, A_REC_COPY_PASTE, A_DELETE, A_BUZAI, A_TEATE, A_COPY, A_UP, A_DOWN, A_SYAIN_INFO})
+            // 小計 too, so that the keyboard (the menu key) reaches it.
+            for (QAction *a : {A_INSERT, A_REC_COPY_PASTE, A_DELETE, A_BUZAI, A_TEATE, A_COPY, A_UP, A_DOWN, A_SYOKEI, A_SYAIN_INFO})
                 menu.addAction(a);
             menu.exec(grid->viewport()->mapToGlobal(at));
         });
@@ -164,6 +166,8 @@ void TF_jisseki_genba_sub::buildLayout()
     connect(&records, &data::DataSet::rowsInserted, this, later);
     connect(&records, &data::DataSet::rowsRemoved, this, later);
     connect(&records, &data::DataSet::rowsReset, this, later);
+    connect(&records, &data::DataSet::fieldChanged, this, later); // the row being typed
+    connect(&records, &data::DataSet::stateChanged, this, later);
     connect(&records, &data::DataSet::currentRowChanged, this, [this] { currentRecordMoved(); });
 }
 
@@ -267,16 +271,33 @@ void TF_jisseki_genba_sub::refreshFooter()
     data::DataSet &r = m_dm->CDS_JISSEKI_GENBA;
     if (!r.isOpen())
         return;
-    const auto show = [&](const QString &key, const char *format) {
-        const Decimal4 value = r.field(key).value().toDecimal();
-        m_footer[key]->setText(data::formatNumber(value, QString::fromLatin1(format)));
+    // Over every row, the one being typed included: the dataset's own sums see posted rows only.
+    struct Sum {
+        const char *key, *source, *format;
+        Decimal4 total = {};
     };
-    show(QStringLiteral("REC_COUNT"), ",0");
-    show(QStringLiteral("SUM_S_GOKEI_JIKAN"), ",0.00");
-    show(QStringLiteral("SUM_S_GOKEI_KIN"), ",0");
-    show(QStringLiteral("SUM_S_BUZAI_KIN"), ",0");
-    show(QStringLiteral("SUM_K_GOKEI_JIKAN"), ",0.00");
-    show(QStringLiteral("SUM_K_GOKEI_KIN"), ",0.##");
+    std::array<Sum, 5> sums{{{"SUM_S_GOKEI_JIKAN", "S_GOKEI_JIKAN", ",0.00"},
+                             {"SUM_S_GOKEI_KIN", "S_GOKEI_KIN", ",0"},
+                             {"SUM_S_BUZAI_KIN", "S_BUZAI_KIN", ",0"},
+                             {"SUM_K_GOKEI_JIKAN", "K_GOKEI_JIKAN", ",0.00"},
+                             {"SUM_K_GOKEI_KIN", "K_GOKEI_KIN", ",0.##"}}};
+    int guards = 0;
+    for (int i = 0; i < r.recordCount(); ++i) {
+        data::RowRef row = r.rowAt(i);
+        if (!row.value(u"SYAIN_ID").isNull())
+            ++guards;
+        for (Sum &sum : sums)
+            sum.total += row.value(QString::fromLatin1(sum.source)).toDecimal();
+    }
+    const auto show = [&](const QString &key, const QString &text) {
+        QLabel *label = m_footer[key];
+        label->setText(text);
+        // Wide enough for the whole amount: a total is never cut.
+        label->setMinimumWidth(std::max(80, label->fontMetrics().horizontalAdvance(text) + 4 * label->frameWidth() + 8));
+    };
+    show(QStringLiteral("REC_COUNT"), data::formatNumber(Decimal4::fromInt(guards), QStringLiteral(",0")));
+    for (const Sum &sum : sums)
+        show(QString::fromLatin1(sum.key), data::formatNumber(sum.total, QString::fromLatin1(sum.format)));
 }
 
 bool TF_jisseki_genba_sub::openData()
