@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -54,7 +55,17 @@ ChoiceDialog::ChoiceDialog(const Def &def, QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->addActions({A_SELECT, A_ALL_ON, A_ALL_OFF});
-    connect(m_grid, &DataGrid::rowActivated, A_SELECT, &QAction::trigger);
+    // A click on the 選択 cell toggles the row as its check box would; a double click elsewhere
+    // (or Enter) toggles too, and the double click on 選択 itself toggles once, not twice.
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &at) {
+        if (m_grid->fieldOfColumn(at.column()) == Choice)
+            A_SELECT->trigger();
+    });
+    connect(m_grid, &DataGrid::rowActivated, this, [this] {
+        if (QGuiApplication::mouseButtons() != Qt::NoButton && m_grid->fieldOfColumn(m_grid->currentIndex().column()) == Choice)
+            return;
+        A_SELECT->trigger();
+    });
     m_grid->installEventFilter(this); // Space toggles the row as 選択 does
     m_grid->setRowColor([this](int row) {
         return m_rows.rowAt(row).value(Choice).toText() == ChosenMark ? QColor(Qt::blue) : QColor();

@@ -2,6 +2,7 @@
 
 #include "core/DateText.h"
 #include "data/dataset/DataSet.h"
+#include "ui/Guarded.h"
 #include "ui/Session.h"
 
 #include <QButtonGroup>
@@ -25,13 +26,15 @@ FieldBinder::FieldBinder(data::DataSet &dataSet, QObject *parent)
         if (m_ds->state() != data::DataSetState::Edit)
             load();
     });
-    // A calculated field (an age from the birth date) follows every write to the row.
+    // A calculated field (an age from the birth date) and a looked-up one (a site's name
+    // beside its typed code) follow every write to the row.
     connect(m_ds, &data::DataSet::fieldChanged, this, [this](int fieldIndex) {
         for (const Binding &b : std::as_const(m_bindings)) {
             const int bound = m_ds->fieldIndex(b.field);
             if (b.field == m_storing || bound < 0)
                 continue;
-            if (bound == fieldIndex || m_ds->fieldDefs()[bound].kind == data::FieldKind::Calculated)
+            const data::FieldKind kind = m_ds->fieldDefs()[bound].kind;
+            if (bound == fieldIndex || kind == data::FieldKind::Calculated || kind == data::FieldKind::LookedUp)
                 loadOne(b);
         }
     });
@@ -228,8 +231,8 @@ bool FieldBinder::store(const Binding &b)
     bool ok = false;
     try {
         ok = m_ds->field(b.field).setText(text, &why);
-    } catch (const data::DataSetError &e) {
-        why = e.message();
+    } catch (const std::exception &e) {
+        why = errorMessage(e); // a refusal, or a figure the calculation cannot hold
     }
     m_storing.clear();
     // The field may show differently from what was typed (a code for a key, upper case).

@@ -7,21 +7,31 @@
 
 #include <QGuiApplication>
 
+#include <stdexcept>
+
 namespace tamarack::ui {
+
+QString errorMessage(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const db::DbError *>(&e))
+        return db->text();
+    if (const auto *ds = dynamic_cast<const data::DataSetError *>(&e))
+        return ds->message();
+    // A figure beyond what a column or the calculation can hold.
+    if (dynamic_cast<const std::overflow_error *>(&e))
+        return QStringLiteral("数値が大きすぎるため計算できません。入力した値を確認してください。");
+    return QStringLiteral("処理中にエラーが発生しました。\r\n\r\n") + QString::fromLocal8Bit(e.what());
+}
 
 void guarded(const std::function<void()> &action)
 {
     try {
         DataGrid::commitFocusedEditor();
         action();
-    } catch (const db::DbError &e) {
+    } catch (const std::exception &e) {
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
-        messages().error(e.text());
-    } catch (const data::DataSetError &e) {
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-        messages().error(e.message());
+        messages().error(errorMessage(e));
     }
 }
 

@@ -997,11 +997,11 @@ private slots:
         QTest::newRow("material date") << u"DBG_S_BUZAI"_qs << u"MEISAI_DATE"_qs << QString() << calendar << u"2013/07/20"_qs
                                        << QStringList{u"MEISAI_DATE=2013/07/20"_qs} << u"375373"_qs << QString();
         // 収入印紙 at 400, not taxable, in place of the radio at 4,996: 375,373 - 4,996 + 400
-        QTest::newRow("material code") << u"DBG_S_BUZAI"_qs << u"BUZAI_CD"_qs << QString() << u"F_buzai_list"_qs << u"02"_qs
+        QTest::newRow("material code") << u"DBG_S_BUZAI"_qs << u"BUZAI_ID"_qs << QString() << u"F_buzai_list"_qs << u"02"_qs
                                        << QStringList{u"BUZAI_ID=0000000002"_qs, u"TANKA=400"_qs, u"KINGAKU=400"_qs,
                                                       u"G_KINGAKU=200"_qs, u"KAZEI_KUBUN=非課税"_qs}
                                        << u"370777"_qs << u"BUZAI_NAME=収入印紙"_qs;
-        QTest::newRow("heading site") << u"DBG_S_MIDASHI"_qs << u"GENBA_CD"_qs << QString() << u"F_genba_list"_qs << u"002"_qs
+        QTest::newRow("heading site") << u"DBG_S_MIDASHI"_qs << u"GENBA_ID"_qs << QString() << u"F_genba_list"_qs << u"002"_qs
                                       << QStringList{u"GENBA_ID=0000000002"_qs, u"NINKU_KIN=69376"_qs} << u"375373"_qs << u"GENBA_NAME=東和倉庫"_qs;
         // 4,996 / 1.1 = 4,541.8182: 375,373 - 4,996 + 4,542
         QTest::newRow("material price") << u"DBG_S_BUZAI"_qs << u"TANKA"_qs << QString() << QString() << QString()
