@@ -12,6 +12,7 @@
 #include "support/UiSession.h"
 #include "ui/DataGrid.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,13 +64,25 @@ void clickCell(TF_seikyu_sub &e, const QString &gridName, int row, const QString
     QApplication::processEvents();
 }
 
-// A list chosen by key: Down or Up until it shows the word (activated, as a clerk's choice).
+// A list chosen by key as a clerk does here (Up and Down move between controls): Alt+Down opens
+// it, the arrows walk to the word, Enter chooses it.
 void chooseByKey(QComboBox *combo, const QString &word)
 {
+    if (combo->currentText() == word)
+        return;
     combo->setFocus();
-    const Qt::Key key = combo->findText(word) > combo->currentIndex() ? Qt::Key_Down : Qt::Key_Up;
-    for (int i = 0; i < combo->count() && combo->currentText() != word; ++i)
-        QTest::keyClick(combo, key);
+    QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    const int target = combo->findText(word);
+    while (list->currentIndex().row() != target) {
+        const int before = list->currentIndex().row();
+        QTest::keyClick(list, list->currentIndex().row() < target ? Qt::Key_Down : Qt::Key_Up);
+        if (list->currentIndex().row() == before)
+            break;
+    }
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
 }
 
 } // namespace

@@ -346,7 +346,7 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("message");
         QTest::newRow("no kind of line") << u"20"_qs << false << QString() << u"集計する実績データを選択してください。"_qs;
-        QTest::newRow("no closing day chosen") << QString() << true << QString() << u"日付として認識できません。"_qs;
+        QTest::newRow("unreadable start") << QString() << true << u"2013/13/45"_qs << u"日付として認識できません。"_qs;
         QTest::newRow("end before start") << u"20"_qs << true << u"2013/07/21"_qs << u"期間として正しくありません。"_qs;
     }
     void batchDialogRefusals()
@@ -375,6 +375,24 @@ private slots:
         w.A_IKKATSU->trigger();
         QCOMPARE(s.messages.texts(), QStringList{message});
         QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 0);
+    }
+
+    // The dialog opens ready to run: the last closing day chosen and its period of the month filled.
+    void batchDialogOpensWithPeriod()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        QStringList shown;
+        s.scripts << [&](QDialog &d) {
+            auto &b = static_cast<TF_seikyu_ikkatsu &>(d);
+            shown << b.CB_SHIMEBI->currentText() << b.E_S_DATE->text() << b.E_E_DATE->text();
+            return int(QDialog::Rejected);
+        };
+        w.A_IKKATSU->trigger();
+        QCOMPARE(shown, QStringList({u"末日"_qs, u"2013/07/01"_qs, u"2013/07/31"_qs}));
     }
 
     // The period follows the closing day in the billing month; nobody closing on it is said.

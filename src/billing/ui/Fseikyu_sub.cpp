@@ -12,6 +12,7 @@
 #include "work_records/ui/Fjisseki_genba.h"
 #include "reports/ui/Fpreview_vb.h"
 #include "data/DMdb_lookup.h"
+#include "data/DMdb_m.h"
 #include "db/Statement.h"
 #include "ui/CalendarDialog.h"
 #include "ui/Colors.h"
