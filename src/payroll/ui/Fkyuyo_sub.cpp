@@ -52,8 +52,9 @@ ui::EditorForm statementForm(DM_db_kyuyo &dm)
     ui::EditorForm form;
     form.sections = {
         {u""_s,
-         {{.field = u"KYUYO_Y"_s, .label = u"給与年月"_s, .kind = EditKind::Number, .suffix = u"年"_s, .width = 50, .readOnly = true},
-          {.field = u"KYUYO_M"_s, .kind = EditKind::Number, .suffix = u"月分"_s, .width = 30, .readOnly = true, .sameLine = true},
+         {shown(u"KYUYO_Y"_s, u"給与年月"_s, 50),
+          {.field = u"KYUYO_M"_s, .label = u"年"_s, .kind = EditKind::Number, .suffix = u"月分"_s, .width = 30, .readOnly = true,
+           .sameLine = true},
           {.field = u"S_DATE"_s, .label = u"計算期間"_s, .kind = EditKind::Date, .width = 100, .readOnly = true},
           {.field = u"E_DATE"_s, .label = u"～"_s, .kind = EditKind::Date, .width = 100, .readOnly = true, .sameLine = true},
           {.field = u"SYAIN_NAME"_s, .label = u"隊員"_s, .width = 200, .readOnly = true},
@@ -90,7 +91,7 @@ ui::EditorForm statementForm(DM_db_kyuyo &dm)
     };
     form.grids = {
         {u"DBG_MEISAI"_s, u"【勤務実績】"_s, &dm.CDS_KYUYO_MEISAI,
-         {{u"MEISAI_DATE"_s, u"日付"_s, 80}, {u"TYUSHI_FLG"_s, u"中\n止"_s, 30}, {u"KYUJITSU_KUBUN"_s, u"就労"_s, 40},
+         {{u"MEISAI_DATE"_s, u"日付"_s, 50}, {u"TYUSHI_FLG"_s, u"中\n止"_s, 30}, {u"KYUJITSU_KUBUN"_s, u"就労"_s, 40},
           {u"NISSU_KUBUN"_s, u"日数"_s, 40}, {u"GENBA_NAME"_s, u"勤務場所"_s, 140}, {u"JOBAN"_s, u"上番"_s, 50},
           {u"GEBAN"_s, u"下番"_s, 50}, {u"WORK_KUBUN"_s, u"区分"_s, 60}, {u"KYUKEI_JIKAN"_s, u"休憩"_s, 40},
           {u"HI_TEATE_IN_KIN"_s, u"手当"_s, 60}, {u"KIHON_KIN"_s, u"時間内"_s, 70}, {u"ZANGYO_KIN"_s, u"残業"_s, 60},
@@ -181,9 +182,13 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
     if (auto *layout = qobject_cast<QBoxLayout *>(form()->parentWidget() ? form()->parentWidget()->layout() : nullptr))
         layout->insertWidget(0, P_KUBUN);
     pageActions(tabs()->currentIndex());
-    // The sixteen columns of the lines take most of the page; the two short lists beside them little.
-    if (auto *columns = qobject_cast<QBoxLayout *>(tabs()->widget(1)->layout()))
-        columns->setStretch(0, 3);
+    // The sixteen columns of the lines take most of the page, the two short lists beside them
+    // the rest with their amounts; the window opens wide enough for both on a 1366-wide screen.
+    if (auto *columns = qobject_cast<QBoxLayout *>(tabs()->widget(1)->layout())) {
+        columns->setStretch(0, 5);
+        columns->setStretch(1, 2);
+    }
+    ui::restoreWindowGeometry(this, objectName(), QSize(1340, 740));
     if (ui::DataGrid *lines = grid(u"DBG_MEISAI"_s)) {
         connect(lines, &ui::DataGrid::rowActivated, this, [this] { ui::guarded([this] { editLine(); }); });
         lines->setCellText([&dm](int row, const QString &field) { return lineCellText(dm.CDS_KYUYO_MEISAI, row, field); }, 2);
