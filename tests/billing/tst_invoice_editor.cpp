@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace tamarack;
 using billing::TF_seikyu_sub;
@@ -177,6 +178,42 @@ private slots:
         QCOMPARE(states, QStringList({u"消費税等 前可 後可 税自動"_qs, u"内消費税等 前不可 後可 税自動"_qs,
                                       u"消費税等 前可 後不可 税自動"_qs, u"消費税等 前可 後不可 税手動"_qs}));
         QCOMPARE(refusedAfterTax, u"税抜き合計の場合は税後値引は使用できません。"_qs);
+    }
+
+    // Shift+→ goes to the man-day page, which names the heading's site; the navigation steps
+    // to the next heading (and is spent at the last); a site code typed into a heading is taken.
+    void linePagesFollowTheHeading()
+    {
+        InvoiceUi s;
+        test::ModalAnswers modals(s.session);
+        auto dm = openInvoiceOf001(s);
+        TF_seikyu_sub e(*dm, false);
+        QStringList seen;
+        test::whenShown(e, [&] {
+            clickCell(e, u"DBG_S_MIDASHI"_qs, 0, u"SU"_qs); // a cell that opens no editor
+            QTest::keyClick(test::focused(e), Qt::Key_Right, Qt::ShiftModifier);
+            QWidget *page = e.tabs()->currentWidget();
+            auto *site = page->findChild<QLabel *>(u"L_GENBA_NAME"_qs);
+            QVERIFY(site);
+            seen << QString::number(e.tabs()->currentIndex()) << site->text();
+            QToolButton *next = nullptr;
+            for (QToolButton *b : page->findChildren<QToolButton *>())
+                if (b->defaultAction() == e.A_NEXT)
+                    next = b;
+            QVERIFY(next);
+            QTest::mouseClick(next, Qt::LeftButton);
+            seen << site->text() << (e.A_NEXT->isEnabled() ? u"次あり"_qs : u"次なし"_qs);
+            // Back on the totals, a typed site code on the second heading.
+            QTest::keyClick(test::focused(e), Qt::Key_Left, Qt::ShiftModifier);
+            clickCell(e, u"DBG_S_MIDASHI"_qs, 1, u"GENBA_ID"_qs);
+            test::typeText(e, u"001"_qs);
+            QTest::keyClick(test::focused(e), Qt::Key_Return);
+            seen << dm->CDS_S_MIDASHI.field(u"GENBA_NAME"_qs).asText();
+            modals.thenKey(Qt::Key_Y, Qt::AltModifier);
+            QTest::keyClick(test::focused(e), Qt::Key_F12);
+        });
+        e.run();
+        QCOMPARE(seen, QStringList({u"1"_qs, u"東和ビル"_qs, u"東和倉庫"_qs, u"次なし"_qs, u"東和ビル"_qs}));
     }
 
     // A heading with money but no site: leaving its row and 登録 both say why, and nothing is saved.

@@ -132,6 +132,69 @@ private slots:
         QCOMPARE(dataSetOf(grid).recordCount(), rowsBefore);
     }
 
+    // A code typed into 【控除】 or 【月別手当】: one the masters have is taken at once; another
+    // opens the master's list on it (here closed by Escape, which leaves the code empty).
+    void typedCodeTakenOrPicked_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("控除 known") << u"DBG_KOJO_TSUKI"_qs << u"01"_qs << QString() << u"寮費"_qs;
+        QTest::newRow("控除 unknown") << u"DBG_KOJO_TSUKI"_qs << u"99"_qs << u"F_kojo_list"_qs << QString();
+        QTest::newRow("月別手当 known") << u"DBG_TEATE_TSUKI"_qs << u"03"_qs << QString() << u"役職手当"_qs;
+        QTest::newRow("月別手当 unknown") << u"DBG_TEATE_TSUKI"_qs << u"99"_qs << u"F_teate_list"_qs << QString();
+    }
+
+    void typedCodeTakenOrPicked()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, typed);
+        QFETCH(QString, picker);
+        QFETCH(QString, name);
+        StatementUi s;
+        test::ModalAnswers modals(s.session);
+        auto &dm = dmKyuyo();
+        dm.KYUYO_OPEN(s.kyuyoId, OpenMode::Edit);
+        TF_kyuyo_sub e(dm, false);
+        QString shownName;
+        test::whenShown(e, [&] {
+            QTest::keyClick(&e, Qt::Key_J, Qt::AltModifier);
+            clickGrid(e, grid);
+            QTest::keyClick(test::focused(e), Qt::Key_F2);
+            ui::DataGrid *g = e.grid(grid);
+            const QModelIndex code = g->model()->index(g->model()->rowCount() - 1, 0);
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(code).center());
+            test::typeText(e, typed);
+            QTest::keyClick(test::focused(e), Qt::Key_Return);
+            const QString nameField = grid == u"DBG_KOJO_TSUKI" ? u"KOJO_NAME"_qs : u"TEATE_NAME"_qs;
+            shownName = dataSetOf(grid).field(nameField).asText();
+            modals.thenKey(Qt::Key_Y, Qt::AltModifier);
+            QTest::keyClick(test::focused(e), Qt::Key_F12);
+        });
+        e.run();
+        QCOMPARE(modals.windows.value(0), picker);
+        QCOMPARE(shownName, name);
+    }
+
+    // F12 on a statement nobody touched closes it without a question.
+    void untouchedStatementClosesAtOnce()
+    {
+        StatementUi s;
+        test::ModalAnswers modals(s.session);
+        auto &dm = dmKyuyo();
+        dm.KYUYO_OPEN(s.kyuyoId, OpenMode::Edit);
+        TF_kyuyo_sub e(dm, false);
+        bool closed = false;
+        test::whenShown(e, [&] {
+            QTest::keyClick(test::focused(e), Qt::Key_F12);
+            closed = !e.isVisible();
+        });
+        e.run();
+        QVERIFY(closed);
+        QCOMPARE(modals.texts, QStringList());
+    }
+
     // Opening an unissued statement recalculates its lines from today's settings and masters;
     // the totals beside them follow at once, not after a page change.
     void openingShowsTotalsOfRecalculatedLines()
