@@ -8,7 +8,8 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -62,10 +63,10 @@ ChoiceDialog::ChoiceDialog(const Def &def, QWidget *parent)
             A_SELECT->trigger();
     });
     connect(m_grid, &DataGrid::rowActivated, this, [this] {
-        if (QGuiApplication::mouseButtons() != Qt::NoButton && m_grid->fieldOfColumn(m_grid->currentIndex().column()) == Choice)
-            return;
-        A_SELECT->trigger();
+        if (!std::exchange(m_choiceDoubleClick, false))
+            A_SELECT->trigger();
     });
+    m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this); // Space toggles the row as 選択 does
     m_grid->setRowColor([this](int row) {
         return m_rows.rowAt(row).value(Choice).toText() == ChosenMark ? QColor(Qt::blue) : QColor();
@@ -127,6 +128,12 @@ QStringList ChoiceDialog::chosenValues(QStringView field)
 
 bool ChoiceDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex at = m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        m_choiceDoubleClick = at.isValid() && m_grid->fieldOfColumn(at.column()) == Choice;
+        QTimer::singleShot(0, this, [this] { m_choiceDoubleClick = false; });
+        return false;
+    }
     if (watched == m_grid && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
         A_SELECT->trigger();
