@@ -24,6 +24,8 @@ using billing::TF_seikyu_sub;
 
 namespace {
 
+// Customer 001's invoice of July 2013 (東和ビル with man-days and a material line), open in
+// its editor, with the program's own message boxes answered by key.
 struct InvoiceUi : test::UiSession {
     InvoiceUi()
     {
@@ -31,20 +33,19 @@ struct InvoiceUi : test::UiSession {
             if (!statement.trimmed().isEmpty())
                 db::exec(dm.SQLC_DB, statement.trimmed());
         lookup.openAll();
+        invoice = std::make_unique<billing::DM_db_seikyu>(dm.SQLC_DB, lookup, session.messages());
+        auto conditions = test::BillingFixture::july();
+        conditions.ninku = conditions.buzai = true;
+        billing::runInvoiceBatch(dm.SQLC_DB, *invoice, conditions);
+        invoice->SEIKYU_OPEN(scalar(u"SELECT SEIKYU_ID FROM T_SEIKYU WHERE CUST_ID = '0000000001'"_qs).toText(),
+                             billing::OpenMode::Edit);
+        editor = std::make_unique<TF_seikyu_sub>(*invoice, false);
     }
     Value scalar(const QString &sql) { return db::scalar(dm.SQLC_DB, sql); }
+    test::ModalAnswers modals{session};
+    std::unique_ptr<billing::DM_db_seikyu> invoice;
+    std::unique_ptr<TF_seikyu_sub> editor;
 };
-
-// Customer 001's invoice of July 2013 (東和ビル with man-days and a material line), open.
-std::unique_ptr<billing::DM_db_seikyu> openInvoiceOf001(InvoiceUi &s)
-{
-    auto dm = std::make_unique<billing::DM_db_seikyu>(s.dm.SQLC_DB, s.lookup, s.session.messages());
-    auto conditions = test::BillingFixture::july();
-    conditions.ninku = conditions.buzai = true;
-    billing::runInvoiceBatch(s.dm.SQLC_DB, *dm, conditions);
-    dm->SEIKYU_OPEN(s.scalar(u"SELECT SEIKYU_ID FROM T_SEIKYU WHERE CUST_ID = '0000000001'"_qs).toText(), billing::OpenMode::Edit);
-    return dm;
-}
 
 // The grid brought forward and the cell clicked, as the clerk reaches it.
 void clickCell(TF_seikyu_sub &e, const QString &gridName, int row, const QString &field)
@@ -108,9 +109,9 @@ private slots:
         QFETCH(QString, grid);
         QFETCH(QString, field);
         InvoiceUi s;
-        test::ModalAnswers modals(s.session);
-        auto dm = openInvoiceOf001(s);
-        TF_seikyu_sub e(*dm, false);
+        auto &modals = s.modals;
+        auto &dm = s.invoice;
+        TF_seikyu_sub &e = *s.editor;
         data::DataSet &ds = grid == u"DBG_S_MIDASHI" ? dm->CDS_S_MIDASHI : dm->CDS_S_BUZAI;
         Value before, after, total;
         bool editable = true;
@@ -139,9 +140,9 @@ private slots:
     void taxFieldsFollowTheChoiceAtOnce()
     {
         InvoiceUi s;
-        test::ModalAnswers modals(s.session);
-        auto dm = openInvoiceOf001(s);
-        TF_seikyu_sub e(*dm, false);
+        auto &modals = s.modals;
+        auto &dm = s.invoice;
+        TF_seikyu_sub &e = *s.editor;
         QStringList states;
         QString refusedAfterTax;
         auto state = [&] {
@@ -185,9 +186,9 @@ private slots:
     void linePagesFollowTheHeading()
     {
         InvoiceUi s;
-        test::ModalAnswers modals(s.session);
-        auto dm = openInvoiceOf001(s);
-        TF_seikyu_sub e(*dm, false);
+        auto &modals = s.modals;
+        auto &dm = s.invoice;
+        TF_seikyu_sub &e = *s.editor;
         QStringList seen;
         test::whenShown(e, [&] {
             clickCell(e, u"DBG_S_MIDASHI"_qs, 0, u"SU"_qs); // a cell that opens no editor
@@ -220,9 +221,9 @@ private slots:
     void headingWithMoneyNeedsSite()
     {
         InvoiceUi s;
-        test::ModalAnswers modals(s.session);
-        auto dm = openInvoiceOf001(s);
-        TF_seikyu_sub e(*dm, false);
+        auto &modals = s.modals;
+        auto &dm = s.invoice;
+        TF_seikyu_sub &e = *s.editor;
         bool stayed = false;
         test::whenShown(e, [&] {
             clickCell(e, u"DBG_S_MIDASHI"_qs, 0, u"GETSUGAKU"_qs);

@@ -34,7 +34,17 @@ struct StatementUi : test::UiSession {
         kyuyoId = scalar(u"SELECT KYUYO_ID FROM T_KYUYO WHERE SYAIN_ID = '0000000001'"_qs).toText();
     }
     Value scalar(const QString &sql) { return db::scalar(dm.SQLC_DB, sql); }
+    // The statement opened as the list opens it, in its editor.
+    TF_kyuyo_sub &openEditor()
+    {
+        dmKyuyo().KYUYO_OPEN(kyuyoId, OpenMode::Edit);
+        editor = std::make_unique<TF_kyuyo_sub>(dmKyuyo(), false);
+        return *editor;
+    }
+    // Set up before anything runs: the payroll module speaks through the real boxes too.
+    test::ModalAnswers modals{session};
     QString kyuyoId;
+    std::unique_ptr<TF_kyuyo_sub> editor;
 };
 
 // The tab of the editor's pages clicked with the mouse.
@@ -89,11 +99,9 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, message);
         StatementUi s;
-        test::ModalAnswers modals(s.session);
-        auto &dm = dmKyuyo();
-        dm.KYUYO_OPEN(s.kyuyoId, OpenMode::Edit);
+        auto &modals = s.modals;
+        TF_kyuyo_sub &e = s.openEditor();
         const int rowsBefore = dataSetOf(grid).recordCount();
-        TF_kyuyo_sub e(dm, false);
         int page = -1;
         bool stillEditing = false, gridFocused = false;
         test::whenShown(e, [&] {
@@ -153,10 +161,8 @@ private slots:
         QFETCH(QString, picker);
         QFETCH(QString, name);
         StatementUi s;
-        test::ModalAnswers modals(s.session);
-        auto &dm = dmKyuyo();
-        dm.KYUYO_OPEN(s.kyuyoId, OpenMode::Edit);
-        TF_kyuyo_sub e(dm, false);
+        auto &modals = s.modals;
+        TF_kyuyo_sub &e = s.openEditor();
         QString shownName;
         test::whenShown(e, [&] {
             QTest::keyClick(&e, Qt::Key_J, Qt::AltModifier);
@@ -181,10 +187,8 @@ private slots:
     void untouchedStatementClosesAtOnce()
     {
         StatementUi s;
-        test::ModalAnswers modals(s.session);
-        auto &dm = dmKyuyo();
-        dm.KYUYO_OPEN(s.kyuyoId, OpenMode::Edit);
-        TF_kyuyo_sub e(dm, false);
+        auto &modals = s.modals;
+        TF_kyuyo_sub &e = s.openEditor();
         bool closed = false;
         test::whenShown(e, [&] {
             QTest::keyClick(test::focused(e), Qt::Key_F12);
@@ -200,14 +204,12 @@ private slots:
     void openingShowsTotalsOfRecalculatedLines()
     {
         StatementUi s;
-        test::ModalAnswers modals(s.session);
+        auto &modals = s.modals;
         const Value net = s.scalar(u"SELECT SASHIHIKI_KEI FROM T_KYUYO WHERE KYUYO_ID = '%1'"_qs.arg(s.kyuyoId));
         // Lines stored before a change of the masters, totals stored from them.
         db::exec(s.dm.SQLC_DB, u"UPDATE T_KYUYO_MEISAI SET KIHON_KIN = KIHON_KIN + 8 WHERE KYUYO_ID = '%1'"_qs.arg(s.kyuyoId));
         db::exec(s.dm.SQLC_DB, u"UPDATE T_KYUYO SET SASHIHIKI_KEI = 1, SHIKYU_KEI = 1, KIHON_KIN = 1 WHERE KYUYO_ID = '%1'"_qs.arg(s.kyuyoId));
-        auto &dm = dmKyuyo();
-        dm.KYUYO_OPEN(s.kyuyoId, OpenMode::Edit);
-        TF_kyuyo_sub e(dm, false);
+        TF_kyuyo_sub &e = s.openEditor();
         QString shown;
         test::whenShown(e, [&] {
             shown = qobject_cast<QLineEdit *>(e.control(u"SASHIHIKI_KEI"_qs))->text();
@@ -222,11 +224,10 @@ private slots:
     void lineOrderSurvivesReopening()
     {
         StatementUi s;
-        test::ModalAnswers modals(s.session);
+        auto &modals = s.modals;
         auto &dm = dmKyuyo();
-        dm.KYUYO_OPEN(s.kyuyoId, OpenMode::Edit);
+        TF_kyuyo_sub &e = s.openEditor();
         const QString secondDate = dm.CDS_KYUYO_MEISAI.rowAt(0).value(u"MEISAI_DATE").toText();
-        TF_kyuyo_sub e(dm, false);
         test::whenShown(e, [&] {
             QTest::keyClick(&e, Qt::Key_J, Qt::AltModifier);
             clickGrid(e, u"DBG_MEISAI"_qs);
@@ -247,10 +248,8 @@ private slots:
     void failedSaveNamesItsCause()
     {
         StatementUi s;
-        test::ModalAnswers modals(s.session);
-        auto &dm = dmKyuyo();
-        dm.KYUYO_OPEN(s.kyuyoId, OpenMode::Edit);
-        TF_kyuyo_sub e(dm, false);
+        auto &modals = s.modals;
+        TF_kyuyo_sub &e = s.openEditor();
         bool open = false;
         test::whenShown(e, [&] {
             auto *memo = qobject_cast<QLineEdit *>(e.control(u"BIKOU2"_qs));
