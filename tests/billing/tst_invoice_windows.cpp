@@ -481,7 +481,11 @@ private slots:
             search.rowCheck(3)->setChecked(false);
             search.setCondition(1, u"004"_qs, u"でない"_qs);
             search.setCondition(2, u"2013/07/01"_qs, {}, u"2013/07/31"_qs);
-            search.findChild<QAction *>(u"A_COMMIT"_qs)->trigger();
+            // 抽出実行 by its key, F8.
+            search.show();
+            search.activateWindow();
+            QApplication::setActiveWindow(&search);
+            QTest::keyClick(search.focusWidget() ? search.focusWidget() : &search, Qt::Key_F8);
             return search.result();
         };
         w.A_SQL->trigger();
