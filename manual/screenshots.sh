@@ -25,7 +25,7 @@ ninja -C "$BUILD" show_invoices
 shots=$(mktemp -d)
 FIREBIRD_LOCK=$lock xvfb-run -a -s "-screen 0 1366x768x24" "$BUILD/tests/billing/show_invoices" "$shots" >/dev/null
 for pair in F_seikyu:seikyu_list F_seikyu_ikkatsu:seikyu_ikkatsu F_seikyu_insert_filled:seikyu_insert \
-            F_seikyu_sub:seikyu_editor F_seikyu_sub_buzai_menu:seikyu_buzai_menu F_seikyu_p_option:seikyu_p_option \
+            F_seikyu_sub:seikyu_editor F_seikyu_sub_ninku:seikyu_ninku F_seikyu_sub_buzai_menu:seikyu_buzai_menu F_seikyu_p_option:seikyu_p_option \
             F_seikyu_search_sql:seikyu_sql; do
     cp "$shots/${pair%%:*}.png" "$OUT/${pair##*:}.png"
 done

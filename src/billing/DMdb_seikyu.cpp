@@ -8,6 +8,7 @@
 #include "data/MessageSink.h"
 #include "data/MonthBatch.h"
 #include "data/Provider.h"
+#include "data/dataset/ValueConvert.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
 #include "work_records/ScopedFlag.h"
@@ -91,6 +92,26 @@ void DM_db_seikyu::wireInvoice()
         }
         CALC_S_TOTAL();
     });
+    // A discount the invoice's tax settings do not use is refused as it is typed: it would be
+    // saved and listed, yet left out of the printed invoice.
+    const auto discountFor = [](bool (*unused)(const Field &), const QString &why) {
+        return [unused, why](const Field &f, const QString &text) {
+            const data::TextParse parsed = data::parseFieldText(f.def(), text);
+            if (!parsed.value)
+                return data::SetTextResult::refuse(parsed.error);
+            if (unused(f) && !parsed.value->toDecimal().isZero())
+                return data::SetTextResult::refuse(why);
+            return data::SetTextResult::accept(*parsed.value);
+        };
+    };
+    h.field(SK::S_BE_NEBIKI).setSetText(discountFor(
+        [](const Field &f) { return f.sibling(u"TAX_KUBUN").asText() == words::TaxIncluded; },
+        QStringLiteral("税込金額の場合は税前値引は使用できません。")));
+    h.field(SK::S_AF_NEBIKI).setSetText(discountFor(
+        [](const Field &f) {
+            return f.sibling(u"TAX_KUBUN").asText() != words::TaxIncluded && f.sibling(u"TAX_OUT").asText() == words::TotalBeforeTax;
+        },
+        QStringLiteral("税抜き合計の場合は税後値引は使用できません。")));
     h.field(SK::TAX_OUT).setSetText([](const Field &f, const QString &text) {
         if (f.sibling(u"TAX_KUBUN").asText() == words::TaxIncluded)
             return data::SetTextResult::accept(Value(words::TotalWithTax.toString()));

@@ -52,8 +52,10 @@ QVector<FieldDef> seikyuFieldDefs()
 QVector<FieldDef> midashiFieldDefs()
 {
     return {
-        key(u"SEIKYU_ID"), key(u"S_MIDASHI_ID"), key(u"S_LINK_ID"), key(u"CUST_ID"), key(u"GENBA_ID"), count(u"SU"),
-        number(u"NINKU_KIN"), number(u"BUZAI_KIN"), number(u"GETSUGAKU"), number(u"KIN_TOTAL"),
+        // The heading's count and amounts are rolled up from its lines: shown, never typed.
+        key(u"SEIKYU_ID"), key(u"S_MIDASHI_ID"), key(u"S_LINK_ID"), key(u"CUST_ID"), key(u"GENBA_ID"),
+        count(u"SU").setReadOnly(), number(u"NINKU_KIN").setReadOnly(), number(u"BUZAI_KIN").setReadOnly(),
+        number(u"GETSUGAKU"), number(u"KIN_TOTAL").setReadOnly(),
         number(u"G_BUZAI_KIN"), text(u"BIKOU", 100), text(u"NINKU_BIKOU", 100), text(u"BUZAI_BIKOU", 100),
         number(u"BUZAI_KIN_HIKAZEI"),
         filled(u"GENBA_CD", 10), filled(u"GENBA_NAME", 100), filled(u"GENBA_WORK", 200),
@@ -79,8 +81,10 @@ QVector<FieldDef> buzaiFieldDefs()
 {
     return {
         key(u"SEIKYU_ID"), key(u"S_BUZAI_ID"), key(u"S_LINK_ID"), date(u"MEISAI_DATE"), text(u"GENBA", 100),
+        // 金額 and 原価 are quantity times price.
         key(u"CUST_ID"), key(u"GENBA_ID"), key(u"BUZAI_ID"), number(u"SU"), text(u"TANI", 10), number(u"TANKA"),
-        number(u"KINGAKU"), text(u"BIKOU", 100), number(u"G_TANKA"), number(u"G_KINGAKU"), text(u"KAZEI_KUBUN", 10),
+        number(u"KINGAKU").setReadOnly(), text(u"BIKOU", 100), number(u"G_TANKA"), number(u"G_KINGAKU").setReadOnly(),
+        text(u"KAZEI_KUBUN", 10),
         looked(u"BUZAI_CD", 5), looked(u"BUZAI_NAME", 50),
     };
 }

@@ -279,13 +279,14 @@ void DM_db_kyuyo::openChildren(const QString &kyuyoId, bool empty)
         DataSet *ds;
         const char16_t *sql;
     };
-    // Lines in the order aggregation gives them: the day count relies on it.
+    // Lines in key order: the order aggregation gave them (the day count relies on it), with
+    // the clerk's insertions where the clerk put them (an insertion moves contents, not keys).
     const Child children[] = {
         {&CDS_KYUYO_KOJO_TSUKI, u"SELECT * FROM T_KYUYO_KOJO_TSUKI WHERE KYUYO_ID = :KYUYO_ID ORDER BY K_KOJO_TSUKI_ID"},
         {&CDS_KYUYO_TEATE_TSUKI, u"SELECT * FROM T_KYUYO_TEATE_TSUKI WHERE KYUYO_ID = :KYUYO_ID ORDER BY K_TEATE_TSUKI_ID"},
         {&CDS_KYUYO_TEATE_HI, u"SELECT * FROM T_KYUYO_TEATE_HI WHERE KYUYO_ID = :KYUYO_ID ORDER BY JISSEKI_ID, K_TEATE_HI_ID"},
         {&CDS_KYUYO_MEISAI, u"SELECT * FROM T_KYUYO_MEISAI WHERE KYUYO_ID = :KYUYO_ID "
-                            u"ORDER BY MEISAI_DATE, JOBAN, GEBAN, K_MEISAI_ID"},
+                            u"ORDER BY K_MEISAI_ID"},
     };
     for (const Child &c : children) {
         if (empty) {

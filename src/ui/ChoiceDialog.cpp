@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -54,7 +56,17 @@ ChoiceDialog::ChoiceDialog(const Def &def, QWidget *parent)
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->addActions({A_SELECT, A_ALL_ON, A_ALL_OFF});
-    connect(m_grid, &DataGrid::rowActivated, A_SELECT, &QAction::trigger);
+    // A click on the 選択 cell toggles the row as its check box would; a double click elsewhere
+    // (or Enter) toggles too, and the double click on 選択 itself toggles once, not twice.
+    connect(m_grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &at) {
+        if (m_grid->fieldOfColumn(at.column()) == Choice)
+            A_SELECT->trigger();
+    });
+    connect(m_grid, &DataGrid::rowActivated, this, [this] {
+        if (!std::exchange(m_choiceDoubleClick, false))
+            A_SELECT->trigger();
+    });
+    m_grid->viewport()->installEventFilter(this);
     m_grid->installEventFilter(this); // Space toggles the row as 選択 does
     m_grid->setRowColor([this](int row) {
         return m_rows.rowAt(row).value(Choice).toText() == ChosenMark ? QColor(Qt::blue) : QColor();
@@ -116,6 +128,12 @@ QStringList ChoiceDialog::chosenValues(QStringView field)
 
 bool ChoiceDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_grid->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex at = m_grid->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        m_choiceDoubleClick = at.isValid() && m_grid->fieldOfColumn(at.column()) == Choice;
+        QTimer::singleShot(0, this, [this] { m_choiceDoubleClick = false; });
+        return false;
+    }
     if (watched == m_grid && event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
         A_SELECT->trigger();

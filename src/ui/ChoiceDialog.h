@@ -82,6 +82,7 @@ private:
     QHBoxLayout *m_buttonRow;
     int m_chosen = 0;
     bool m_confirmed = false;
+    bool m_choiceDoubleClick = false; // the double click being handled is on a 選択 cell
 };
 
 } // namespace tamarack::ui

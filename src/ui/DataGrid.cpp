@@ -3,6 +3,7 @@
 #include "ui/FrozenColumns.h"
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,6 +13,7 @@
 #include "data/dataset/ValueConvert.h"
 #include "data/settings/Config.h"
 #include "ui/Colors.h"
+#include "ui/Guarded.h"
 #include "ui/Session.h"
 
 #include <QApplication>
@@ -36,6 +38,28 @@ settings::KankyoSettings kankyo()
 class GridDelegate : public QStyledItemDelegate {
 public:
     explicit GridDelegate(DataGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const DataGrid::PickList words = m_grid->pickList(m_grid->fieldOfColumn(index.column()));
+        if (!words)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->addItems(words());
+        return combo;
+    }
+
+    // A typed value a field's handlers cannot take (a figure beyond what the calculation
+    // holds) is shown as a message; the error never reaches the event loop.
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        try {
+            QStyledItemDelegate::setModelData(editor, model, index);
+        } catch (const std::exception &e) {
+            messages().error(errorMessage(e));
+        }
+    }
 
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {

@@ -4,6 +4,7 @@
 #include "ui/ImeMode.h"
 
 #include <QColor>
+#include <QHash>
 #include <QTableView>
 #include <functional>
 #include <optional>
@@ -70,6 +71,12 @@ public:
     void setCellText(CellText text, int lines);
     const CellText &cellText() const { return m_cellText; }
 
+    // A drop-down of words for a column typed in place ("円/日", "中止"); the list is asked for
+    // each time the cell is edited, and free text stays possible.
+    using PickList = std::function<QStringList()>;
+    void setPickList(const QString &field, PickList words) { m_pickLists.insert(field, std::move(words)); }
+    PickList pickList(const QString &field) const { return m_pickLists.value(field); }
+
     // Title gradient and text, grid background and selected row from the settings.
     void applySettingsColors();
 
@@ -93,6 +100,7 @@ private:
     TextColor m_textColor;
     RowColor m_rowColor;
     CellText m_cellText;
+    QHash<QString, PickList> m_pickLists;
     QString m_fitField;
     bool m_syncing = false;
     FrozenColumns *m_frozen = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/EditorDialog.h"
 
 #include "core/DateText.h"
+#include "data/Messages.h"
 #include "data/Provider.h"
 #include "data/dataset/DataSet.h"
 #include "ui/DataGrid.h"
@@ -58,7 +59,7 @@ EditorDialog::EditorDialog(const QString &windowName, const QString &caption, QW
     A_LIST = makeAction(this, QStringLiteral("A_LIST"), QStringLiteral("リスト"), Qt::Key_F4,
                         QStringLiteral("選択リストを表示します。"));
     connect(A_COMMIT, &QAction::triggered, this, [this] { guarded([this] { commit(); }); });
-    connect(A_CANCEL, &QAction::triggered, this, &EditorDialog::cancelEdit);
+    connect(A_CANCEL, &QAction::triggered, this, [this] { guarded([this] { cancelEdit(); }); });
     connect(A_LIST, &QAction::triggered, this, [this] { guarded([this] { listKey(focusWidget()); }); });
 
     m_form = new QVBoxLayout;
@@ -119,7 +120,13 @@ void EditorDialog::buildForm(data::DataSet &row, const EditorForm &form)
                 });
             }
     m_form->addWidget(m_panel);
+    // Grids take the height of a taller window.
+    if (!form.grids.isEmpty())
+        if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+            box->setStretchFactor(m_form, 1);
     keepGridLayouts(form);
+    if (QTabWidget *pages = m_panel->tabs())
+        connect(pages, &QTabWidget::currentChanged, this, &EditorDialog::pageChanged);
     const QSize designed = sizeHint().expandedTo(QSize(420, 0));
     restoreWindowGeometry(this, m_windowName, designed);
 }
@@ -231,15 +238,71 @@ void EditorDialog::commit()
     done(QDialog::Accepted);
 }
 
-bool EditorDialog::readyToSave()
+// Leaving a page posts what its grids hold, as moving off a row does; a refused row keeps
+// its page in front.
+void EditorDialog::pageChanged(int page)
+{
+    if (m_returningToRefusal)
+        return;
+    guarded([this, page] {
+        if (postDependents())
+            pageShown(page);
+    });
+}
+
+bool EditorDialog::postDependents()
 {
     for (data::DataSet *ds : std::as_const(m_dependents)) {
         QString why;
-        if (ds->isEditing() && !ds->tryPost(&why)) {
-            messages().warning(why);
+        if (!ds->isOpen() || !ds->isEditing() || ds->tryPost(&why))
+            continue;
+        messages().warning(why);
+        DataGrid *refused = nullptr;
+        for (DataGrid *g : m_panel ? m_panel->findChildren<DataGrid *>() : QList<DataGrid *>())
+            if (g->dataSet() == ds)
+                refused = g;
+        if (!refused)
             return false;
-        }
+        QTabWidget *pages = m_panel->tabs();
+        for (int i = 0; pages && i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(refused) && pages->currentIndex() != i) {
+                m_returningToRefusal = true;
+                pages->setCurrentIndex(i);
+                m_returningToRefusal = false;
+            }
+        refused->setFocus();
+        return false;
     }
+    return true;
+}
+
+void EditorDialog::addPageKeys()
+{
+    QTabWidget *pages = tabs();
+    if (!pages)
+        return;
+    const auto step = [pages](int by) {
+        const int to = pages->currentIndex() + by;
+        if (to >= 0 && to < pages->count())
+            pages->setCurrentIndex(to);
+    };
+    QAction *left = makeAction(this, QStringLiteral("A_PAGE_LEFT"), QStringLiteral("左のページへ"), QKeySequence(Qt::SHIFT | Qt::Key_Left));
+    QAction *right = makeAction(this, QStringLiteral("A_PAGE_RIGHT"), QStringLiteral("右のページへ"), QKeySequence(Qt::SHIFT | Qt::Key_Right));
+    connect(left, &QAction::triggered, this, [step] { step(-1); });
+    connect(right, &QAction::triggered, this, [step] { step(1); });
+}
+
+void EditorDialog::showSaveFailure(const QString &error)
+{
+    // Another open transaction is a conflict to the clerk: cancel and open the row again.
+    const bool conflict = error.isEmpty() || error == tamarack::messages::transactionError();
+    messages().error(conflict ? tamarack::messages::conflict() : error);
+}
+
+bool EditorDialog::readyToSave()
+{
+    if (!postDependents())
+        return false;
     if (const auto unstorable = data::firstUnstorableField(*m_row)) {
         messages().warning(unstorable->second);
         focusField(unstorable->first);
@@ -288,10 +351,10 @@ void EditorDialog::reject()
     }
     switch (messages().ask(QStringLiteral("内容を保存しますか？"), true, false)) {
     case Answer::Yes:
-        commit();
+        guarded([this] { commit(); });
         break;
     case Answer::No:
-        cancelEdit();
+        guarded([this] { cancelEdit(); });
         break;
     case Answer::Cancel:
         break;

@@ -78,6 +78,17 @@ protected:
     // Before a save: posts what is being edited in the further datasets and checks that the
     // row's text can be stored. A refusal is shown (on its field) and false returned.
     bool readyToSave();
+    // Posts the rows being edited in the further datasets. A refused row stays in edit mode:
+    // its refusal is shown and its grid brought forward with the focus; false then.
+    bool postDependents();
+    // A failed save of the row and its further datasets: the error the save named (a text the
+    // database cannot hold, a database error), the conflict message for a conflict.
+    static void showSaveFailure(const QString &error);
+    // A_PAGE_LEFT / A_PAGE_RIGHT ("左のページへ", "右のページへ", Shift+← / Shift+→): the previous
+    // or next tab page. Text being typed keeps its own Shift+arrow selection.
+    void addPageKeys();
+    // A tab page was shown after the further datasets' rows were posted (run guarded).
+    virtual void pageShown(int page) { Q_UNUSED(page); }
 
     virtual void openData() = 0;   // load or append the row
     virtual bool commitRow() = 0;  // validate and save; false keeps the editor open
@@ -86,6 +97,7 @@ protected:
 
 private:
     bool cancelCheck();
+    void pageChanged(int page);
     bool anyEdits() const;
     void keepGridLayouts(const EditorForm &form);
     void saveGridLayouts(const QWidget *page) const;
@@ -97,6 +109,7 @@ private:
     };
     QVector<KeptLayout> m_layouts;
     QWidget *m_page = nullptr; // the tab page shown last
+    bool m_returningToRefusal = false;
 
     QString m_windowName;
     QString m_key;

@@ -2,6 +2,7 @@
 
 #include "core/DateText.h"
 #include "data/dataset/DataSet.h"
+#include "ui/Guarded.h"
 #include "ui/Session.h"
 
 #include <QButtonGroup>
@@ -229,8 +230,8 @@ bool FieldBinder::store(const Binding &b)
     bool ok = false;
     try {
         ok = m_ds->field(b.field).setText(text, &why);
-    } catch (const data::DataSetError &e) {
-        why = e.message();
+    } catch (const std::exception &e) {
+        why = errorMessage(e); // a refusal, or a figure the calculation cannot hold
     }
     m_storing.clear();
     // The field may show differently from what was typed (a code for a key, upper case).

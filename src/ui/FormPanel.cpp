@@ -2,12 +2,14 @@
 
 #include "core/DateText.h"
 #include "data/dataset/DataSet.h"
+#include "data/dataset/DataSetModel.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
 #include "ui/FieldBinder.h"
 #include "ui/InputConventions.h"
 #include "ui/LabelPanel.h"
 #include "ui/PictureField.h"
+#include "ui/Session.h"
 
 #include <QButtonGroup>
 #include <QApplication>
@@ -66,6 +68,21 @@ QStringList tabsOf(const EditorForm &form)
     if (tabs.removeAll(QString()) > 0)
         tabs.prepend(QString());
     return tabs;
+}
+
+// The box layout (among `layout` and the layouts inside it) that holds `widget`, and where.
+QBoxLayout *layoutHolding(QLayout *layout, const QWidget *widget, int *at)
+{
+    for (int i = 0; layout && i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget) {
+            *at = i;
+            return qobject_cast<QBoxLayout *>(layout);
+        }
+        if (QBoxLayout *inner = layoutHolding(item->layout(), widget, at))
+            return inner;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -240,6 +257,9 @@ QWidget *FormPanel::gridWidget(const EditorGrid &g)
     grid->setObjectName(g.name);
     grid->setDataSet(g.dataSet, g.columns);
     grid->setEditTriggers(g.editable ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    // A refused row (leaving it) or typed text is said, never dropped in silence.
+    if (g.editable)
+        connect(grid->dataModel(), &data::DataSetModel::editRefused, this, [](const QString &why) { messages().warning(why); });
     m_grids.append(grid);
     if (g.title.isEmpty())
         return grid;
@@ -381,17 +401,20 @@ void FormPanel::setGridActions(const QString &gridName, const QList<QAction *> &
     if (m_gridActions.isEmpty())
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) { followFocus(now); });
     m_gridActions.insert(gridName, actions);
-    if (auto *box = qobject_cast<QGroupBox *>(g->parentWidget())) {
+    // The buttons go right above the grid, inside its frame when it has one.
+    int at = -1;
+    QBoxLayout *holder = layoutHolding(g->parentWidget()->layout(), g, &at);
+    if (holder) {
         auto *line = new QHBoxLayout;
         line->setSpacing(2);
         for (QAction *a : actions) {
-            auto *b = new QToolButton(box);
+            auto *b = new QToolButton(g->parentWidget());
             b->setDefaultAction(a);
             b->setFocusPolicy(Qt::NoFocus);
             line->addWidget(b);
         }
         line->addStretch();
-        static_cast<QBoxLayout *>(box->layout())->insertLayout(0, line);
+        holder->insertLayout(at, line);
     }
     g->setContextMenuPolicy(Qt::ActionsContextMenu);
     g->addActions(actions);

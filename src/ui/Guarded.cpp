@@ -12,24 +12,27 @@
 
 namespace tamarack::ui {
 
+QString errorMessage(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const db::DbError *>(&e))
+        return db::failureMessage(*db, {});
+    if (const auto *ds = dynamic_cast<const data::DataSetError *>(&e))
+        return ds->message();
+    // A figure beyond what a column or the calculation can hold.
+    if (dynamic_cast<const std::overflow_error *>(&e))
+        return data::amountTooLargeMessage();
+    return QStringLiteral("処理中にエラーが発生しました。\r\n\r\n") + QString::fromLocal8Bit(e.what());
+}
+
 void guarded(const std::function<void()> &action)
 {
-    auto show = [](const QString &message) {
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
-        messages().error(message);
-    };
     try {
         DataGrid::commitFocusedEditor();
         action();
-    } catch (const db::DbError &e) {
-        show(db::failureMessage(e, {}));
-    } catch (const data::DataSetError &e) {
-        show(e.message());
-    } catch (const std::overflow_error &) {
-        show(data::amountTooLargeMessage());
     } catch (const std::exception &e) {
-        show(QString::fromLocal8Bit(e.what()));
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        messages().error(errorMessage(e));
     }
 }
 

@@ -102,7 +102,8 @@ SearchConditionDialog::SearchConditionDialog(const QString &windowName, const QS
     auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("B_CANCEL"));
     cancel->setAutoDefault(false);
-    QAction *commit = makeAction(this, QStringLiteral("A_COMMIT"), QStringLiteral("抽出実行(&E)"));
+    QAction *commit = makeAction(this, QStringLiteral("A_COMMIT"), QStringLiteral("抽出実行(&E)"), Qt::Key_F8,
+                                 QStringLiteral("設定した条件で抽出を実行します。"));
     connect(commit, &QAction::triggered, this, &SearchConditionDialog::execute);
     connect(execute, &QPushButton::clicked, commit, &QAction::trigger);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -258,6 +258,10 @@ private slots:
         if (pages > 1)
             QCOMPARE(at(last, u"**M_BIKOU"_qs), u"H%1"_qs.arg(headings));
         QCOMPARE(at(last, u"**GOKEI"_qs), u"12000"_qs); // the totals close the last page
+        if (nonTaxable) { // the rows of the non-taxable layout are filled under a total before tax too
+            QCOMPARE(at(last, u"**HIKAZEI"_qs), u"100"_qs);
+            QCOMPARE(at(last, u"**KAZEI"_qs), u"11900"_qs);
+        }
     }
 
     // Detail pages: a page is begun only for a row that needs one, so rows ending exactly
@@ -332,8 +336,8 @@ private slots:
             rows << QStringList{at(p, u"**GENBA"_qs, r), at(p, u"**S3"_qs, r), at(p, u"**TANI"_qs, r),
                                 at(p, u"**S_TANKA"_qs, r), at(p, u"**S_KEI"_qs, r)}.join(u'|');
         }
-        QVERIFY2(rows.contains(u"日勤 |5|人|15000|75000"_qs), qPrintable(rows.join(u'\n')));
-        QVERIFY2(rows.contains(u"日勤 中止 |1|人|7500|7500"_qs), qPrintable(rows.join(u'\n')));
+        QVERIFY2(rows.contains(u"日勤 |5|人|15,000|75000"_qs), qPrintable(rows.join(u'\n')));
+        QVERIFY2(rows.contains(u"日勤 中止 |1|人|7,500|7500"_qs), qPrintable(rows.join(u'\n')));
         QVERIFY2(rows.contains(u"収入印紙|3|枚|333.5|1001"_qs), qPrintable(rows.join(u'\n')));
         QCOMPARE(rows.first(), u"【東和ビル】||||"_qs);
         QCOMPARE(at(doc.page(0), u"**NINKU_NAME"_qs), u"人工"_qs);

@@ -346,7 +346,7 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("message");
         QTest::newRow("no kind of line") << u"20"_qs << false << QString() << u"集計する実績データを選択してください。"_qs;
-        QTest::newRow("no closing day chosen") << QString() << true << QString() << u"日付として認識できません。"_qs;
+        QTest::newRow("unreadable start") << QString() << true << u"2013/13/45"_qs << u"日付として認識できません。"_qs;
         QTest::newRow("end before start") << u"20"_qs << true << u"2013/07/21"_qs << u"期間として正しくありません。"_qs;
     }
     void batchDialogRefusals()
@@ -375,6 +375,24 @@ private slots:
         w.A_IKKATSU->trigger();
         QCOMPARE(s.messages.texts(), QStringList{message});
         QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 0);
+    }
+
+    // The dialog opens ready to run: the last closing day chosen and its period of the month filled.
+    void batchDialogOpensWithPeriod()
+    {
+        test::UiSession s;
+        s.session.sampleMode = true;
+        fill(s);
+        TF_seikyu w;
+        w.show();
+        QStringList shown;
+        s.scripts << [&](QDialog &d) {
+            auto &b = static_cast<TF_seikyu_ikkatsu &>(d);
+            shown << b.CB_SHIMEBI->currentText() << b.E_S_DATE->text() << b.E_E_DATE->text();
+            return int(QDialog::Rejected);
+        };
+        w.A_IKKATSU->trigger();
+        QCOMPARE(shown, QStringList({u"末日"_qs, u"2013/07/01"_qs, u"2013/07/31"_qs}));
     }
 
     // The period follows the closing day in the billing month; nobody closing on it is said.
@@ -463,7 +481,11 @@ private slots:
             search.rowCheck(3)->setChecked(false);
             search.setCondition(1, u"004"_qs, u"でない"_qs);
             search.setCondition(2, u"2013/07/01"_qs, {}, u"2013/07/31"_qs);
-            search.findChild<QAction *>(u"A_COMMIT"_qs)->trigger();
+            // 抽出実行 by its key, F8.
+            search.show();
+            search.activateWindow();
+            QApplication::setActiveWindow(&search);
+            QTest::keyClick(search.focusWidget() ? search.focusWidget() : &search, Qt::Key_F8);
             return search.result();
         };
         w.A_SQL->trigger();
@@ -997,11 +1019,11 @@ private slots:
         QTest::newRow("material date") << u"DBG_S_BUZAI"_qs << u"MEISAI_DATE"_qs << QString() << calendar << u"2013/07/20"_qs
                                        << QStringList{u"MEISAI_DATE=2013/07/20"_qs} << u"375373"_qs << QString();
         // 収入印紙 at 400, not taxable, in place of the radio at 4,996: 375,373 - 4,996 + 400
-        QTest::newRow("material code") << u"DBG_S_BUZAI"_qs << u"BUZAI_CD"_qs << QString() << u"F_buzai_list"_qs << u"02"_qs
+        QTest::newRow("material code") << u"DBG_S_BUZAI"_qs << u"BUZAI_ID"_qs << QString() << u"F_buzai_list"_qs << u"02"_qs
                                        << QStringList{u"BUZAI_ID=0000000002"_qs, u"TANKA=400"_qs, u"KINGAKU=400"_qs,
                                                       u"G_KINGAKU=200"_qs, u"KAZEI_KUBUN=非課税"_qs}
                                        << u"370777"_qs << u"BUZAI_NAME=収入印紙"_qs;
-        QTest::newRow("heading site") << u"DBG_S_MIDASHI"_qs << u"GENBA_CD"_qs << QString() << u"F_genba_list"_qs << u"002"_qs
+        QTest::newRow("heading site") << u"DBG_S_MIDASHI"_qs << u"GENBA_ID"_qs << QString() << u"F_genba_list"_qs << u"002"_qs
                                       << QStringList{u"GENBA_ID=0000000002"_qs, u"NINKU_KIN=69376"_qs} << u"375373"_qs << u"GENBA_NAME=東和倉庫"_qs;
         // 4,996 / 1.1 = 4,541.8182: 375,373 - 4,996 + 4,542
         QTest::newRow("material price") << u"DBG_S_BUZAI"_qs << u"TANKA"_qs << QString() << QString() << QString()

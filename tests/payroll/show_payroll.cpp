@@ -145,8 +145,9 @@ int main(int argc, char *argv[])
     shotName = u"payroll-editor-totals"_qs;
     prepare = [&](QDialog &d) {
         auto &e = static_cast<payroll::TF_kyuyo_sub &>(d);
-        e.resize(1366, 768);
         e.tabs()->setCurrentIndex(1);
+        save(&d, u"payroll-editor-details-default"_qs); // at the size it opens with
+        e.resize(1366, 768);
         save(&d, u"payroll-editor-details"_qs);
         // The line dialog on a line with day allowances, then on the next line.
         data::DataSet &lines = *e.grid(u"DBG_MEISAI"_qs)->dataSet();

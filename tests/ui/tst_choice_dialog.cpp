@@ -57,8 +57,9 @@ private slots:
     void keptFromOneOpeningToTheNext();
 };
 
-// Steps: S 選択, A すべて選択, C すべて非選択, _ Space, E Enter, ^ Ctrl+A, each on the grid
-// or its actions; the counter, the chosen codes and the row left current after them.
+// Steps: S 選択, A すべて選択, C すべて非選択, _ Space, E Enter, ^ Ctrl+A, K a click on the
+// current row's 選択 cell, D a double click on it, N a click on another cell of the row, each
+// on the grid or its actions; the counter, the chosen codes and the row left current after them.
 void TestChoiceDialog::choosing_data()
 {
     QTest::addColumn<int>("count");
@@ -78,6 +79,10 @@ void TestChoiceDialog::choosing_data()
     QTest::newRow("enter toggles") << 3 << 0 << u"E"_qs << u"1 / 3"_qs << QStringList{u"1"_qs};
     QTest::newRow("ctrl+a in the grid") << 3 << 1 << u"^"_qs << u"3 / 3"_qs << QStringList{u"1"_qs, u"2"_qs, u"3"_qs};
     QTest::newRow("empty list") << 0 << 0 << u"SA_E"_qs << u"0 / 0"_qs << QStringList{};
+    QTest::newRow("click on 選択") << 3 << 1 << u"K"_qs << u"1 / 3"_qs << QStringList{u"2"_qs};
+    QTest::newRow("click on 選択 twice") << 3 << 1 << u"KK"_qs << u"0 / 3"_qs << QStringList{};
+    QTest::newRow("double click on 選択 toggles once") << 3 << 1 << u"D"_qs << u"1 / 3"_qs << QStringList{u"2"_qs};
+    QTest::newRow("click elsewhere chooses nothing") << 3 << 1 << u"N"_qs << u"0 / 3"_qs << QStringList{};
     QTest::newRow("thousands grouped") << 1234 << 5 << u"AS"_qs << u"1,233 / 1,234"_qs << QStringList{};
 }
 
@@ -103,6 +108,19 @@ void TestChoiceDialog::choosing()
         case u'_': QTest::keyClick(grid, Qt::Key_Space); break;
         case u'E': QTest::keyClick(grid, Qt::Key_Return); break;
         case u'^': QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier); break;
+        case u'K':
+        case u'D':
+        case u'N': {
+            int column = 0;
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if ((grid->fieldOfColumn(c) == u"CHOICE") != (step == u'N'))
+                    column = c;
+            const QPoint at = grid->visualRect(grid->model()->index(d->rows().currentIndex(), column)).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            if (step == u'D') // the second click of a double click, as the platform sends it
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            break;
+        }
         }
     }
     QCOMPARE(d->countLabel()->text(), counter);

@@ -1,10 +1,13 @@
 // Summary pages: one row per site, or by unit price, and the totals block.
 #include "Fap_seikyu.h"
 
+#include "data/dataset/ValueConvert.h"
+
 #include "billing/BillingWords.h"
 #include "billing/DMdb_seikyu.h"
 #include "data/DMdb_lookup.h"
 #include "data/dataset/DataSet.h"
+#include "data/dataset/ValueConvert.h"
 
 namespace tamarack::billing {
 
@@ -153,7 +156,9 @@ void TF_ap_seikyu::unitPriceRows(int &row, int capacity)
                                                : w.BUZAI_NAME);
             m_doc.cell(u"**S3"_s, 0, r).setValue(w.SU);
             m_doc.cell(u"**TANI"_s, 0, r).setValue(w.TANI);
-            m_doc.cell(u"**S_TANKA"_s, 0, r).setValue(w.TANKA);
+            // Grouped like every amount, its fraction (1,875.5) only where it has one; a zero stays blank.
+            if (!w.TANKA.isZero())
+                m_doc.cell(u"**S_TANKA"_s, 0, r).setValue(data::formatNumber(w.TANKA, u",0.####"_s));
             m_doc.cell(u"**S_KEI"_s, 0, r).setValue(w.KINGAKU);
         });
     }
@@ -167,18 +172,19 @@ void TF_ap_seikyu::summaryTotals()
         m_doc.cell(u"**NEBIKI1"_s).setValue(h.field(SK::S_BE_NEBIKI).asDecimal());
     }
     const Decimal4 syokei = h.field(SK::S_SYOKEI).asDecimal();
+    const Decimal4 hikazei = h.field(SK::S_SYOKEI_HIKAZEI).asDecimal();
+    // A layout with the non-taxable rows (chosen by the amount) shows them under either total.
+    if (auto c = m_doc.optionalCell(u"**HIKAZEI"_s))
+        c->setValue(hikazei);
+    if (auto c = m_doc.optionalCell(u"**KAZEI"_s))
+        c->setValue(syokei - hikazei);
     if (h.field(SK::TAX_OUT).asText() != words::TotalWithTax) {
         m_doc.cell(u"**SYOKEI"_s).setValue(syokei);
         m_doc.cell(u"**GOKEI"_s).setValue(syokei);
         return;
     }
-    const Decimal4 hikazei = h.field(SK::S_SYOKEI_HIKAZEI).asDecimal();
     if (auto c = m_doc.optionalCell(u"**SYOKEI"_s))
         c->setValue(syokei);
-    if (auto c = m_doc.optionalCell(u"**HIKAZEI"_s))
-        c->setValue(hikazei);
-    if (auto c = m_doc.optionalCell(u"**KAZEI"_s))
-        c->setValue(syokei - hikazei);
     m_doc.cell(u"**TAX_NAME"_s).setValue(h.field(SK::TAX_KUBUN).asText() == words::TaxIncluded ? u"内消費税等"_s : u"消費税等"_s);
     m_doc.cell(u"**TAX"_s).setValue(h.field(SK::S_TAX).asDecimal());
     if (!h.field(SK::S_AF_NEBIKI).asDecimal().isZero()) {

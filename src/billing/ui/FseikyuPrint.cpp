@@ -13,6 +13,7 @@
 #include "ui/Fprogress.h"
 #include "ui/Guarded.h"
 #include "ui/Icons.h"
+#include "ui/PopupMenu.h"
 #include "ui/Session.h"
 #include "ui/WindowState.h"
 
@@ -40,10 +41,7 @@ void TF_seikyu::buildPrintActions()
     m_printMenu = new QMenu(this);
     m_printMenu->addActions({A_P_ICHIRAN, A_P_SEIKYU, A_P_LABEL});
     A_PRINT->setMenu(m_printMenu);
-    connect(A_PRINT, &QAction::triggered, this, [this] {
-        QWidget *button = toolBar()->widgetForAction(A_PRINT);
-        m_printMenu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
-    });
+    connect(A_PRINT, &QAction::triggered, this, [this] { ui::popupMenu(m_printMenu, A_PRINT); });
     toolBar()->insertAction(A_CLOSE, A_PRINT);
     if (auto *button = qobject_cast<QToolButton *>(toolBar()->widgetForAction(A_PRINT)))
         button->setPopupMode(QToolButton::InstantPopup);

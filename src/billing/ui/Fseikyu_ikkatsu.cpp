@@ -140,6 +140,9 @@ int TF_seikyu_ikkatsu::run()
         if (!q.value(0).isNull())
             CB_SHIMEBI->addItem(q.value(0).toText());
     CB_SHIMEBI->setCurrentIndex(CB_SHIMEBI->count() - 1);
+    // The period of the closing day shown, as the payroll batch opens with its period.
+    if (CB_SHIMEBI->currentIndex() >= 0)
+        chooseClosingDay(CB_SHIMEBI->currentIndex());
     CB_NINKU->setChecked(false);
     CB_BUZAI->setChecked(false);
     return ui::execModal(*this);

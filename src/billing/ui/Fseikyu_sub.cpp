@@ -3,6 +3,7 @@
 #include "billing/DMdb_seikyu.h"
 #include "billing/report/Fap_seikyu.h"
 #include "billing/ui/Fseikyu_p_option.h"
+#include "billing/ui/SeikyuHeadingBar.h"
 #include "masters/ui/CodeEntry.h"
 #include "masters/ui/Fcustmor_sub.h"
 #include "masters/ui/Fgenba_list.h"
@@ -11,7 +12,10 @@
 #include "work_records/ui/Fjisseki_genba.h"
 #include "reports/ui/Fpreview_vb.h"
 #include "data/DMdb_lookup.h"
+#include "data/DMdb_m.h"
+#include "db/Statement.h"
 #include "ui/CalendarDialog.h"
+#include "ui/Colors.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/GroupedNumbers.h"
@@ -99,7 +103,7 @@ ui::EditorForm invoiceForm(DM_db_seikyu &dm)
     };
     form.grids = {
         {.name = u"DBG_S_MIDASHI"_s, .dataSet = &dm.CDS_S_MIDASHI,
-         .columns = {{.field = u"GENBA_CD"_s, .title = u"コードNo"_s, .width = 70},
+         .columns = {{.field = u"GENBA_ID"_s, .title = u"コードNo"_s, .width = 70, .ime = ui::ImeMode::Closed},
                      {.field = u"GENBA_NAME"_s, .title = site + u"名"_s, .width = 200},
                      {.field = u"SU"_s, .title = u"人数"_s, .width = 50},
                      {.field = u"GETSUGAKU"_s, .title = u"月極契約"_s, .width = 90},
@@ -107,7 +111,7 @@ ui::EditorForm invoiceForm(DM_db_seikyu &dm)
                      {.field = u"BUZAI_KIN"_s, .title = u"資機材"_s, .width = 90},
                      {.field = u"KIN_TOTAL"_s, .title = u"合計"_s, .width = 100},
                      {.field = u"BIKOU"_s, .title = u"備考"_s, .width = 160}},
-         .tab = totalTab, .column = 0, .editable = true},
+         .tab = totalTab, .column = 0, .editable = true, .layoutSuffix = u"1"_s},
         {.name = u"DBG_S_NINKU"_s, .dataSet = &dm.CDS_S_NINKU,
          .columns = {{.field = u"MEISAI_DATE"_s, .title = u"日付"_s, .width = 80},
                      {.field = u"TYUSHI_FLG"_s, .title = u"中止"_s, .width = 35},
@@ -124,10 +128,10 @@ ui::EditorForm invoiceForm(DM_db_seikyu &dm)
                      {.field = u"ZANGYO_KIN"_s, .title = u"時間外"_s, .width = 80},
                      {.field = u"KIN_TOTAL"_s, .title = u"合計"_s, .width = 85},
                      {.field = u"BIKOU"_s, .title = u"備考"_s, .width = 140}},
-         .tab = ninkuTab, .editable = true},
+         .tab = ninkuTab, .editable = true, .layoutSuffix = u"2"_s},
         {.name = u"DBG_S_BUZAI"_s, .dataSet = &dm.CDS_S_BUZAI,
          .columns = {{.field = u"MEISAI_DATE"_s, .title = u"日付"_s, .width = 80},
-                     {.field = u"BUZAI_CD"_s, .title = u"コードNo"_s, .width = 60},
+                     {.field = u"BUZAI_ID"_s, .title = u"コードNo"_s, .width = 60, .ime = ui::ImeMode::Closed},
                      {.field = u"BUZAI_NAME"_s, .title = u"資機材"_s, .width = 160},
                      {.field = u"KAZEI_KUBUN"_s, .title = u"税区分"_s, .width = 55},
                      {.field = u"SU"_s, .title = u"数量"_s, .width = 55},
@@ -137,7 +141,7 @@ ui::EditorForm invoiceForm(DM_db_seikyu &dm)
                      {.field = u"G_TANKA"_s, .title = u"原価単価"_s, .width = 80},
                      {.field = u"G_KINGAKU"_s, .title = u"原価"_s, .width = 90},
                      {.field = u"BIKOU"_s, .title = u"備考"_s, .width = 140}},
-         .tab = buzaiTab, .editable = true},
+         .tab = buzaiTab, .editable = true, .layoutSuffix = u"3"_s},
     };
     return form;
 }
@@ -182,16 +186,35 @@ TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
     ui::showGrouped(dm.CDS_S_MIDASHI, {u"NINKU_KIN", u"BUZAI_KIN", u"GETSUGAKU", u"KIN_TOTAL"});
     ui::showGrouped(dm.CDS_S_NINKU, {u"TANKA", u"KIHON_KIN", u"HAYADE_KIN", u"ZANGYO_KIN", u"KIN_TOTAL"});
     ui::showGrouped(dm.CDS_S_BUZAI, {u"TANKA", u"KINGAKU", u"G_TANKA", u"G_KINGAKU"});
+    attachCodeEntries();
     buildForm(dm.CDS_SEIKYU, invoiceForm(dm));
     setDependentDataSets({&dm.CDS_S_MIDASHI, &dm.CDS_S_NINKU, &dm.CDS_S_BUZAI});
     buildLineActions();
-    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+    buildHeadingBars();
+    attachPickLists();
+    addPageKeys();
+    if (auto *box = qobject_cast<QBoxLayout *>(layout())) {
         box->insertWidget(0, P_KUBUN, 0, Qt::AlignLeft);
-    for (const char16_t *f : {u"TAX_KUBUN", u"TAX_OUT"})
-        if (auto *combo = qobject_cast<QComboBox *>(control(QString::fromUtf16(f))))
-            connect(combo, &QComboBox::currentTextChanged, this, &TF_seikyu_sub::applyTaxState);
-    if (auto *manual = qobject_cast<QCheckBox *>(control(u"TAX_MANUAL_FLG"_s)))
-        connect(manual, &QCheckBox::toggled, this, &TF_seikyu_sub::applyTaxState);
+        // An invoice without lines (a new one) says where its lines come from.
+        auto *status = new QLabel(u"明細がありません。「集計 ［F5］」で請求書の期間の勤務実績から明細を集計します。"_s, this);
+        status->setObjectName(u"L_STATUS"_s);
+        box->insertWidget(box->count() - 1, status);
+        const auto follow = [this, status] { status->setVisible(m_dm.CDS_S_MIDASHI.isOpen() && m_dm.CDS_S_MIDASHI.isEmpty()); };
+        connect(&dm.CDS_S_MIDASHI, &data::DataSet::rowsReset, status, follow);
+        connect(&dm.CDS_S_MIDASHI, &data::DataSet::rowsInserted, status, follow);
+        connect(&dm.CDS_S_MIDASHI, &data::DataSet::rowsRemoved, status, follow);
+        follow();
+    }
+    // The tax fields follow the invoice's values as they are written (by a list, the check box
+    // or a rule of the totals), never the control's text before it is stored.
+    connect(&dm.CDS_SEIKYU, &data::DataSet::fieldChanged, this, [this](int field) {
+        data::DataSet &h = m_dm.CDS_SEIKYU;
+        for (const char16_t *name : {u"TAX_KUBUN", u"TAX_OUT", u"TAX_MANUAL_FLG"})
+            if (field == h.fieldIndex(name))
+                applyTaxState();
+    });
+    for (auto signal : {&data::DataSet::rowsReset, &data::DataSet::stateChanged})
+        connect(&dm.CDS_SEIKYU, signal, this, &TF_seikyu_sub::applyTaxState);
     setMinimumSize(972, 700);
 }
 
@@ -228,6 +251,128 @@ void TF_seikyu_sub::buildLineActions()
     form()->setGridActions(u"DBG_S_BUZAI"_s, {A_INSERT, A_DELETE, A_CALC_TANKA_NUKI, A_GENBA_INFO});
 }
 
+namespace {
+
+QStringList wordsOf(const QString &sql, const std::optional<QString> &site = std::nullopt)
+{
+    QStringList words{QString()};
+    db::Statement q(ui::Session::current().dm.SQLC_DB, sql);
+    if (site)
+        q.bind(u"GENBA_ID"_s, Value(*site));
+    q.open();
+    while (q.fetch())
+        if (!q.value(0).isNull())
+            words << q.value(0).toText();
+    return words;
+}
+
+} // namespace
+
+// The cells with a list of their words: 請求区分 from the heading's site, 中止, 単位 and 税区分.
+void TF_seikyu_sub::attachPickLists()
+{
+    if (ui::DataGrid *ninku = grid(u"DBG_S_NINKU"_s)) {
+        ninku->setPickList(u"TYUSHI_FLG"_s, [] { return QStringList{QString(), u"中止"_s}; });
+        ninku->setPickList(u"TANI"_s, [] { return QStringList{u"円/日"_s, u"円/時間"_s, u"円/回"_s}; });
+        ninku->setPickList(u"S_KUBUN_NAME"_s, [this] {
+            return wordsOf(u"SELECT DISTINCT G_S_KUBUN_NAME FROM T_G_S_KUBUN WHERE GENBA_ID = :GENBA_ID ORDER BY 1"_s,
+                           m_dm.CDS_S_MIDASHI.isEmpty() ? QString() : m_dm.CDS_S_MIDASHI.field(u"GENBA_ID").asText());
+        });
+    }
+    if (ui::DataGrid *buzai = grid(u"DBG_S_BUZAI"_s)) {
+        buzai->setPickList(u"KAZEI_KUBUN"_s, [] { return QStringList{QString(), u"非課税"_s}; });
+        buzai->setPickList(u"TANI"_s, [] {
+            return wordsOf(u"SELECT DISTINCT TANI FROM T_BUZAI WHERE TANI IS NOT NULL AND TANI <> '' ORDER BY 1"_s);
+        });
+    }
+}
+
+// The code cells take a typed code: a heading's site among the customer's sites, a material
+// among the materials; a code they do not have opens the picker on it.
+void TF_seikyu_sub::attachCodeEntries()
+{
+    masters::attachCodeEntry(m_dm.CDS_S_BUZAI.field(u"BUZAI_ID"), masters::SimpleMaster::Buzai);
+    data::Field site = m_dm.CDS_S_MIDASHI.field(u"GENBA_ID");
+    site.setGetText([](const data::Field &f, bool) { return f.sibling(u"GENBA_CD").asText(); });
+    site.setSetText([this](const data::Field &, const QString &text) {
+        const QString code = text.trimmed().toUpper();
+        if (code.isEmpty())
+            return data::SetTextResult::accept(Value());
+        const QString customer = m_dm.CDS_SEIKYU.field(u"CUST_ID").asText();
+        data::DataSet &sites = ui::Session::current().lookup.CDS_T_GENBA();
+        for (int i = 0; i < sites.recordCount(); ++i) {
+            data::RowRef r = sites.rowAt(i);
+            if (r.value(u"GENBA_CD").toText() == code && r.value(u"CUST_ID").toText() == customer)
+                return data::SetTextResult::accept(r.value(u"GENBA_ID"));
+        }
+        masters::TF_genba_list picker(this);
+        picker.setCustomer(customer);
+        picker.setInitialFilter(code);
+        picker.run();
+        if (!picker.selected() || picker.selectedValue().isEmpty())
+            return data::SetTextResult::accept(Value());
+        return data::SetTextResult::accept(Value(picker.selectedValue()));
+    });
+}
+
+// The man-day and material pages say whose lines they show and step through the headings.
+void TF_seikyu_sub::buildHeadingBars()
+{
+    data::DataSet &headings = m_dm.CDS_S_MIDASHI;
+    A_FIRST = ui::makeAction(this, u"A_FIRST"_s, u"先頭の業務"_s);
+    A_PRIOR = ui::makeAction(this, u"A_PRIOR"_s, u"前の業務"_s);
+    A_NEXT = ui::makeAction(this, u"A_NEXT"_s, u"次の業務"_s);
+    A_LAST = ui::makeAction(this, u"A_LAST"_s, u"最後の業務"_s);
+    A_FIRST->setIconText(u"|◀"_s);
+    A_PRIOR->setIconText(u"◀"_s);
+    A_NEXT->setIconText(u"▶"_s);
+    A_LAST->setIconText(u"▶|"_s);
+    connect(A_FIRST, &QAction::triggered, this, [this] { stepHeading(0); });
+    connect(A_PRIOR, &QAction::triggered, this, [this] { stepHeading(m_dm.CDS_S_MIDASHI.currentIndex() - 1); });
+    connect(A_NEXT, &QAction::triggered, this, [this] { stepHeading(m_dm.CDS_S_MIDASHI.currentIndex() + 1); });
+    connect(A_LAST, &QAction::triggered, this, [this] { stepHeading(m_dm.CDS_S_MIDASHI.recordCount() - 1); });
+    const QString site = companyWord(u"GENBA_NAME", u"業務"_s);
+    const QList<QAction *> navigation{A_FIRST, A_PRIOR, A_NEXT, A_LAST};
+    const std::pair<const char16_t *, const char16_t *> pages[] = {{u"DBG_S_NINKU", u"NINKU_KIN"}, {u"DBG_S_BUZAI", u"BUZAI_KIN"}};
+    for (const auto &[gridName, amount] : pages) {
+        ui::DataGrid *g = grid(QString::fromUtf16(gridName));
+        QWidget *page = nullptr;
+        for (int i = 0; g && i < tabs()->count() && !page; ++i)
+            if (tabs()->widget(i)->isAncestorOf(g))
+                page = tabs()->widget(i);
+        auto *columns = page ? qobject_cast<QBoxLayout *>(page->layout()) : nullptr;
+        auto *first = columns && columns->count() > 0 ? qobject_cast<QBoxLayout *>(columns->itemAt(0)->layout()) : nullptr;
+        if (first)
+            first->insertWidget(0, new SeikyuHeadingBar(headings, site, QString::fromUtf16(amount), navigation, page));
+    }
+    connect(&headings, &data::DataSet::currentRowChanged, this, &TF_seikyu_sub::updateHeadingActions);
+    for (auto signal : {&data::DataSet::rowsInserted, &data::DataSet::rowsRemoved})
+        connect(&headings, signal, this, &TF_seikyu_sub::updateHeadingActions);
+    connect(&headings, &data::DataSet::rowsReset, this, &TF_seikyu_sub::updateHeadingActions);
+    updateHeadingActions();
+}
+
+// Moving to another heading posts the lines being typed; the man-day roll-up follows the move.
+void TF_seikyu_sub::stepHeading(int to)
+{
+    ui::guarded([this, to] {
+        data::DataSet &headings = m_dm.CDS_S_MIDASHI;
+        if (to < 0 || to >= headings.recordCount() || to == headings.currentIndex() || !postDependents())
+            return;
+        headings.moveTo(to);
+    });
+}
+
+void TF_seikyu_sub::updateHeadingActions()
+{
+    const data::DataSet &headings = m_dm.CDS_S_MIDASHI;
+    const int at = headings.currentIndex(), count = headings.isOpen() ? headings.recordCount() : 0;
+    A_FIRST->setEnabled(at > 0);
+    A_PRIOR->setEnabled(at > 0);
+    A_NEXT->setEnabled(at >= 0 && at < count - 1);
+    A_LAST->setEnabled(at >= 0 && at < count - 1);
+}
+
 void TF_seikyu_sub::openData()
 {
     // The module has the invoice open; the controls show it and the first heading is current.
@@ -246,9 +391,14 @@ void TF_seikyu_sub::applyTaxState()
     if (auto *tax = qobject_cast<QLineEdit *>(control(u"S_TAX"_s))) {
         tax->setReadOnly(!manual);
         tax->setFocusPolicy(manual ? Qt::StrongFocus : Qt::NoFocus);
+        QPalette p = tax->palette();
+        p.setColor(QPalette::Base, manual ? palette().color(QPalette::Base) : ui::readOnlyColor());
+        tax->setPalette(p);
     }
     if (QWidget *before = control(u"S_BE_NEBIKI"_s))
         before->setEnabled(!taxIncluded);
+    if (QWidget *total = control(u"TAX_OUT"_s))
+        total->setEnabled(!taxIncluded); // prices with tax make a total with tax
     if (QWidget *after = control(u"S_AF_NEBIKI"_s))
         after->setEnabled(taxIncluded || h.field(u"TAX_OUT").asText() != u"税抜き合計");
     for (QLabel *label : findChildren<QLabel *>())
@@ -365,7 +515,7 @@ void TF_seikyu_sub::pickForCell(ui::DataGrid &g)
         const Value current = ds.field(field).value();
         if (auto d = ui::TF_calendar::pick(u"請求日"_s, current.isNull() ? ui::Session::current().today() : current.toDate(), this))
             chosen = Value(*d);
-    } else if (&ds == &m_dm.CDS_S_MIDASHI && field == u"GENBA_CD") {
+    } else if (&ds == &m_dm.CDS_S_MIDASHI && field == u"GENBA_ID") {
         masters::TF_genba_list picker(this);
         picker.setCustomer(m_dm.CDS_SEIKYU.field(u"CUST_ID").asText());
         picker.setInitialCode(u"GENBA_CD"_s, ds.field(u"GENBA_CD").asText());
@@ -373,7 +523,7 @@ void TF_seikyu_sub::pickForCell(ui::DataGrid &g)
         if (picker.selected() && !picker.selectedValue().isEmpty())
             chosen = Value(picker.selectedValue());
         target = u"GENBA_ID"_s;
-    } else if (buzai && field == u"BUZAI_CD") {
+    } else if (buzai && field == u"BUZAI_ID") {
         auto picker = masters::createSimplePicker(masters::SimpleMaster::Buzai, this);
         picker->setInitialCode(u"BUZAI_CD"_s, ds.field(u"BUZAI_CD").asText());
         picker->run();
@@ -440,14 +590,18 @@ bool TF_seikyu_sub::commitRow()
         focusField(u"SEIKYU_DATE"_s);
         return false;
     }
+    // A refused line (money without a site) or a text the database cannot hold is named
+    // before anything is written.
+    if (!readyToSave())
+        return false;
     bool ok = false;
+    QString error;
     {
         ui::WaitCursor wait;
-        ok = m_dm.SEIKYU_COMMIT();
+        ok = m_dm.SEIKYU_COMMIT(&error);
     }
     if (!ok)
-        ui::messages().error(u"登録が競合しました。\r\n\r\n編集中に他のユーザによりこのデータが変更または削除された可能性があります。\r\n"
-                             u"編集を中止して再度開き直してください。"_s);
+        showSaveFailure(error);
     return ok;
 }
 

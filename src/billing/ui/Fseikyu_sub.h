@@ -31,6 +31,10 @@ public:
     QAction *A_CUST_INFO;
     QAction *A_GENBA_INFO;
     QAction *A_CALC_TANKA_NUKI;
+    QAction *A_FIRST;
+    QAction *A_PRIOR;
+    QAction *A_NEXT;
+    QAction *A_LAST;
 
     // A_PRINT: this invoice as it stands (unsaved edits too) in the preview.
     void print();
@@ -62,6 +66,11 @@ protected:
 private:
     void applyTaxState();
     void buildLineActions();
+    void buildHeadingBars();
+    void attachCodeEntries();
+    void attachPickLists();
+    void stepHeading(int to);
+    void updateHeadingActions();
     void pickForCell(ui::DataGrid &grid);
     void showMastersAgain();
 

@@ -20,6 +20,7 @@
 #include "ui/Guarded.h"
 #include "ui/Icons.h"
 #include "ui/LabelPanel.h"
+#include "ui/PopupMenu.h"
 #include "ui/SearchConditionDialog.h"
 #include "ui/Session.h"
 #include "ui/WaitCursor.h"
@@ -261,10 +262,7 @@ TF_kyuyo::TF_kyuyo(QWidget *parent)
     auto *printMenu = new QMenu(this);
     printMenu->addActions({A_P_ICHIRAN, A_P_KINMUJISSEKI, A_P_LABEL});
     A_PRINT->setMenu(printMenu);
-    connect(A_PRINT, &QAction::triggered, this, [this, printMenu] {
-        if (auto *button = qobject_cast<QToolButton *>(toolBar()->widgetForAction(A_PRINT)))
-            printMenu->popup(button->mapToGlobal(QPoint(0, button->height())));
-    });
+    connect(A_PRINT, &QAction::triggered, this, [this, printMenu] { ui::popupMenu(printMenu, A_PRINT); });
     toolBar()->insertAction(A_CLOSE, A_PRINT);
     toolBar()->insertSeparator(A_CLOSE);
     if (auto *button = qobject_cast<QToolButton *>(toolBar()->widgetForAction(A_PRINT)))

@@ -4,18 +4,21 @@
 #include "data/dataset/DataSet.h"
 #include "db/DbError.h"
 #include "payroll/DMdb_kyuyo.h"
+#include "masters/ui/CodeEntry.h"
 #include "masters/ui/Fsyain_sub.h"
 #include "masters/ui/SiteEditorLauncher.h"
 #include "masters/ui/SiteWords.h"
 #include "payroll/ui/Fkyuyo_sub_edit.h"
 #include "payroll/ui/KyuyoLineCells.h"
 #include "payroll/ui/KyuyoPrint.h"
+#include "payroll/PayWords.h"
 #include "payroll/ui/PayrollSession.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
 #include "ui/GroupedNumbers.h"
 #include "ui/Guarded.h"
 #include "ui/Icons.h"
+#include "ui/PopupMenu.h"
 #include "ui/Session.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowState.h"
@@ -44,28 +47,14 @@ ui::EditorField shown(const QString &field, const QString &label, int width = 11
     return {.field = field, .label = label, .kind = EditKind::Number, .width = width, .readOnly = true, .sameLine = sameLine};
 }
 
-// A code typed into a grid's key cell: the master's code shown, its key stored.
-void attachCodeEntry(data::Field key, data::DataSet &master, const QString &keyField, const QString &codeField)
-{
-    key.setGetText([&master, keyField, codeField](const data::Field &f, bool) -> QString {
-        return f.isNull() ? QString() : master.lookup(keyField, f.value(), codeField).toText();
-    });
-    key.setSetText([&master, keyField, codeField](const data::Field &, const QString &text) {
-        if (text.trimmed().isEmpty())
-            return data::SetTextResult::accept(Value());
-        const Value found = master.lookup(codeField, Value(text.trimmed().toUpper()), keyField);
-        if (found.isNull())
-            return data::SetTextResult::refuse(u"コードNoが見つかりません。"_s);
-        return data::SetTextResult::accept(found);
-    });
-}
-
 ui::EditorForm statementForm(DM_db_kyuyo &dm)
 {
     ui::EditorForm form;
     form.sections = {
         {u""_s,
-         {shown(u"KYUYO_Y"_s, u"給与年月"_s, 50), shown(u"KYUYO_M"_s, u"年"_s, 30, true),
+         {shown(u"KYUYO_Y"_s, u"給与年月"_s, 50),
+          {.field = u"KYUYO_M"_s, .label = u"年"_s, .kind = EditKind::Number, .suffix = u"月分"_s, .width = 30, .readOnly = true,
+           .sameLine = true},
           {.field = u"S_DATE"_s, .label = u"計算期間"_s, .kind = EditKind::Date, .width = 100, .readOnly = true},
           {.field = u"E_DATE"_s, .label = u"～"_s, .kind = EditKind::Date, .width = 100, .readOnly = true, .sameLine = true},
           {.field = u"SYAIN_NAME"_s, .label = u"隊員"_s, .width = 200, .readOnly = true},
@@ -102,7 +91,7 @@ ui::EditorForm statementForm(DM_db_kyuyo &dm)
     };
     form.grids = {
         {u"DBG_MEISAI"_s, u"【勤務実績】"_s, &dm.CDS_KYUYO_MEISAI,
-         {{u"MEISAI_DATE"_s, u"日付"_s, 80}, {u"TYUSHI_FLG"_s, u"中\n止"_s, 30}, {u"KYUJITSU_KUBUN"_s, u"就労"_s, 40},
+         {{u"MEISAI_DATE"_s, u"日付"_s, 50}, {u"TYUSHI_FLG"_s, u"中\n止"_s, 30}, {u"KYUJITSU_KUBUN"_s, u"就労"_s, 40},
           {u"NISSU_KUBUN"_s, u"日数"_s, 40}, {u"GENBA_NAME"_s, u"勤務場所"_s, 140}, {u"JOBAN"_s, u"上番"_s, 50},
           {u"GEBAN"_s, u"下番"_s, 50}, {u"WORK_KUBUN"_s, u"区分"_s, 60}, {u"KYUKEI_JIKAN"_s, u"休憩"_s, 40},
           {u"HI_TEATE_IN_KIN"_s, u"手当"_s, 60}, {u"KIHON_KIN"_s, u"時間内"_s, 70}, {u"ZANGYO_KIN"_s, u"残業"_s, 60},
@@ -110,7 +99,7 @@ ui::EditorForm statementForm(DM_db_kyuyo &dm)
           {u"HI_TEATE_OUT_KIN"_s, u"手当\n（外）"_s, 60}, {u"KIN_TOTAL"_s, u"合計"_s, 70}},
          u"明細(&J)"_s, 0, false, u"1"_s, u"GENBA_NAME"_s},
         {u"DBG_TEATE_TSUKI"_s, u"【月別手当】"_s, &dm.CDS_KYUYO_TEATE_TSUKI,
-         {{u"TEATE_ID"_s, u"コードNo"_s, 60}, {u"TEATE_NAME"_s, u"手当"_s, 120}, {u"CHINGIN_KUBUN"_s, u"賃金\n区分"_s, 50},
+         {{u"TEATE_ID"_s, u"コードNo"_s, 60}, {u"TEATE_NAME"_s, u"手当"_s, 120}, {u"CHINGIN_KUBUN"_s, u"賃金\n区分"_s, 56},
           {u"KAZEI_KUBUN"_s, u"課税\n区分"_s, 50}, {u"KINGAKU"_s, u"金額"_s, 80}},
          u"明細(&J)"_s, 1, true, u"3"_s, u"TEATE_NAME"_s},
         {u"DBG_KOJO_TSUKI"_s, u"【控除】"_s, &dm.CDS_KYUYO_KOJO_TSUKI,
@@ -126,9 +115,10 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
     : ui::EditorDialog(u"F_kyuyo_sub"_s, u"給与"_s, parent), m_dm(dm)
 {
     setInsertMode(newStatement);
-    data::DM_db_lookup &lookup = ui::Session::current().lookup;
-    attachCodeEntry(dm.CDS_KYUYO_TEATE_TSUKI.field(u"TEATE_ID"), lookup.CDS_T_TEATE(), u"TEATE_ID"_s, u"TEATE_CD"_s);
-    attachCodeEntry(dm.CDS_KYUYO_KOJO_TSUKI.field(u"KOJO_ID"), lookup.CDS_T_KOJO(), u"KOJO_ID"_s, u"KOJO_CD"_s);
+    // A code the masters do not have opens their picker on it.
+    masters::attachCodeEntry(dm.CDS_KYUYO_TEATE_TSUKI.field(u"TEATE_ID"), masters::SimpleMaster::Teate,
+                             words::MonthlyAllowance.toString());
+    masters::attachCodeEntry(dm.CDS_KYUYO_KOJO_TSUKI.field(u"KOJO_ID"), masters::SimpleMaster::Kojo);
 
     P_KUBUN = new QLabel(newStatement ? u"新規"_s : u"修正"_s, this);
     P_KUBUN->setObjectName(u"P_KUBUN"_s);
@@ -136,7 +126,7 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
 
     A_SYUKEI = ui::makeAction(this, u"A_SYUKEI"_s, u"集計"_s, Qt::Key_F5, u"実績データを集計します。"_s);
     A_SYUKEI->setIconText(u"集計 ［F5］"_s);
-    connect(A_SYUKEI, &QAction::triggered, this, [this] { aggregate(); });
+    connect(A_SYUKEI, &QAction::triggered, this, [this] { ui::guarded([this] { aggregate(); }); });
     addToolAction(A_SYUKEI);
     A_P_KYUYO_MEISAI = ui::makeAction(this, u"A_P_KYUYO_MEISAI"_s, u"勤務実績明細書"_s);
     A_P_TEATE_MEISAI = ui::makeAction(this, u"A_P_TEATE_MEISAI"_s, u"手当明細書"_s);
@@ -148,7 +138,7 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
     auto *printMenu = new QMenu(this);
     printMenu->addActions({A_P_KYUYO_MEISAI, A_P_TEATE_MEISAI});
     A_PRINT->setMenu(printMenu);
-    connect(A_PRINT, &QAction::triggered, this, [printMenu] { printMenu->popup(QCursor::pos()); });
+    connect(A_PRINT, &QAction::triggered, this, [this, printMenu] { ui::popupMenu(printMenu, A_PRINT); });
     addToolAction(A_PRINT);
     A_LOAD = ui::makeAction(this, u"A_LOAD"_s, u"編集"_s, {}, u"明細の編集を行います。"_s);
     connect(A_LOAD, &QAction::triggered, this, [this] { ui::guarded([this] { editLine(); }); });
@@ -180,7 +170,10 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
                                    u"SHINYA_KIN", u"KYUJITSU_KIN", u"HI_TEATE_IN_KIN", u"HI_TEATE_OUT_KIN",
                                    u"TSUKI_TEATE_IN_KIN", u"TSUKI_TEATE_OUT_KIN", u"KAZEI_KEI", u"HIKAZEI_KEI",
                                    u"SHIKYU_KEI", u"KOJO_KEI", u"SASHIHIKI_KEI"});
+    ui::showGrouped(dm.CDS_KYUYO_TEATE_TSUKI, {u"KINGAKU"});
+    ui::showGrouped(dm.CDS_KYUYO_KOJO_TSUKI, {u"KINGAKU"});
     buildForm(dm.CDS_KYUYO, statementForm(dm));
+    addPageKeys();
     setDependentDataSets({&dm.CDS_KYUYO_MEISAI, &dm.CDS_KYUYO_TEATE_HI, &dm.CDS_KYUYO_TEATE_TSUKI,
                           &dm.CDS_KYUYO_KOJO_TSUKI});
     form()->setGridActions(u"DBG_MEISAI"_s, {A_INSERT, A_APPEND, A_DELETE});
@@ -188,22 +181,26 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
     form()->setGridActions(u"DBG_KOJO_TSUKI"_s, {A_APPEND, A_DELETE});
     if (auto *layout = qobject_cast<QBoxLayout *>(form()->parentWidget() ? form()->parentWidget()->layout() : nullptr))
         layout->insertWidget(0, P_KUBUN);
-    // Coming back to the totals shows them for what the grids hold now.
-    connect(tabs(), &QTabWidget::currentChanged, this, [this](int page) {
-        pageActions(page);
-        if (page == 0) {
-            postChildren();
-            recalculateIfPending();
-        }
-    });
     pageActions(tabs()->currentIndex());
-    // The sixteen columns of the lines take most of the page; the two short lists beside them little.
-    if (auto *columns = qobject_cast<QBoxLayout *>(tabs()->widget(1)->layout()))
-        columns->setStretch(0, 3);
+    // The sixteen columns of the lines take most of the page, the two short lists beside them
+    // the rest with their amounts; the window opens wide enough for both on a 1366-wide screen.
+    if (auto *columns = qobject_cast<QBoxLayout *>(tabs()->widget(1)->layout())) {
+        columns->setStretch(0, 5);
+        columns->setStretch(1, 2);
+    }
+    ui::restoreWindowGeometry(this, objectName(), QSize(1340, 740));
     if (ui::DataGrid *lines = grid(u"DBG_MEISAI"_s)) {
         connect(lines, &ui::DataGrid::rowActivated, this, [this] { ui::guarded([this] { editLine(); }); });
         lines->setCellText([&dm](int row, const QString &field) { return lineCellText(dm.CDS_KYUYO_MEISAI, row, field); }, 2);
     }
+}
+
+// Coming back to the totals shows them for what the grids hold now (their rows are posted).
+void TF_kyuyo_sub::pageShown(int page)
+{
+    pageActions(page);
+    if (page == 0)
+        recalculateIfPending();
 }
 
 // The line dialog and the site belong to the details page; the site editor needs the rights too.
@@ -218,16 +215,16 @@ void TF_kyuyo_sub::pageActions(int page)
 void TF_kyuyo_sub::editLine()
 {
     data::DataSet &lines = m_dm.CDS_KYUYO_MEISAI;
-    if (!A_LOAD->isEnabled() || lines.isEmpty())
+    if (!A_LOAD->isEnabled() || lines.isEmpty() || !postDependents())
         return;
-    m_dm.CDS_KYUYO_TEATE_HI.post();
-    lines.post();
     TF_kyuyo_sub_edit dialog(m_dm, this);
     dialog.run();
 }
 
 void TF_kyuyo_sub::insertLine()
 {
+    if (!postDependents())
+        return;
     m_dm.insertLine();
     if (ui::DataGrid *g = grid(u"DBG_MEISAI"_s))
         g->setFocus();
@@ -273,7 +270,8 @@ void TF_kyuyo_sub::afterMasterSave(const QString &table)
 // The documents print what the editor shows now, saved or not.
 void TF_kyuyo_sub::print(bool allowanceStatement)
 {
-    postChildren();
+    if (!postDependents())
+        return;
     recalculateIfPending();
     printOpenStatement(this, m_dm, allowanceStatement);
 }
@@ -292,16 +290,13 @@ bool TF_kyuyo_sub::editStatement(QWidget *parent, const QString &kyuyoId)
 
 void TF_kyuyo_sub::openData()
 {
-    // The statement is open already; only the header is put in edit mode.
-    if (m_dm.isOpen())
-        m_dm.CDS_KYUYO.edit();
-}
-
-void TF_kyuyo_sub::postChildren()
-{
-    for (data::DataSet *ds : {&m_dm.CDS_KYUYO_TEATE_HI, &m_dm.CDS_KYUYO_KOJO_TSUKI, &m_dm.CDS_KYUYO_TEATE_TSUKI,
-                              &m_dm.CDS_KYUYO_MEISAI})
-        ds->post();
+    // The statement is open already. Opening recalculated the lines of an unissued one from
+    // the present settings and masters: its totals are brought in line with them at once.
+    if (!m_dm.isOpen())
+        return;
+    if (m_dm.CDS_KYUYO.field(u"SUMI_FLG").asText() != words::Issued)
+        recalculateIfPending();
+    m_dm.CDS_KYUYO.post();
 }
 
 void TF_kyuyo_sub::recalculateIfPending()
@@ -311,28 +306,34 @@ void TF_kyuyo_sub::recalculateIfPending()
     ui::WaitCursor wait;
     m_dm.CDS_KYUYO.edit();
     m_dm.CALC_KYUYO_TOTAL();
+    m_dm.CDS_KYUYO.post();
 }
 
 bool TF_kyuyo_sub::commitRow()
 {
-    ui::WaitCursor wait;
-    postChildren();
-    m_dm.CDS_KYUYO.edit();
-    m_dm.CALC_KYUYO_TOTAL();
-    m_dm.CDS_KYUYO.post();
-    QString error;
-    if (!m_dm.KYUYO_COMMIT(&error)) {
-        ui::messages().error(u"登録が競合しました。\r\n\r\n編集中に他のユーザによりこのデータが変更または削除された可能性があります。\r\n"
-                             "編集を中止して再度開き直してください。"_s);
+    // A refused row or a text the database cannot hold is named before anything is written.
+    if (!readyToSave())
         return false;
+    QString error;
+    bool ok = false;
+    {
+        ui::WaitCursor wait;
+        m_dm.CDS_KYUYO.edit();
+        m_dm.CALC_KYUYO_TOTAL();
+        m_dm.CDS_KYUYO.post();
+        ok = m_dm.KYUYO_COMMIT(&error);
     }
-    return true;
+    if (!ok)
+        showSaveFailure(error);
+    return ok;
 }
 
 void TF_kyuyo_sub::appendRow()
 {
     const QString grid = form()->activeGrid();
     if (grid == u"DBG_MEISAI") {
+        if (!postDependents())
+            return;
         m_dm.appendLine();
         if (ui::DataGrid *g = form()->grid(grid))
             g->setFocus();
@@ -341,9 +342,8 @@ void TF_kyuyo_sub::appendRow()
     data::DataSet *ds = grid == u"DBG_TEATE_TSUKI" ? &m_dm.CDS_KYUYO_TEATE_TSUKI
                         : grid == u"DBG_KOJO_TSUKI" ? &m_dm.CDS_KYUYO_KOJO_TSUKI
                                                     : nullptr;
-    if (!ds)
+    if (!ds || !postDependents())
         return;
-    ds->post();
     ds->append();
     if (ui::DataGrid *g = form()->grid(grid))
         g->setFocus();
@@ -369,7 +369,7 @@ void TF_kyuyo_sub::deleteRow()
 void TF_kyuyo_sub::aggregate()
 {
     AggregationParts parts;
-    if (!chooseAggregationParts(this, parts))
+    if (!postDependents() || !chooseAggregationParts(this, parts))
         return;
     ui::WaitCursor wait;
     m_dm.CDS_KYUYO.post();

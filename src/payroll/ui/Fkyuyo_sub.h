@@ -35,9 +35,9 @@ public:
 protected:
     void openData() override;
     bool commitRow() override;
+    void pageShown(int page) override;
 
 private:
-    void postChildren();
     void recalculateIfPending();
     void editLine();
     void insertLine();

@@ -98,12 +98,11 @@ ui::EditorForm lineForm(DM_db_kyuyo &dm)
     return form;
 }
 
-// The site picker, on the sites of the line's customer when it has one.
-Value chooseSite(QWidget *parent, const QString &code, const QString &customer)
+// The site picker over every site: a guard's line may move to another customer's site
+// (the line's customer follows the site).
+Value chooseSite(QWidget *parent, const QString &code)
 {
     masters::TF_genba_list picker(parent);
-    if (!customer.isEmpty())
-        picker.setCustomer(customer);
     picker.setInitialFilter(code);
     picker.run();
     if (!picker.selected() || picker.selectedValue().isEmpty())
@@ -120,14 +119,14 @@ void attachSiteCodeEntry(const data::Field &key)
             return {};
         return ui::Session::current().lookup.CDS_T_GENBA().lookup(u"GENBA_ID", f.value(), u"GENBA_CD").toText();
     });
-    key.setSetText([](const data::Field &f, const QString &text) {
+    key.setSetText([](const data::Field &, const QString &text) {
         const QString code = text.trimmed().toUpper();
         if (code.isEmpty())
             return data::SetTextResult::accept(Value());
         const Value found = ui::Session::current().lookup.CDS_T_GENBA().lookup(u"GENBA_CD", Value(code), u"GENBA_ID");
         if (!found.isNull())
             return data::SetTextResult::accept(found);
-        return data::SetTextResult::accept(chooseSite(nullptr, code, f.sibling(u"CUST_ID").asText()));
+        return data::SetTextResult::accept(chooseSite(nullptr, code));
     });
 }
 
@@ -251,7 +250,7 @@ void TF_kyuyo_sub_edit::deleteAllowance()
 void TF_kyuyo_sub_edit::pickSite()
 {
     data::DataSet &l = m_dm.CDS_KYUYO_MEISAI;
-    const Value chosen = chooseSite(this, l.field(u"GENBA_CD").asText(), l.field(u"CUST_ID").asText());
+    const Value chosen = chooseSite(this, l.field(u"GENBA_CD").asText());
     if (chosen.isNull())
         return;
     l.edit();
