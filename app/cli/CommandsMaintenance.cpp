@@ -72,7 +72,7 @@ int runRestore(const CommandContext &ctx)
             return Failed;
         }
     } catch (const db::DbError &e) {
-        ctx.messages.error(db::failureMessage(e, {.action = db::FailedAction::Restore, .file = *file}));
+        ctx.messages.error(db::failureMessage(e, {.action = db::FailedAction::Restore, .file = file}));
         return Failed;
     }
     maintenance::RestoreOptions options;

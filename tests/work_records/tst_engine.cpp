@@ -384,7 +384,10 @@ private slots:
 
         fx->type(J::JISSEKI_DATE, u"2013/7/5"_qs);
         QCOMPARE(fx->v(J::JISSEKI_DATE), Value(QDate(2013, 7, 5)));
-        fx->type(J::JISSEKI_DATE, u"七月"_qs); // unreadable: empties the date, no message
+        QVERIFY(!fx->f(J::JISSEKI_DATE).setText(u"七月"_qs, &why)); // unreadable: refused, the date stays
+        QCOMPARE(why, messages::dateInvalid());
+        QCOMPARE(fx->v(J::JISSEKI_DATE), Value(QDate(2013, 7, 5)));
+        fx->type(J::JISSEKI_DATE, u""_qs);
         QCOMPARE(fx->v(J::JISSEKI_DATE), Value());
         fx->type(J::K_JOBAN, u"10:00"_qs);
         QCOMPARE(fx->v(J::K_JOBAN), at(1899, 12, 30, 10, 0));
