@@ -11,6 +11,7 @@
 #include "masters/SiteRules.h"
 #include "masters/ui/AddressLinks.h"
 #include "masters/ui/CodeEntry.h"
+#include "masters/ui/LineAppend.h"
 #include "masters/ui/Fcust_list.h"
 #include "masters/ui/Fg_kubun_sub.h"
 #include "masters/ui/Fkubun_read.h"
@@ -385,18 +386,7 @@ void TF_genba_sub::insertRow()
         editCategory(part == Part::Pay ? RateSide::Pay : RateSide::Billing);
         return;
     }
-    // A new line still without its item gets the list again; one with it is posted first.
-    if (ds->state() == data::DataSetState::Insert && ds->field(part == Part::Allowance ? u"TEATE_ID" : u"BUZAI_ID").isNull()) {
-        pickLine(part);
-        return;
-    }
-    QString why;
-    if (ds->isEditing() && !ds->tryPost(&why)) {
-        ui::messages().warning(why);
-        return;
-    }
-    ds->append();
-    pickLine(part);
+    appendPickedLine(*ds, part == Part::Allowance ? u"TEATE_ID" : u"BUZAI_ID", [&] { pickLine(part); });
 }
 
 // The material or allowance picker for the current line's code column.

@@ -11,6 +11,7 @@
 #include "masters/PostalLookup.h"
 #include "masters/ui/AddressLinks.h"
 #include "masters/ui/CodeEntry.h"
+#include "masters/ui/LineAppend.h"
 #include "masters/ui/Fwage_calc.h"
 #include "masters/ui/SimpleMasterPicker.h"
 #include "ui/DataGrid.h"
@@ -263,18 +264,7 @@ void TF_syain_sub::appendRow()
     data::DataSet *ds = partDataSet(part);
     if (!ds)
         return;
-    // A new line still without its item gets the list again; one with it is posted first.
-    if (ds->state() == data::DataSetState::Insert && ds->field(part == Part::Allowance ? u"TEATE_ID" : u"KOJO_ID").isNull()) {
-        pickLine(part);
-        return;
-    }
-    QString why;
-    if (ds->isEditing() && !ds->tryPost(&why)) {
-        ui::messages().warning(why);
-        return;
-    }
-    ds->append();
-    pickLine(part);
+    appendPickedLine(*ds, part == Part::Allowance ? u"TEATE_ID" : u"KOJO_ID", [&] { pickLine(part); });
 }
 
 // The allowance or deduction picker for the current line's code column.
