@@ -8,7 +8,6 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 
-#include <algorithm>
 
 namespace tamarack::billing {
 
@@ -40,7 +39,7 @@ std::vector<data::BatchOwner> selectCustomers(db::Connection &c, const BatchCond
 
 int BatchResult::failures() const
 {
-    return int(std::count_if(items.begin(), items.end(), [](const BatchItem &i) { return i.outcome == BatchOutcome::Failed; }));
+    return data::failedCount(items);
 }
 
 QString batchConflictMessage(const QString &custName)
@@ -52,7 +51,7 @@ QString batchConflictMessage(const QString &custName)
 BatchResult runInvoiceBatch(db::Connection &connection, DM_db_seikyu &dm, const BatchConditions &b,
                             const std::function<bool(int, int)> &progress)
 {
-    std::vector<data::BatchOwner> customers = selectCustomers(connection, b);
+    const std::vector<data::BatchOwner> customers = selectCustomers(connection, b);
     dm.setBillingYear(b.year);
     dm.setBillingMonth(b.month);
 
@@ -77,14 +76,8 @@ BatchResult runInvoiceBatch(db::Connection &connection, DM_db_seikyu &dm, const 
     kind.cancelUpdates = [&] { dm.cancelUpdates(); };
     kind.conflictMessage = batchConflictMessage;
 
-    const data::BatchRun run =
-        data::runMonthBatch(connection, customers, kind, {b.from, b.to, b.reaggregateUnissued}, progress);
-    BatchResult result;
-    result.committed = run.committed;
-    result.stopped = run.stopped;
-    for (const data::BatchEntry &e : run.entries)
-        result.items.push_back({e.owner.id, e.owner.cd, e.owner.name, e.outcome, e.documentNo, e.reason});
-    return result;
+    return data::batchResult<BatchResult>(
+        data::runMonthBatch(connection, customers, kind, {b.from, b.to, b.reaggregateUnissued}, progress));
 }
 
 } // namespace tamarack::billing

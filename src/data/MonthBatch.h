@@ -63,6 +63,26 @@ struct MonthBatchPeriod {
 BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner> &owners, const MonthBatchKind &kind,
                        const MonthBatchPeriod &period, const std::function<bool(int done, int total)> &progress);
 
+// The run in a document kind's own result type, whose items name the owner and document in
+// the kind's words (custId/seikyuNo, syainId/kyuyoNo) in the order of BatchEntry.
+template<class Result> Result batchResult(const BatchRun &run)
+{
+    Result result;
+    result.committed = run.committed;
+    result.stopped = run.stopped;
+    for (const BatchEntry &e : run.entries)
+        result.items.push_back({e.owner.id, e.owner.cd, e.owner.name, e.outcome, e.documentNo, e.reason});
+    return result;
+}
+
+template<class Items> int failedCount(const Items &items)
+{
+    int failed = 0;
+    for (const auto &item : items)
+        failed += item.outcome == BatchOutcome::Failed ? 1 : 0;
+    return failed;
+}
+
 // Locks the owner's row for the rest of the open transaction, waiting for another desk
 // that holds it; a single creation saving a new document takes the same lock.
 void lockBatchOwner(db::Connection &connection, const QString &ownerTable, const QString &ownerKey,

@@ -7,7 +7,6 @@
 #include "db/DbError.h"
 #include "db/Statement.h"
 
-#include <algorithm>
 
 namespace tamarack::payroll {
 
@@ -62,7 +61,7 @@ std::vector<data::BatchOwner> selectGuards(db::Connection &c, const BatchConditi
 
 int BatchResult::failures() const
 {
-    return int(std::count_if(items.begin(), items.end(), [](const BatchItem &i) { return i.outcome == BatchOutcome::Failed; }));
+    return data::failedCount(items);
 }
 
 QString batchConflictMessage(const QString &syainName)
@@ -96,13 +95,8 @@ BatchResult runPayrollBatch(db::Connection &connection, DM_db_kyuyo &dm, const B
     kind.cancelUpdates = [&] { dm.cancelUpdates(); };
     kind.conflictMessage = batchConflictMessage;
 
-    const data::BatchRun run = data::runMonthBatch(connection, guards, kind, {b.from, b.to, b.reaggregateUnissued}, progress);
-    BatchResult result;
-    result.committed = run.committed;
-    result.stopped = run.stopped;
-    for (const data::BatchEntry &e : run.entries)
-        result.items.push_back({e.owner.id, e.owner.cd, e.owner.name, e.outcome, e.documentNo, e.reason});
-    return result;
+    return data::batchResult<BatchResult>(
+        data::runMonthBatch(connection, guards, kind, {b.from, b.to, b.reaggregateUnissued}, progress));
 }
 
 } // namespace tamarack::payroll
