@@ -4,19 +4,46 @@
 #include "data/Schema.h"
 #include "db/Connection.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 namespace tamarack::bench {
 
-// A fresh business database in a temporary folder (embedded engine).
+// Whether the test server's environment names a Firebird server (source /tmp/tamarack-fbserver/env).
+inline bool serverNamed()
+{
+    return !qEnvironmentVariableIsEmpty("TAMARACK_TEST_SERVER");
+}
+
+// A fresh business database: in a temporary folder (embedded engine), or on the test server over TCP,
+// dropped again at the end.
 struct BenchDatabase {
+    enum Where { Embedded, Server };
     QTemporaryDir dir;
-    db::ConnectParams params{dir.filePath(QStringLiteral("BENCH.FDB")), QStringLiteral("SYSDBA"), QStringLiteral("bench")};
+    db::ConnectParams params;
     db::Connection connection;
 
-    BenchDatabase() { createBusinessDatabase(connection, params); }
+    explicit BenchDatabase(Where where = Embedded)
+        : params(where == Embedded
+                     ? db::ConnectParams{dir.filePath(QStringLiteral("BENCH.FDB")), QStringLiteral("SYSDBA"), QStringLiteral("bench")}
+                     : db::ConnectParams{qEnvironmentVariable("TAMARACK_TEST_SERVER") + u':'
+                                             + qEnvironmentVariable("TAMARACK_TEST_SERVER_DIR")
+                                             + QStringLiteral("/BENCH_%1.FDB").arg(QCoreApplication::applicationPid()),
+                                         qEnvironmentVariable("TAMARACK_TEST_SERVER_USER"),
+                                         qEnvironmentVariable("TAMARACK_TEST_SERVER_PASSWORD")})
+    {
+        createBusinessDatabase(connection, params);
+    }
+    ~BenchDatabase()
+    {
+        try {
+            if (connection.isOpen())
+                connection.dropDatabase();
+        } catch (...) {
+        }
+    }
 };
 
 // A user who says nothing and answers yes.

@@ -5,6 +5,7 @@
 // again, and the peak memory; then 200 of the invoices printed into one PDF as the batch
 // print does, pages streamed to the file.
 #include "BenchDatabase.h"
+#include "RewriteAnchor.h"
 
 #include "billing/DMdb_seikyu.h"
 #include "billing/InvoiceBatch.h"
@@ -12,6 +13,7 @@
 #include "billing/report/Fap_seikyu.h"
 #include "data/Provider.h"
 #include "reports/PageOutput.h"
+#include "work_records/JissekiGenbaList.h"
 #include "data/DMdb_lookup.h"
 #include "data/Keys.h"
 #include "data/MessageSink.h"
@@ -112,6 +114,7 @@ void fill(db::Connection &c)
     }
     for (db::BlockWriter *w : {&customers, &sites, &categories, &monthly, &records, &booked})
         w->flush();
+    db::exec(c, QStringLiteral("UPDATE T_GENBA SET END_FLG = '契約期間中'"));
     t.commit();
 }
 
@@ -121,6 +124,42 @@ qint64 timed(const std::function<void()> &work)
     timer.start();
     work();
     return timer.elapsed();
+}
+
+billing::BatchConditions july()
+{
+    billing::BatchConditions b;
+    b.year = 2013;
+    b.month = 7;
+    b.closingDay = QStringLiteral("末日");
+    b.from = QDate(2013, 7, 1);
+    b.to = QDate(2013, 7, 31);
+    b.ninku = true;
+    b.buzai = true;
+    return b;
+}
+
+// The month's invoices and their lines, headers first.
+std::vector<bench::WrittenRows> julyInvoices()
+{
+    const QString month = QStringLiteral("SEIKYU_ID IN (SELECT SEIKYU_ID FROM T_SEIKYU WHERE SEIKYU_Y = 2013 AND SEIKYU_M = 7)");
+    return {{QStringLiteral("T_SEIKYU"), QStringLiteral("SEIKYU_Y = 2013 AND SEIKYU_M = 7")},
+            {QStringLiteral("T_S_MIDASHI"), month},
+            {QStringLiteral("T_S_NINKU"), month},
+            {QStringLiteral("T_S_BUZAI"), month}};
+}
+
+// The batch beside its anchor: the same rows written again with nothing else to do.
+void batchAgainstAnchor(const QString &where, bench::BenchDatabase &d, data::DM_db_lookup &lookup, const billing::BatchConditions &b)
+{
+    bench::Quiet quiet;
+    billing::DM_db_seikyu dm(d.connection, lookup, quiet);
+    billing::BatchResult result;
+    const qint64 batchMs = timed([&] { result = billing::runInvoiceBatch(d.connection, dm, b); });
+    qint64 rows = 0;
+    const qint64 anchorMs = bench::rewriteAnchorMs(d.connection, julyInvoices(), &rows);
+    bench::reportRatio(QStringLiteral("invoice batch %1, %2 invoices").arg(where).arg(result.committed), batchMs,
+                       QStringLiteral("its %1 rows written again by block inserts").arg(rows), anchorMs);
 }
 
 } // namespace
@@ -135,15 +174,30 @@ int main(int argc, char **argv)
     data::DM_db_lookup lookup(d.connection);
     lookup.openAll();
     billing::DM_db_seikyu dm(d.connection, lookup, quiet);
-    billing::BatchConditions b;
-    b.year = 2013;
-    b.month = 7;
-    b.closingDay = QStringLiteral("末日");
-    b.from = QDate(2013, 7, 1);
-    b.to = QDate(2013, 7, 31);
-    b.ninku = true;
-    b.buzai = true;
+    billing::BatchConditions b = july();
     QTextStream out(stdout);
+
+    // The work-record list of the large month (under contract: every site, with or without records) beside
+    // its grouped query alone.
+    {
+        work_records::JissekiGenbaList list(d.connection, lookup);
+        const qint64 listMs = timed([&] {
+            list.open(b.from, b.to, work_records::SiteListView::UnderContract, {}, false);
+        });
+        const qint64 plainMs = timed([&] {
+            db::Transaction t(d.connection);
+            db::Statement q(d.connection, QStringLiteral("SELECT GENBA_ID, SUM(S_KIHON_KIN), COUNT(*) FROM T_JISSEKI "
+                                                         "WHERE JISSEKI_DATE >= :S AND JISSEKI_DATE <= :E GROUP BY GENBA_ID"));
+            q.bind(QStringLiteral("S"), Value(b.from));
+            q.bind(QStringLiteral("E"), Value(b.to));
+            q.open();
+            while (q.fetch()) {
+            }
+        });
+        bench::reportRatio(QStringLiteral("work-record list, %1 sites under contract, %2 records")
+                               .arg(list.CDS_Q_JISSEKI_GENBA.recordCount()).arg(Records),
+                           listMs, QStringLiteral("its grouped query alone"), plainMs);
+    }
     // The peak from here on: filling the database is not the batch's memory.
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
@@ -181,6 +235,12 @@ int main(int argc, char **argv)
     const qint64 batchMs = timed([&] { result = billing::runInvoiceBatch(d.connection, dm, b); });
     bench::report(QStringLiteral("invoice batch, %1 invoices created from %2 work records").arg(result.committed).arg(Records),
                   result.committed, batchMs, u"invoices"_qs);
+    {
+        qint64 rows = 0;
+        const qint64 anchorMs = bench::rewriteAnchorMs(d.connection, julyInvoices(), &rows);
+        bench::reportRatio(QStringLiteral("invoice batch embedded, %1 invoices").arg(result.committed), batchMs,
+                           QStringLiteral("its %1 rows written again by block inserts").arg(rows), anchorMs);
+    }
     out << "invoice batch: " << batchMs << " ms for " << result.committed << " invoices with " << lines
         << " rows (goal 5000 ms, 200 invoices/s); of it aggregation and totals about " << (aggregateMs - keysMs)
         << " ms, key draws about " << keysMs << " ms, writing and committing about " << (batchMs - aggregateMs) << " ms"
@@ -243,5 +303,14 @@ int main(int argc, char **argv)
         << QString::number(QFileInfo(pdfPath).size() / 1024.0 / 1024.0, 'f', 1) << " MB (goal 2000 ms); peak memory "
         << QString::number(statusMb("VmHWM") - beforePdfMb, 'f', 1) << " MB beyond the memory in use before it"
         << Qt::endl;
+    if (bench::serverNamed()) {
+        bench::BenchDatabase s(bench::BenchDatabase::Server);
+        fill(s.connection);
+        data::DM_db_lookup serverLookup(s.connection);
+        serverLookup.openAll();
+        batchAgainstAnchor(QStringLiteral("through the server"), s, serverLookup, july());
+    } else {
+        out << "(no server figures: source the test server's environment for them)" << Qt::endl;
+    }
     return result.failures() == 0 ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "BenchDatabase.h"
+#include "PostalFile.h"
 #include "RawFirebird.h"
 #include "core/ShiftJis.h"
 #include "data/MessageSink.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 
 using namespace tamarack;
 using namespace Firebird;
@@ -111,20 +111,10 @@ QByteArray firstLines(const QByteArray &data, qsizetype lines)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QString csv = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                           : QStringLiteral(TAMARACK_SHARED_DATA "/postal/KEN_ALL.CSV.gz");
     QTemporaryDir dir;
     QByteArray whole;
-    if (csv.endsWith(QLatin1String(".gz"))) {
-        QProcess gunzip;
-        gunzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), csv});
-        if (!gunzip.waitForFinished(60000) || gunzip.exitCode() != 0) {
-            QTextStream(stderr) << "cannot unpack " << csv << Qt::endl;
-            return 1;
-        }
-        whole = gunzip.readAllStandardOutput();
-    } else {
-        QFile f(csv);
+    {
+        QFile f(bench::postalCsv(argc, argv, dir));
         if (!f.open(QIODevice::ReadOnly))
             return 1;
         whole = f.readAll();

@@ -1,4 +1,5 @@
 #include "BenchDatabase.h"
+#include "PostalFile.h"
 #include "data/MessageSink.h"
 #include "data/SchemaUpgrade.h"
 #include "data/ZipImport.h"
@@ -9,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 
 using namespace tamarack;
 
@@ -45,21 +45,10 @@ qint64 lookups(db::Connection &zip, const QStringList &codes, int count)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QString csv = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TAMARACK_SHARED_DATA "/postal/KEN_ALL.CSV.gz");
     QTemporaryDir dir;
-    QString path = csv;
-    if (csv.endsWith(QLatin1String(".gz"))) {
-        QProcess gunzip;
-        gunzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), csv});
-        if (!gunzip.waitForFinished(60000) || gunzip.exitCode() != 0) {
-            QTextStream(stderr) << "cannot unpack " << csv << Qt::endl;
-            return 1;
-        }
-        path = dir.filePath(QStringLiteral("KEN_ALL.CSV"));
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(gunzip.readAllStandardOutput());
-    }
+    const QString path = bench::postalCsv(argc, argv, dir);
+    if (path.isEmpty())
+        return 1;
     Quiet messages;
     db::Connection zip;
     createZipDatabase(zip, {dir.filePath(QStringLiteral("ZIP.FDB")), QStringLiteral("SYSDBA"), QStringLiteral("bench")});

@@ -2,6 +2,7 @@
 // progress window moving; printed next to the import without a window in the same run.
 //   bench_zip_window [KEN_ALL.CSV | KEN_ALL.CSV.gz]   (QT_QPA_PLATFORM=offscreen or a display)
 #include "BenchDatabase.h"
+#include "PostalFile.h"
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "data/MessageSink.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 
 using namespace tamarack;
 
@@ -28,26 +28,13 @@ public:
     ui::Answer ask(const QString &, bool, bool) override { return ui::Answer::Yes; }
 };
 
-QString unpacked(const QString &csv, const QTemporaryDir &dir)
-{
-    if (!csv.endsWith(QLatin1String(".gz")))
-        return csv;
-    const QString path = dir.filePath(QStringLiteral("KEN_ALL.CSV"));
-    QProcess gunzip;
-    gunzip.setStandardOutputFile(path);
-    gunzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), csv});
-    return gunzip.waitForFinished(60000) && gunzip.exitCode() == 0 ? path : QString();
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString csv = unpacked(argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                          : QStringLiteral(TAMARACK_SHARED_DATA "/postal/KEN_ALL.CSV.gz"),
-                                 dir);
+    const QString csv = bench::postalCsv(argc, argv, dir);
     if (csv.isEmpty())
         return 1;
     settings::Config config = settings::Config::defaults();

@@ -27,22 +27,42 @@ bool contended(const db::DbError &e)
     return e.category() == db::ErrorCategory::Conflict || e.category() == db::ErrorCategory::Lock;
 }
 
+// A named savepoint's three statements, each prepared once for the whole batch: a batch sets and releases
+// two savepoints per owner, and preparing them again each time doubles the round trips through a server.
+class Savepoint {
+public:
+    Savepoint(db::Connection &connection, const QString &name)
+        : m_set(connection, QStringLiteral("SAVEPOINT ") + name)
+        , m_release(connection, QStringLiteral("RELEASE SAVEPOINT ") + name)
+        , m_rollback(connection, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name)
+    {
+    }
+    void set() { m_set.execute(); }
+    void release() { m_release.execute(); }
+    void rollback() { m_rollback.execute(); }
+
+private:
+    db::Statement m_set;
+    db::Statement m_release;
+    db::Statement m_rollback;
+};
+
 // Waits for another desk holding the row; once that desk has committed, the second try
 // (read committed) locks the row and the overlap query then sees the other desk's document.
-void lockRow(db::Connection &connection, db::Statement &lock, const QString &ownerId)
+void lockRow(db::Statement &lock, Savepoint &savepoint, const QString &ownerId)
 {
     for (int attempt = 0;; ++attempt) {
-        db::exec(connection, QStringLiteral("SAVEPOINT MONTH_BATCH_LOCK"));
+        savepoint.set();
         try {
             lock.bind(QStringLiteral("OWNER_ID"), Value(ownerId));
             lock.open();
             lock.fetch();
             lock.closeCursor();
-            db::exec(connection, QStringLiteral("RELEASE SAVEPOINT MONTH_BATCH_LOCK"));
+            savepoint.release();
             return;
         } catch (const db::DbError &e) {
             lock.closeCursor();
-            db::exec(connection, QStringLiteral("ROLLBACK TO SAVEPOINT MONTH_BATCH_LOCK"));
+            savepoint.rollback();
             if (!contended(e) || attempt > 0)
                 throw;
         }
@@ -94,7 +114,8 @@ void lockBatchOwner(db::Connection &connection, const QString &ownerTable, const
                     const QString &ownerId)
 {
     db::Statement lock(connection, lockSql(ownerTable, ownerKey));
-    lockRow(connection, lock, ownerId);
+    Savepoint savepoint(connection, QStringLiteral("MONTH_BATCH_LOCK"));
+    lockRow(lock, savepoint, ownerId);
 }
 
 BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner> &owners, const MonthBatchKind &kind,
@@ -102,6 +123,8 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
 {
     BatchRun run;
     db::Statement lock(connection, lockSql(kind.ownerTable, kind.ownerKey));
+    Savepoint lockSavepoint(connection, QStringLiteral("MONTH_BATCH_LOCK"));
+    Savepoint itemSavepoint(connection, QStringLiteral("MONTH_BATCH_ITEM"));
     OverlapQuery overlap(connection, kind);
     auto writers = std::make_unique<InsertWriters>(connection);
 
@@ -132,9 +155,9 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
         if (!group)
             group = std::make_unique<db::Transaction>(connection);
         QString failure;
-        db::exec(connection, QStringLiteral("SAVEPOINT MONTH_BATCH_ITEM"));
+        itemSavepoint.set();
         try {
-            lockRow(connection, lock, owner.id);
+            lockRow(lock, lockSavepoint, owner.id);
             const Existing existing = overlap.find(owner.id, period);
             entry.documentNo = existing.no;
             if (!existing.id.isEmpty() && existing.issued) {
@@ -159,14 +182,14 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
         }
         const bool written = entry.outcome == BatchOutcome::Created || entry.outcome == BatchOutcome::Reaggregated;
         if (failure.isEmpty()) {
-            db::exec(connection, QStringLiteral("RELEASE SAVEPOINT MONTH_BATCH_ITEM"));
+            itemSavepoint.release();
             if (written) {
                 kind.mergeChangeLogs();
                 entry.documentNo = kind.writtenNo();
                 uncommitted.push_back(run.entries.size());
             }
         } else {
-            db::exec(connection, QStringLiteral("ROLLBACK TO SAVEPOINT MONTH_BATCH_ITEM"));
+            itemSavepoint.rollback();
             kind.cancelUpdates();
             writers = std::make_unique<InsertWriters>(connection); // drops the rows it had not sent
             entry.outcome = BatchOutcome::Failed;

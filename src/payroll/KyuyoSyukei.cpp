@@ -146,6 +146,7 @@ void DM_db_kyuyo::aggregateWorkRecords(const QString &syainId)
 
     DataSet &l = CDS_KYUYO_MEISAI;
     removeAll(l);
+    // "+ 0": the guard's own index, not the whole month's date range once per guard.
     db::Statement &q = prepared(
         SQLQ_JISSEKI,
         QStringLiteral(
@@ -156,7 +157,7 @@ void DM_db_kyuyo::aggregateWorkRecords(const QString &syainId)
             "KP.K_ZANGYO_RITSU, KP.K_SHINYA_RITSU, KP.K_KYUJITSU_RITSU, KP.NISSU_KUBUN, KP.NISSU, KP.NISSU_TANI "
             "FROM T_JISSEKI KM "
             "LEFT OUTER JOIN T_G_K_KUBUN KP ON KM.G_K_KUBUN_ID = KP.G_K_KUBUN_ID AND KM.GENBA_ID = KP.GENBA_ID "
-            "WHERE KM.SYAIN_ID = :SYAIN_ID AND KM.JISSEKI_DATE >= :S_DATE AND KM.JISSEKI_DATE <= :E_DATE "
+            "WHERE KM.SYAIN_ID = :SYAIN_ID AND KM.JISSEKI_DATE + 0 >= :S_DATE AND KM.JISSEKI_DATE + 0 <= :E_DATE "
             "AND (KM.G_K_KUBUN_ID IS NOT NULL OR KM.K_GOKEI_KIN IS NOT NULL) "
             "ORDER BY KM.JISSEKI_DATE, KM.K_JOBAN, KM.K_GEBAN, KM.CUST_ID, KM.GENBA_ID"));
     q.bind(QStringLiteral("SYAIN_ID"), Value(syainId));

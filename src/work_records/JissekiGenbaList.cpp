@@ -125,8 +125,9 @@ QString JissekiGenbaList::listSql(SiteListView view, const QString &where, bool 
         sql += QStringLiteral("UNION ALL SELECT") + SiteColumns + nulls.join(u", ")
             + QStringLiteral(", CAST(NULL AS INTEGER) AS SU FROM T_GENBA G") + Joins
             + QStringLiteral("WHERE G.END_FLG = '契約期間中' ") + where
-            + QStringLiteral("AND NOT EXISTS (SELECT J.GENBA_ID FROM T_JISSEKI J WHERE J.JISSEKI_DATE >= :S_DATE"
-                             " AND J.JISSEKI_DATE <= :E_DATE AND J.GENBA_ID = G.GENBA_ID) ");
+            // "+ 0" keeps the date index out: per site the site's own index is the short walk.
+            + QStringLiteral("AND NOT EXISTS (SELECT J.GENBA_ID FROM T_JISSEKI J WHERE J.GENBA_ID = G.GENBA_ID"
+                             " AND J.JISSEKI_DATE + 0 >= :S_DATE AND J.JISSEKI_DATE + 0 <= :E_DATE) ");
     }
     sql += byKey ? QStringLiteral("ORDER BY 1") : QStringLiteral("ORDER BY 2");
     return sql;
