@@ -5,6 +5,7 @@
 // pay statements printed into one PDF (with the time of opening and filling alone), and
 // the peak memory.
 #include "BenchDatabase.h"
+#include "RewriteAnchor.h"
 
 #include "data/DMdb_lookup.h"
 #include "data/MessageSink.h"
@@ -157,6 +158,20 @@ int main(int argc, char **argv)
     const qint64 batchMs = timed([&] { result = payroll::runPayrollBatch(d.connection, dm, b); });
     bench::report(QStringLiteral("payroll batch, %1 statements created, work records").arg(result.committed), records,
                   batchMs, u"records"_qs);
+    {
+        const QString month = QStringLiteral("KYUYO_ID IN (SELECT KYUYO_ID FROM T_KYUYO WHERE KYUYO_Y = 2013 AND KYUYO_M = 7)");
+        qint64 rows = 0;
+        const qint64 anchorMs = bench::rewriteAnchorMs(
+            d.connection,
+            {{QStringLiteral("T_KYUYO"), QStringLiteral("KYUYO_Y = 2013 AND KYUYO_M = 7")},
+             {QStringLiteral("T_KYUYO_MEISAI"), month},
+             {QStringLiteral("T_KYUYO_TEATE_HI"), month},
+             {QStringLiteral("T_KYUYO_TEATE_TSUKI"), month},
+             {QStringLiteral("T_KYUYO_KOJO_TSUKI"), month}},
+            &rows);
+        bench::reportRatio(QStringLiteral("payroll batch, %1 statements").arg(result.committed), batchMs,
+                           QStringLiteral("its %1 rows written again by block inserts").arg(rows), anchorMs);
+    }
     out << "payroll batch: " << batchMs << " ms for " << result.committed << " statements (goal 5000 ms); writing and "
         << "committing take about " << (batchMs - aggregateMs) << " ms of it" << Qt::endl;
 
