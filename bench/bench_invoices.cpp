@@ -11,6 +11,7 @@
 #include "billing/InvoiceBatch.h"
 #include "billing/InvoiceList.h"
 #include "billing/report/Fap_seikyu.h"
+#include "billing/report/InvoiceFiles.h"
 #include "data/Provider.h"
 #include "reports/PageOutput.h"
 #include "work_records/JissekiGenbaList.h"
@@ -303,6 +304,14 @@ int main(int argc, char **argv)
         << QString::number(QFileInfo(pdfPath).size() / 1024.0 / 1024.0, 'f', 1) << " MB (goal 2000 ms); peak memory "
         << QString::number(statusMb("VmHWM") - beforePdfMb, 'f', 1) << " MB beyond the memory in use before it"
         << Qt::endl;
+    // The month as one PDF per invoice, as "report invoices --out DIR" writes it.
+    {
+        QTemporaryDir folder;
+        QStringList names;
+        const qint64 filesMs = timed([&] { names = billing::writeInvoiceFiles(dm, lookup, selection, folder.path()); });
+        bench::report(QStringLiteral("one PDF per invoice into a folder"), double(names.size()), filesMs, u"invoices"_qs);
+    }
+
     if (bench::serverNamed()) {
         bench::BenchDatabase s(bench::BenchDatabase::Server);
         fill(s.connection);

@@ -1,7 +1,7 @@
-# Precompiled headers for the libraries under src/ (TAMARACK_PCH, on by default). Each library parses the Qt
+# Precompiled headers for the libraries under src/ (TAMARACK_PCH). Each library parses the Qt
 # and standard headers once instead of once per file; single-file test programs would not gain, so they keep
 # plain compiles. Window libraries (named *_ui, and the shell) get the widget set.
-option(TAMARACK_PCH "Precompile the common Qt and standard headers of each library" ON)
+option(TAMARACK_PCH "Precompile the common Qt and standard headers of each library" OFF)
 
 function(tamarack_precompile_libraries dir)
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

@@ -6,6 +6,7 @@
 #include "billing/DMdb_seikyu.h"
 #include "billing/InvoiceList.h"
 #include "billing/report/Fap_seikyu.h"
+#include "billing/report/InvoiceFiles.h"
 #include "data/DMdb_lookup.h"
 #include "data/Provider.h"
 #include "data/dataset/DataSet.h"
@@ -30,16 +31,6 @@ QTextStream &out()
 {
     static QTextStream s(stdout);
     return s;
-}
-
-// A file name from an invoice number or customer code: characters no file system takes go.
-QString fileNamePart(QString text)
-{
-    static const QString bad = QStringLiteral("\\/:*?\"<>|");
-    for (QChar &c : text)
-        if (bad.contains(c) || c.unicode() < 0x20)
-            c = u'_';
-    return text.trimmed();
 }
 
 // The whole month into one document; a PDF is written as the pages come.
@@ -123,27 +114,7 @@ int runInvoiceReport(const CommandContext &ctx)
             ctx.messages.error(QStringLiteral("フォルダを作成できません: ") + QDir::toNativeSeparators(outPath));
             return Failed;
         }
-        QStringList names;
-        db::Transaction reading(connection); // one read for the month, not a commit per query
-        for (int i = 0; i < selection.recordCount(); ++i) {
-            const data::RowRef r = selection.rowAt(i);
-            // Invoice numbers can be typed over: a second invoice of the same number and
-            // customer gets a suffix rather than replacing the first one's file.
-            const QString stem = fileNamePart(r.value(u"SEIKYU_NO").toText()) + u'_' + fileNamePart(r.value(u"CUST_CD").toText());
-            QString name = stem + QStringLiteral(".pdf");
-            for (int n = 2; names.contains(name); ++n)
-                name = stem + u'_' + QString::number(n) + QStringLiteral(".pdf");
-            names << name;
-            dm.SEIKYU_OPEN(r.value(u"SEIKYU_ID").toText(), billing::OpenMode::Edit);
-            billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
-            reports::PdfStream pdf(set.filePath(name), QStringLiteral("請求書 ") + r.value(u"SEIKYU_NO").toText());
-            filler.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
-                pdf.addPage(page, styles);
-            });
-            filler.A_SEIKYUSYO();
-            pdf.finish();
-        }
-        reading.rollback();
+        const QStringList names = billing::writeInvoiceFiles(dm, lookup, selection, set.filePath(QString()));
         if (!moveSetIn(ctx, set, outPath))
             return Failed;
         for (const QString &name : names)

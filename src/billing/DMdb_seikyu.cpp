@@ -387,12 +387,14 @@ void DM_db_seikyu::SEIKYU_OPEN(const QString &seikyuId, OpenMode mode)
         {&CDS_S_BUZAI, u"SELECT * FROM T_S_BUZAI WHERE SEIKYU_ID = :SEIKYU_ID ORDER BY S_BUZAI_ID"},
     };
     const bool isNew = mode == OpenMode::New;
-    for (const Part &p : parts) {
+    for (std::size_t i = 0; i < std::size(parts); ++i) {
+        const Part &p = parts[i];
         if (isNew) {
             p.ds->close();
             p.ds->open();
         } else {
-            data::fillDataSet(m_db, *p.ds, QString::fromUtf16(p.sql), {{QStringLiteral("SEIKYU_ID"), Value(seikyuId)}});
+            data::fillDataSet(prepared(m_openQueries[i], QString::fromUtf16(p.sql)), *p.ds,
+                              {{QStringLiteral("SEIKYU_ID"), Value(seikyuId)}});
         }
     }
     if (isNew) {

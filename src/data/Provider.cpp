@@ -236,9 +236,8 @@ QVector<FieldDef> fieldDefsOf(const db::Statement &query)
     return defs;
 }
 
-void fillDataSet(db::Connection &connection, DataSet &dataSet, const QString &sql, const Params &params)
+void fillDataSet(db::Statement &query, DataSet &dataSet, const Params &params)
 {
-    db::Statement query(connection, sql);
     for (const auto &[name, value] : params)
         query.bind(name, value);
     query.open();
@@ -255,6 +254,13 @@ void fillDataSet(db::Connection &connection, DataSet &dataSet, const QString &sq
         row = query.row();
         return true;
     });
+    query.closeCursor();
+}
+
+void fillDataSet(db::Connection &connection, DataSet &dataSet, const QString &sql, const Params &params)
+{
+    db::Statement query(connection, sql);
+    fillDataSet(query, dataSet, params);
 }
 
 void applyUpdates(db::Connection &connection, DataSet &dataSet, const QString &table)

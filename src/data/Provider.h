@@ -34,6 +34,8 @@ QVector<FieldDef> fieldDefsOf(const db::Statement &query);
 // definitions takes the query's columns; one with definitions keeps its own
 // (calculated and in-memory fields start null).
 void fillDataSet(db::Connection &connection, DataSet &dataSet, const QString &sql, const Params &params = {});
+// The same with a statement prepared once by the caller, for a query run again and again.
+void fillDataSet(db::Statement &query, DataSet &dataSet, const Params &params = {});
 
 // Writes the dataset's pending changes to `table` in the connection's active
 // transaction (required): INSERT for new rows, UPDATE and DELETE matched on the

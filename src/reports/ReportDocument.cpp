@@ -6,7 +6,10 @@
 
 #include "data/settings/Folders.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QMutex>
+#include <map>
 
 namespace tamarack::reports {
 
@@ -14,6 +17,30 @@ namespace {
 const QString kDateFormat = QStringLiteral("yyyy/mm/dd");
 const QString kDateTimeFormat = QStringLiteral("yyyy/mm/dd h:mm");
 const QString kTimeFormat = QStringLiteral("h:mm");
+
+// Templates parsed once per process while their file stays the same: a folder of invoices loads the
+// same workbook for every file. Layouts are immutable and shared; each document gets its own styles.
+Workbook templateWorkbook(const QString &path)
+{
+    struct Cached {
+        QDateTime modified;
+        qint64 size = 0;
+        Workbook book;
+    };
+    static QMutex mutex;
+    static std::map<QString, Cached> cache;
+    const QFileInfo info(path);
+    const QDateTime modified = info.lastModified();
+    QMutexLocker lock(&mutex);
+    const auto it = cache.find(path);
+    if (it != cache.end() && info.exists() && it->second.modified == modified && it->second.size == info.size())
+        return it->second.book;
+    Workbook book = readXlsx(path, xlsx::kMaxTemplateBytes);
+    if (cache.size() >= 16)
+        cache.clear();
+    cache[path] = {modified, info.size(), book};
+    return book;
+}
 } // namespace
 
 ReportCell &ReportCell::setValue(const QString &text)
@@ -88,7 +115,7 @@ ReportDocument::ReportDocument() = default;
 
 void ReportDocument::loadTemplate(const QString &path)
 {
-    Workbook book = readXlsx(path, xlsx::kMaxTemplateBytes);
+    Workbook book = templateWorkbook(path);
     m_templatePath = path;
     m_layouts = book.sheets;
     m_styles = std::move(book.styles);
