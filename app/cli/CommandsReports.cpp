@@ -28,19 +28,24 @@ QTextStream &out()
     return s;
 }
 
-// Fills the report into `doc`. Master lists fill page by page into the document given,
-// so a streaming document writes them as they come; labels come as a document of their own.
+// Fills the report into `doc`. Master lists read ten pages of rows at a time and fill page by page into
+// the document given, so a streaming document writes them as they come and memory stays flat; labels come
+// as a document of their own.
 void fillReport(db::Connection &c, const QString &kind, const std::optional<QString> &code, reports::ReportDocument &doc)
 {
+    constexpr int RowsAtATime = 10 * (reports::kListLastRow + 1); // ten pages
     data::DataSet rows(QStringLiteral("CDS_Q_REPORT"));
-    const auto masterList = [&](reports::MasterList list, const QString &siteWord = {}) {
+    std::optional<reports::MasterListFiller> filler;
+    const auto begin = [&](reports::MasterList list, const QString &siteWord = {}) {
         doc.loadTemplate(reports::reportTemplatePath(reports::masterListKind(list).templateFile));
-        reports::fillMasterList(doc, list, rows, siteWord);
+        filler.emplace(doc, list, siteWord);
     };
-    if (kind == u"customers" || kind == u"labels") {
+    const auto print = [&](data::DataSet &chunk) { filler->addRows(chunk); };
+    if (kind == u"customers") {
+        begin(reports::MasterList::Customers);
+        reports::loadCustomerRows(c, rows, RowsAtATime, print);
+    } else if (kind == u"labels") {
         reports::loadCustomerRows(c, rows);
-        if (kind == u"customers")
-            return masterList(reports::MasterList::Customers);
         const auto sheet = reports::loadLabelSheet(c);
         if (!sheet)
             throw reports::ReportError(QStringLiteral("ラベル用紙が登録されていません。"));
@@ -49,13 +54,14 @@ void fillReport(db::Connection &c, const QString &kind, const std::optional<QStr
         doc = reports::buildAddressLabels(*sheet, reports::LabelSource::Customers, rows,
                                           code ? reports::LabelRange::Current : reports::LabelRange::All);
         return;
+    } else if (kind == u"sites") {
+        begin(reports::MasterList::Sites, reports::companySiteWord(c));
+        reports::loadSiteRows(c, rows, RowsAtATime, print);
+    } else {
+        begin(kind == u"employees" ? reports::MasterList::Employees : reports::MasterList::EmployeeAddresses);
+        reports::loadEmployeeRows(c, rows, QDate::currentDate(), RowsAtATime, print);
     }
-    if (kind == u"sites") {
-        reports::loadSiteRows(c, rows);
-        return masterList(reports::MasterList::Sites, reports::companySiteWord(c));
-    }
-    reports::loadEmployeeRows(c, rows);
-    masterList(kind == u"employees" ? reports::MasterList::Employees : reports::MasterList::EmployeeAddresses);
+    filler->finish();
 }
 
 int runReport(const CommandContext &ctx)

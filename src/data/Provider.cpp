@@ -257,6 +257,33 @@ void fillDataSet(db::Statement &query, DataSet &dataSet, const Params &params)
     query.closeCursor();
 }
 
+void fillDataSetInChunks(db::Connection &connection, DataSet &dataSet, const QString &sql, int chunk,
+                         const std::function<void(DataSet &)> &each)
+{
+    db::Statement query(connection, sql);
+    query.open();
+    if (dataSet.fieldCount() == 0) {
+        dataSet.close();
+        dataSet.setFieldDefs(fieldDefsOf(query));
+    }
+    QStringList columns;
+    for (int i = 0; i < query.columnCount(); ++i)
+        columns << query.columnName(i);
+    for (bool more = true; more;) {
+        int taken = 0;
+        dataSet.loadRows(columns, [&](std::vector<Value> &row) {
+            if (taken == chunk || !(more = query.fetch()))
+                return false;
+            row = query.row();
+            ++taken;
+            return true;
+        });
+        if (taken > 0)
+            each(dataSet);
+    }
+    query.closeCursor();
+}
+
 void fillDataSet(db::Connection &connection, DataSet &dataSet, const QString &sql, const Params &params)
 {
     db::Statement query(connection, sql);

@@ -36,6 +36,10 @@ QVector<FieldDef> fieldDefsOf(const db::Statement &query);
 void fillDataSet(db::Connection &connection, DataSet &dataSet, const QString &sql, const Params &params = {});
 // The same with a statement prepared once by the caller, for a query run again and again.
 void fillDataSet(db::Statement &query, DataSet &dataSet, const Params &params = {});
+// The query's rows `chunk` at a time: the dataset is refilled with each chunk and `each` called with it,
+// so that a printout of any size holds one chunk of rows at a time.
+void fillDataSetInChunks(db::Connection &connection, DataSet &dataSet, const QString &sql, int chunk,
+                         const std::function<void(DataSet &)> &each);
 
 // Writes the dataset's pending changes to `table` in the connection's active
 // transaction (required): INSERT for new rows, UPDATE and DELETE matched on the

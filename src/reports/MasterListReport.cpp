@@ -103,10 +103,17 @@ const MasterListKind &masterListKind(MasterList list)
     return addresses;
 }
 
-void fillMasterList(ReportDocument &doc, MasterList list, data::DataSet &rows, const QString &siteWord)
+MasterListFiller::MasterListFiller(ReportDocument &doc, MasterList list, const QString &siteWord)
+    : m_doc(doc), m_list(list), m_siteWord(siteWord)
 {
-    const QString &sheet = masterListKind(list).caption;
-    const QVector<Column> &columns = columnsOf(list);
+    m_doc.useLayoutSheet(masterListKind(m_list).caption);
+    writeHeadings(m_doc, m_list, m_siteWord);
+}
+
+void MasterListFiller::addRows(data::DataSet &rows)
+{
+    const QString &sheet = masterListKind(m_list).caption;
+    const QVector<Column> &columns = columnsOf(m_list);
     QVector<int> fields;
     for (const Column &c : columns) {
         const int index = c.as == As::Address ? rows.fieldIndex(QStringLiteral("ADDRESS1")) : rows.fieldIndex(c.field);
@@ -114,24 +121,21 @@ void fillMasterList(ReportDocument &doc, MasterList list, data::DataSet &rows, c
             throw ReportError(QStringLiteral("帳票の項目 %1 がデータにありません。").arg(c.as == As::Address ? QStringLiteral("ADDRESS1") : c.field));
         fields.append(index);
     }
-    const QStringList addressFields{QStringLiteral("ADDRESS1"), QStringLiteral("ADDRESS2"), QStringLiteral("ADDRESS3"),
-                                    QStringLiteral("ADDRESS4"), QStringLiteral("ADDRESS5")};
+    static const QStringList addressFields{QStringLiteral("ADDRESS1"), QStringLiteral("ADDRESS2"), QStringLiteral("ADDRESS3"),
+                                           QStringLiteral("ADDRESS4"), QStringLiteral("ADDRESS5")};
 
-    doc.useLayoutSheet(sheet);
-    writeHeadings(doc, list, siteWord);
-    int row = 0;
     const int count = rows.recordCount();
     for (int i = 0; i < count; ++i) {
-        if (row > kListLastRow) {
-            doc.newPage();
-            doc.useLayoutSheet(sheet);
-            writeHeadings(doc, list, siteWord);
-            row = 0;
+        if (m_row > kListLastRow) {
+            m_doc.newPage();
+            m_doc.useLayoutSheet(sheet);
+            writeHeadings(m_doc, m_list, m_siteWord);
+            m_row = 0;
         }
         const data::RowRef record = rows.rowAt(i);
         for (int c = 0; c < columns.size(); ++c) {
             const Column &col = columns[c];
-            ReportCell cell = doc.cell(col.tag, 0, row);
+            ReportCell cell = m_doc.cell(col.tag, 0, m_row);
             if (col.as == As::Address) {
                 QString address;
                 for (const QString &f : addressFields)
@@ -150,9 +154,20 @@ void fillMasterList(ReportDocument &doc, MasterList list, data::DataSet &rows, c
             case As::Address: break;
             }
         }
-        ++row;
+        ++m_row;
     }
-    doc.newPage();
+}
+
+void MasterListFiller::finish()
+{
+    m_doc.newPage();
+}
+
+void fillMasterList(ReportDocument &doc, MasterList list, data::DataSet &rows, const QString &siteWord)
+{
+    MasterListFiller filler(doc, list, siteWord);
+    filler.addRows(rows);
+    filler.finish();
 }
 
 ReportDocument buildMasterList(MasterList list, data::DataSet &rows, const QString &siteWord)

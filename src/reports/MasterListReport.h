@@ -34,4 +34,19 @@ ReportDocument buildMasterList(MasterList list, data::DataSet &rows, const QStri
 // Fills into a document whose template is already loaded (several lists in one preview).
 void fillMasterList(ReportDocument &doc, MasterList list, data::DataSet &rows, const QString &siteWord = {});
 
+// The same with the rows given in chunks, each dataset printed after the ones before, so that a list of
+// any length holds one chunk of rows at a time: construct, addRows for each chunk, finish.
+class MasterListFiller {
+public:
+    MasterListFiller(ReportDocument &doc, MasterList list, const QString &siteWord = {});
+    void addRows(data::DataSet &rows);
+    void finish(); // closes the last page
+
+private:
+    ReportDocument &m_doc;
+    MasterList m_list;
+    QString m_siteWord;
+    int m_row = 0; // the next row on the open page
+};
+
 } // namespace tamarack::reports

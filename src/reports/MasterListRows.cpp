@@ -6,25 +6,41 @@
 
 namespace tamarack::reports {
 
-void loadCustomerRows(db::Connection &connection, data::DataSet &rows)
+namespace {
+
+void load(db::Connection &connection, data::DataSet &rows, const QString &sql, int chunk, const RowChunks &each)
+{
+    if (chunk > 0) {
+        data::fillDataSetInChunks(connection, rows, sql, chunk, each);
+        return;
+    }
+    data::fillDataSet(connection, rows, sql);
+    if (each)
+        each(rows);
+}
+
+} // namespace
+
+void loadCustomerRows(db::Connection &connection, data::DataSet &rows, int chunk, const RowChunks &each)
 {
     rows.close();
     rows.setFieldDefs({});
-    data::fillDataSet(connection, rows, QStringLiteral("SELECT * FROM T_CUSTMOR ORDER BY CUST_CD, CUST_ID"));
+    load(connection, rows, QStringLiteral("SELECT * FROM T_CUSTMOR ORDER BY CUST_CD, CUST_ID"), chunk, each);
 }
 
-void loadSiteRows(db::Connection &connection, data::DataSet &rows)
+void loadSiteRows(db::Connection &connection, data::DataSet &rows, int chunk, const RowChunks &each)
 {
     rows.close();
     rows.setFieldDefs({});
-    data::fillDataSet(connection, rows,
-                      QStringLiteral("SELECT G.*, C.CUST_NAME, K.G_KUBUN_NAME FROM T_GENBA G "
-                                     "LEFT JOIN T_CUSTMOR C ON C.CUST_ID = G.CUST_ID "
-                                     "LEFT JOIN T_G_KUBUN K ON K.G_KUBUN_ID = G.G_KUBUN_ID "
-                                     "ORDER BY G.GENBA_CD, G.GENBA_ID"));
+    load(connection, rows,
+         QStringLiteral("SELECT G.*, C.CUST_NAME, K.G_KUBUN_NAME FROM T_GENBA G "
+                        "LEFT JOIN T_CUSTMOR C ON C.CUST_ID = G.CUST_ID "
+                        "LEFT JOIN T_G_KUBUN K ON K.G_KUBUN_ID = G.G_KUBUN_ID "
+                        "ORDER BY G.GENBA_CD, G.GENBA_ID"),
+         chunk, each);
 }
 
-void loadEmployeeRows(db::Connection &connection, data::DataSet &rows, QDate today)
+void loadEmployeeRows(db::Connection &connection, data::DataSet &rows, QDate today, int chunk, const RowChunks &each)
 {
     rows.close();
     rows.setFieldDefs({});
@@ -38,21 +54,26 @@ void loadEmployeeRows(db::Connection &connection, data::DataSet &rows, QDate tod
     defs.append(data::FieldDef::text(QStringLiteral("KINZOKU"), 20).inMemory());
     rows.setFieldDefs(defs);
     // The photograph stays in the database: a list has no use for it.
-    data::fillDataSet(connection, rows,
-                      QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
-                          + QStringLiteral(" FROM T_SYAIN S ORDER BY S.SYAIN_CD, S.SYAIN_ID"));
-    for (int i = 0; i < rows.recordCount(); ++i) {
-        rows.moveTo(i);
-        const Value birth = rows.value(QStringLiteral("BIRTH"));
-        if (!birth.isNull()) // no birth date: no age, rather than 0
-            rows.field(QStringLiteral("AGE")).setValue(Value(ageOn(birth.toDate(), today)));
-        rows.field(QStringLiteral("KINZOKU"))
-            .setValue(Value(lengthOfService(rows.value(QStringLiteral("NYUSYA")).toDate(),
-                                            rows.value(QStringLiteral("TAISYA")).toDate(), today)));
-        rows.post();
-    }
-    if (!rows.isEmpty())
-        rows.first();
+    const auto counted = [&](data::DataSet &chunkRows) {
+        for (int i = 0; i < chunkRows.recordCount(); ++i) {
+            chunkRows.moveTo(i);
+            const Value birth = chunkRows.value(QStringLiteral("BIRTH"));
+            if (!birth.isNull()) // no birth date: no age, rather than 0
+                chunkRows.field(QStringLiteral("AGE")).setValue(Value(ageOn(birth.toDate(), today)));
+            chunkRows.field(QStringLiteral("KINZOKU"))
+                .setValue(Value(lengthOfService(chunkRows.value(QStringLiteral("NYUSYA")).toDate(),
+                                                chunkRows.value(QStringLiteral("TAISYA")).toDate(), today)));
+            chunkRows.post();
+        }
+        if (!chunkRows.isEmpty())
+            chunkRows.first();
+        if (each)
+            each(chunkRows);
+    };
+    load(connection, rows,
+         QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))
+             + QStringLiteral(" FROM T_SYAIN S ORDER BY S.SYAIN_CD, S.SYAIN_ID"),
+         chunk, counted);
 }
 
 QString companySiteWord(db::Connection &connection)

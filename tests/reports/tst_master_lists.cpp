@@ -126,6 +126,59 @@ private slots:
             QCOMPARE(shown(doc, 1, u"**CUST_CD"_qs, 0), test::MasterFixture::code(38));
     }
 
+    // Rows read a chunk at a time (as the command line reads them) print the pages the whole table prints,
+    // whether a chunk ends inside a page, on its last row or past it.
+    void chunkedRowsPrintTheSamePages_data()
+    {
+        QTest::addColumn<int>("list");
+        QTest::addColumn<int>("chunk");
+        for (int chunk : {1, 7, 38, 39, 100, 500})
+            for (MasterList list : {MasterList::Customers, MasterList::Sites, MasterList::Employees})
+                QTest::addRow("list %d, %d rows at a time", int(list), chunk) << int(list) << chunk;
+    }
+    void chunkedRowsPrintTheSamePages()
+    {
+        QFETCH(int, list);
+        QFETCH(int, chunk);
+        const auto kind = MasterList(list);
+        const QDate today(2013, 7, 31);
+        const auto load = [&](data::DataSet &ds, int n, const RowChunks &each) {
+            if (kind == MasterList::Customers)
+                loadCustomerRows(m_db, ds, n, each);
+            else if (kind == MasterList::Sites)
+                loadSiteRows(m_db, ds, n, each);
+            else
+                loadEmployeeRows(m_db, ds, today, n, each);
+        };
+        data::DataSet whole(u"CDS_WHOLE"_qs);
+        load(whole, 0, {});
+        const ReportDocument expected = buildMasterList(kind, whole, u"業務"_qs);
+
+        ReportDocument doc;
+        doc.loadTemplate(reportTemplatePath(masterListKind(kind).templateFile));
+        MasterListFiller filler(doc, kind, u"業務"_qs);
+        data::DataSet rows(u"CDS_CHUNK"_qs);
+        int chunks = 0;
+        load(rows, chunk, [&](data::DataSet &part) {
+            QVERIFY(part.recordCount() <= chunk);
+            ++chunks;
+            filler.addRows(part);
+        });
+        filler.finish();
+        QCOMPARE(chunks, (100 + chunk - 1) / chunk);
+        QCOMPARE(doc.pageCount(), expected.pageCount());
+        for (int p = 0; p < doc.pageCount(); ++p) {
+            const auto &got = doc.page(p).written();
+            const auto &want = expected.page(p).written();
+            QCOMPARE(got.size(), want.size());
+            for (auto g = got.begin(), w = want.begin(); g != got.end(); ++g, ++w) {
+                QCOMPARE(g->first, w->first);
+                QCOMPARE(formatValue(g->second.value, doc.styles().at(g->second.style).numberFormat).text,
+                         formatValue(w->second.value, expected.styles().at(w->second.style).numberFormat).text);
+            }
+        }
+    }
+
     void customerRowsAreWrittenInListOrder()
     {
         data::DataSet ds(u"CDS_Q_CUSTMOR"_qs);
