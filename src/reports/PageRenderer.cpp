@@ -8,11 +8,13 @@
 #include <QPaintDevice>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 namespace tamarack::reports {
 
@@ -340,17 +342,39 @@ private:
         }
     }
 
-    // Edges of the grid by (boundary, cell along it): a horizontal edge is (row boundary,
-    // column), a vertical one (column boundary, row). Each edge is kept once.
-    using Edges = std::map<std::pair<int, int>, BorderSide>;
+    // Edges of the grid as the cells give them: a horizontal edge is (row boundary, column), a
+    // vertical one (column boundary, row). Gathered unsorted (a page sets thousands) and put in
+    // order once, when the grid is drawn.
+    struct Edge {
+        int boundary;
+        int along;
+        BorderSide side;
+    };
+    using Edges = std::vector<Edge>;
 
     static void addEdge(Edges &edges, std::pair<int, int> at, const BorderSide &side)
     {
-        if (side.line == BorderLine::None)
-            return;
-        auto [it, added] = edges.try_emplace(at, side);
-        if (!added && weight(side.line) >= weight(it->second.line))
-            it->second = side;
+        if (side.line != BorderLine::None)
+            edges.push_back({at.first, at.second, side});
+    }
+
+    // Each edge once, in order: of two borders set on one edge the heavier prints, else the
+    // later cell's.
+    static void settle(Edges &edges)
+    {
+        std::stable_sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) {
+            return a.boundary != b.boundary ? a.boundary < b.boundary : a.along < b.along;
+        });
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            if (kept > 0 && edges[kept - 1].boundary == edges[i].boundary && edges[kept - 1].along == edges[i].along) {
+                if (weight(edges[i].side.line) >= weight(edges[kept - 1].side.line))
+                    edges[kept - 1].side = edges[i].side;
+                continue;
+            }
+            edges[kept++] = edges[i];
+        }
+        edges.resize(kept);
     }
 
     void borders(CellRef ref, const CellStyle &s)
@@ -377,16 +401,17 @@ private:
     void drawGrid()
     {
         std::map<std::pair<BorderLine, QRgb>, QVector<QLineF>> byPen;
-        const auto join = [&](const Edges &edges, bool vertical) {
+        const auto join = [&](Edges &edges, bool vertical) {
+            settle(edges);
             auto it = edges.begin();
             while (it != edges.end()) {
-                const auto [boundary, first] = it->first;
-                const BorderSide side = it->second;
+                const int boundary = it->boundary;
+                const int first = it->along;
+                const BorderSide side = it->side;
                 int last = first;
                 auto next = std::next(it);
-                while (next != edges.end() && next->first.first == boundary && next->first.second == last + 1
-                       && next->second == side) {
-                    last = next->first.second;
+                while (next != edges.end() && next->boundary == boundary && next->along == last + 1 && next->side == side) {
+                    last = next->along;
                     ++next;
                 }
                 const QLineF l = vertical ? QLineF(colPos(boundary), rowPos(first), colPos(boundary), rowPos(last + 1))

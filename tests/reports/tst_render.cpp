@@ -118,6 +118,39 @@ private slots:
         QCOMPARE(inkIn(image, QRectF(0, 0, image.width(), 10 * kPointsPerMm * k - 4)), 0);
     }
 
+    // Two cells giving one edge different borders: the heavier prints; of two as heavy, the later cell's.
+    void sharedEdgeTakesTheHeavierThenTheLaterBorder()
+    {
+        ReportDocument doc;
+        doc.loadTemplate(fixture(u"engine.xlsx"_qs));
+        doc.useLayoutSheet(u"一覧"_qs);
+        Sheet page = doc.page(0);
+        StyleTable styles = doc.styles();
+        const QRgb red = 0xFFFF0000, blue = 0xFF0000FF;
+        const auto styled = [&](BorderSide CellStyle::*side, BorderLine line, QRgb color) {
+            CellStyle s;
+            (s.*side).line = line;
+            (s.*side).color = color;
+            return styles.add(s);
+        };
+        const auto put = [&](const QString &a1, int style) { page.setCell(*parseCellName(a1), Cell{CellValue::text(u"x"_qs), style}); };
+        put(u"B7"_qs, styled(&CellStyle::bottom, BorderLine::Thick, red)); // heavier, earlier
+        put(u"B8"_qs, styled(&CellStyle::top, BorderLine::Thin, blue));
+        put(u"C7"_qs, styled(&CellStyle::bottom, BorderLine::Thin, red)); // as heavy: the later wins
+        put(u"C8"_qs, styled(&CellStyle::top, BorderLine::Thin, blue));
+        const double dpi = 288, k = dpi / 72;
+        const QImage image = render(page, styles, dpi);
+        const PageGeometry g = pageGeometry(page, styles);
+        const auto colourOnEdge = [&](const QString &upper) {
+            const CellRef r = *parseCellName(upper);
+            const QRectF c = scaled(g.rect(page.layout(), {r, r}), k);
+            const QRgb px = image.pixel(qRound(c.center().x()), qRound(c.bottom()));
+            return qRed(px) > 200 && qBlue(px) < 80 ? red : qBlue(px) > 200 && qRed(px) < 80 ? blue : px;
+        };
+        QCOMPARE(colourOnEdge(u"B7"_qs), red);
+        QCOMPARE(colourOnEdge(u"C7"_qs), blue);
+    }
+
     void textBoxesPaintTheirRuns()
     {
         ReportDocument doc;
