@@ -75,6 +75,8 @@ BatchResult runInvoiceBatch(db::Connection &connection, DM_db_seikyu &dm, const 
     kind.mergeChangeLogs = [&] { dm.mergeChangeLogs(); };
     kind.cancelUpdates = [&] { dm.cancelUpdates(); };
     kind.conflictMessage = batchConflictMessage;
+    kind.lineKeyProcedures = {QStringLiteral("STR_GET_S_MIDASHI_ID"), QStringLiteral("STR_GET_S_LINK_ID"),
+                              QStringLiteral("STR_GET_S_NINKU_ID"), QStringLiteral("STR_GET_S_BUZAI_ID")};
 
     return data::batchResult<BatchResult>(
         data::runMonthBatch(connection, customers, kind, {b.from, b.to, b.reaggregateUnissued}, progress));

@@ -1,6 +1,7 @@
 #include "MonthBatch.h"
 
 #include "InsertWriters.h"
+#include "Keys.h"
 #include "Provider.h"
 #include "dataset/DataSetTypes.h"
 #include "dataset/NumberLimits.h"
@@ -125,6 +126,7 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
     db::Statement lock(connection, lockSql(kind.ownerTable, kind.ownerKey));
     Savepoint lockSavepoint(connection, QStringLiteral("MONTH_BATCH_LOCK"));
     Savepoint itemSavepoint(connection, QStringLiteral("MONTH_BATCH_ITEM"));
+    KeyBlocks lineKeys(connection, kind.lineKeyProcedures);
     OverlapQuery overlap(connection, kind);
     auto writers = std::make_unique<InsertWriters>(connection);
 

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -47,6 +48,8 @@ struct MonthBatchKind {
     std::function<void()> mergeChangeLogs;
     std::function<void()> cancelUpdates;
     std::function<QString(const QString &ownerName)> conflictMessage;
+    // Key procedures of the document's lines, drawn in blocks for the run (see KeyBlocks).
+    QStringList lineKeyProcedures;
 };
 
 struct MonthBatchPeriod {

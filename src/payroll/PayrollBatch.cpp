@@ -94,6 +94,8 @@ BatchResult runPayrollBatch(db::Connection &connection, DM_db_kyuyo &dm, const B
     kind.mergeChangeLogs = [&] { dm.mergeChangeLogs(); };
     kind.cancelUpdates = [&] { dm.cancelUpdates(); };
     kind.conflictMessage = batchConflictMessage;
+    kind.lineKeyProcedures = {QStringLiteral("STR_GET_K_MEISAI_ID"), QStringLiteral("STR_GET_K_TEATE_HI_ID"),
+                              QStringLiteral("STR_GET_K_TEATE_TSUKI_ID"), QStringLiteral("STR_GET_K_KOJO_TSUKI_ID")};
 
     return data::batchResult<BatchResult>(
         data::runMonthBatch(connection, guards, kind, {b.from, b.to, b.reaggregateUnissued}, progress));

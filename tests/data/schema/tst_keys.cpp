@@ -57,6 +57,32 @@ private slots:
         QCOMPARE(drawKey(a, u"STR_GET_CUST_ID"_qs), u"0000000001"_qs); // generators are per key
     }
 
+    // Keys drawn in blocks (a month batch's lines) meet single draws of another desk, of other keys and of
+    // the same connection after the scope, and none repeats; keys the scope does not name are drawn singly.
+    void blocksNeverRepeatAcrossDesks()
+    {
+        test::TempDatabase tmp;
+        db::Connection a;
+        createBusinessDatabase(a, tmp.params());
+        db::Connection b;
+        b.open(tmp.params());
+        std::set<QString> seen;
+        {
+            KeyBlocks blocks(a, {u"STR_GET_S_NINKU_ID"_qs}, 8);
+            for (int i = 0; i < 30; ++i) {
+                QVERIFY(seen.insert(drawKey(a, u"STR_GET_S_NINKU_ID"_qs)).second);
+                QVERIFY(seen.insert(drawKey(b, u"STR_GET_S_NINKU_ID"_qs)).second); // the other desk, one at a time
+            }
+            QCOMPARE(drawKey(a, u"STR_GET_S_BUZAI_ID"_qs), formatKey(1)); // not named: one at a time
+            QCOMPARE(drawKey(a, u"STR_GET_S_BUZAI_ID"_qs), formatKey(2));
+            QVERIFY_THROWS_EXCEPTION(db::DbError, KeyBlocks(a, {u"STR_GET_X_ID; DROP TABLE T_KAISYA"_qs}));
+        }
+        const QString after = drawKey(a, u"STR_GET_S_NINKU_ID"_qs);
+        QVERIFY(seen.insert(after).second);
+        // 30 by the other desk and 4 blocks of 8 reserved here: the rest of the last block is skipped.
+        QCOMPARE(after, formatKey(30 + 4 * 8 + 1));
+    }
+
     void onlyKeyProceduresAreExecuted()
     {
         test::TempDatabase tmp;
