@@ -174,9 +174,12 @@ QString spanText(const Shortfall &s)
 {
     if (!s.from.isValid())
         return QStringLiteral("終日");
-    const QString clock = s.to.toString(QStringLiteral("HH:mm"));
-    const QString end = s.to.date() == s.from.date() ? clock : QStringLiteral("翌") + clock;
-    return s.from.toString(QStringLiteral("HH:mm")) + QStringLiteral("～") + end;
+    // A moment after the work day (a night shift's morning) is marked as the next day's.
+    const auto clock = [&s](const QDateTime &t) {
+        const QString hm = t.toString(QStringLiteral("HH:mm"));
+        return t.date() > s.date ? QStringLiteral("翌") + hm : hm;
+    };
+    return clock(s.from) + QStringLiteral("～") + clock(s.to);
 }
 
 } // namespace tamarack::work_records::placement
