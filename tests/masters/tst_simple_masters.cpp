@@ -84,7 +84,7 @@ class TestSimpleMasters : public QObject {
         QTest::addColumn<bool>("editChecksRights");
         QTest::newRow("qualifications") << SimpleMaster::Shikaku << u"資格登録"_qs << u"資格リスト"_qs
                                         << u"資格名を入力してください。"_qs
-                                        << QStringList{u"コードNo"_qs, u"資格名"_qs, u"備考"_qs} << false;
+                                        << QStringList{u"コードNo"_qs, u"資格名"_qs, u"検定種別"_qs, u"級"_qs, u"備考"_qs} << false;
         QTest::newRow("allowances") << SimpleMaster::Teate << u"手当登録"_qs << u"手当リスト"_qs << u"手当名を入力してください。"_qs
                                     << QStringList{u"コードNo"_qs, u"手当名"_qs, u"課税区分"_qs, u"計上区分"_qs, u"賃金区分"_qs, u"備考"_qs}
                                     << true;

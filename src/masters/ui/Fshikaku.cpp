@@ -1,11 +1,28 @@
 #include "masters/ui/Fshikaku.h"
 
+#include "masters/PlacementRules.h"
+
 namespace tamarack::masters {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The examination a qualification is, for the placement check: none for other qualifications.
+QVector<ui::EditorField> examination()
+{
+    return {{.field = u"KENTEI_SYU"_s, .label = u"検定種別"_s, .kind = ui::EditKind::FixedList,
+             .hint = u"警備業務検定の種別を選択します。検定でない資格は空欄にします。"_s,
+             .items = QStringList{QString()} + placement::examWords(), .width = 140},
+            {.field = u"KENTEI_KYU"_s, .label = u"級"_s, .kind = ui::EditKind::FixedList,
+             .hint = u"警備業務検定の級を選択します。"_s, .items = QStringList{QString()} + placement::gradeWords(),
+             .width = 70, .sameLine = true}};
+}
+
+} // namespace
+
 TF_shikaku_sub::TF_shikaku_sub(QWidget *parent)
-    : SimpleMasterEditor(SimpleMaster::Shikaku, codeAndName(SimpleMaster::Shikaku) << remark(), parent)
+    : SimpleMasterEditor(SimpleMaster::Shikaku, codeAndName(SimpleMaster::Shikaku) << examination() << remark(), parent)
 {
 }
 
@@ -20,7 +37,10 @@ std::unique_ptr<SimpleMasterEditor> TF_shikaku_list::createEditor()
 }
 
 TF_shikaku::TF_shikaku(QWidget *parent)
-    : SimpleMasterBrowse(SimpleMaster::Shikaku, {.nameWidth = 260, .more = {{.field = u"BIKOU"_s, .title = u"備考"_s, .width = 300}}},
+    : SimpleMasterBrowse(SimpleMaster::Shikaku, {.nameWidth = 260,
+                                                         .more = {{.field = u"KENTEI_SYU"_s, .title = u"検定種別"_s, .width = 100},
+                                                                  {.field = u"KENTEI_KYU"_s, .title = u"級"_s, .width = 40},
+                                                                  {.field = u"BIKOU"_s, .title = u"備考"_s, .width = 300}}},
                          parent)
 {
 }
