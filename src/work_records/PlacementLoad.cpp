@@ -1,5 +1,6 @@
 #include "work_records/PlacementLoad.h"
 
+#include "data/dataset/DataSet.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "work_records/Words.h"
@@ -87,6 +88,32 @@ QVector<Duty> loadDuties(db::Connection &c, QDate from, QDate to, const QHash<QS
                        .end = end});
     }
     q.closeCursor();
+    return out;
+}
+
+QVector<Duty> dutiesOfRows(data::DataSet &records, data::DataSet &siteCategories)
+{
+    QHash<QString, QString> shifts;
+    for (int i = 0; i < siteCategories.recordCount(); ++i) {
+        data::RowRef c = siteCategories.rowAt(i);
+        shifts.insert(c.value(u"G_S_KUBUN_ID").toText(), c.value(u"G_S_KUBUN_NAME").toText());
+    }
+    QVector<Duty> out;
+    for (int i = 0; i < records.recordCount(); ++i) {
+        data::RowRef r = records.rowAt(i);
+        const QString guard = r.value(u"SYAIN_ID").toText();
+        if (guard.isEmpty() || r.value(u"TYUSHI_FLG").toText() == words::Cancelled)
+            continue;
+        const auto [start, end] = dutyTimes(r.value(u"K_JOBAN"), r.value(u"K_GEBAN"), r.value(u"S_JOBAN"),
+                                            r.value(u"S_GEBAN"), r.value(u"JOBAN"), r.value(u"GEBAN"));
+        out.push_back({.recordId = QString::number(i),
+                       .siteId = r.value(u"GENBA_ID").toText(),
+                       .date = r.value(u"JISSEKI_DATE").toDate(),
+                       .shift = shifts.value(r.value(u"G_S_KUBUN_ID").toText()),
+                       .guardId = guard,
+                       .start = start,
+                       .end = end});
+    }
     return out;
 }
 

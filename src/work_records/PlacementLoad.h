@@ -4,6 +4,7 @@
 #include "work_records/PlacementCheck.h"
 
 namespace tamarack::db { class Connection; }
+namespace tamarack::data { class DataSet; }
 
 // Reading what the placement check needs from the business database.
 namespace tamarack::work_records::placement {
@@ -20,6 +21,10 @@ QHash<QString, SiteRule> loadSiteRules(db::Connection &c, const QString &siteCod
 QVector<Certificate> loadCertificates(db::Connection &c);
 // The stored work records of the period at the sites of `rules`, cancelled ones left out.
 QVector<Duty> loadDuties(db::Connection &c, QDate from, QDate to, const QHash<QString, SiteRule> &rules);
+
+// The rows of the entry window as duties, the row being typed included, cancelled ones left
+// out; a duty's record id is its row's index. `siteCategories` names the shifts.
+QVector<Duty> dutiesOfRows(data::DataSet &records, data::DataSet &siteCategories);
 
 PlacementInput loadPlacement(db::Connection &c, QDate from, QDate to, const QString &siteCode = {});
 
