@@ -6,6 +6,7 @@
 #include "work_records/PlacementLoad.h"
 #include "work_records/sample/SampleData.h"
 
+#include <QProcess>
 #include <QtTest>
 
 using namespace tamarack;
@@ -196,6 +197,29 @@ private slots:
         QCOMPARE(lines.size(), nights);
         QVERIFY(!r.out.contains(u"2013/07/01"_s));
         QCOMPARE(lines.first().section(u'\t', 4), u"21:00～翌06:00\t交通誘導検定 1級または2級が1名不足"_s);
+
+        // The same month as 配置基準チェック表: every regulated site's nights, 38 rows to a page.
+        c.open(test::embeddedParams(path));
+        db::exec(c, u"UPDATE T_GENBA SET HAICHI_SYU = :K, HAICHI_RIYU = :R, HAICHI_SU = 1 WHERE GENBA_CD = '011'"_s,
+                 {{u"K"_s, Value(u"交通誘導"_s)}, {u"R"_s, Value(u"高速自動車国道"_s)}});
+        c.close();
+        r = test::runCli({u"--db"_s, path, u"check"_s, u"placement"_s, u"--year"_s, u"2013"_s, u"--month"_s, u"7"_s});
+        const int rows = int(r.out.count(u'\n'));
+        QVERIFY2(rows > 38 && rows <= 76, qPrintable(r.out));
+        const QString pdf = tmp.path(u"haichi.pdf"_s);
+        r = test::runCli({u"--db"_s, path, u"report"_s, u"placement"_s, u"--year"_s, u"2013"_s, u"--month"_s, u"7"_s, u"--out"_s, pdf});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.section(u' ', 0, 0), u"2"_s);
+        QProcess pdftotext;
+        pdftotext.start(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
+        QVERIFY2(pdftotext.waitForFinished(30000) && pdftotext.exitCode() == 0, "pdftotext (poppler-utils) must run");
+        const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        for (const QString &printed : {u"配置基準チェック表"_s, u"2013年7月"_s, u"たまがわ花火大会"_s, u"雑踏検定 1級が1名不足"_s,
+                                       u"公安委員会指定路線（東京都）"_s, u"21:00～翌06:00"_s, u"2013/07/31"_s})
+            QVERIFY2(text.contains(printed), qPrintable(printed + u" in:\n"_s + text));
+        QCOMPARE(test::runCli({u"--db"_s, path, u"report"_s, u"placement"_s, u"--year"_s, u"2013"_s, u"--month"_s, u"7"_s, u"--out"_s, pdf})
+                     .exitCode,
+                 1); // an existing file stays unless --force
 
         for (const QStringList &bad : {QStringList{u"check"_s, u"placement"_s, u"--year"_s, u"2013"_s},
                                        QStringList{u"check"_s, u"placement"_s, u"--year"_s, u"2013"_s, u"--month"_s, u"7"_s, u"--x"_s},
