@@ -171,5 +171,9 @@ int main(int argc, char *argv[])
     }
     shot.save(QDir(folder).filePath(QStringLiteral("jisseki_placement.png")));
     placement.dm().discard();
+    placement.hide();
+    pdfName = QStringLiteral("haichi"); // the month's 配置基準チェック表 from the list window
+    list.A_HAICHI->trigger();
+    save(&list, folder, QStringLiteral("jisseki_genba_list_haichi"));
     return 0;
 }
