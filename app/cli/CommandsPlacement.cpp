@@ -61,11 +61,14 @@ std::optional<MonthOfSite> monthOfSite(const CommandContext &ctx, const QStringL
     return m;
 }
 
-// The month's rules, records and shortfalls; false (the reason told) when the site code is unknown.
-bool check(const CommandContext &ctx, db::Connection &c, const MonthOfSite &m, work_records::placement::PlacementInput &in,
-           QVector<work_records::placement::Shortfall> &found)
+// Opens the business database and reads the month's rules, records and shortfalls; false (the
+// reason told) when the database is of another kind or the site code is unknown.
+bool openAndCheck(const CommandContext &ctx, db::Connection &c, const MonthOfSite &m,
+                  work_records::placement::PlacementInput &in, QVector<work_records::placement::Shortfall> &found)
 {
     using namespace work_records::placement;
+    if (!openBusiness(ctx, c))
+        return false;
     if (!m.site.isEmpty()
         && db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM T_GENBA WHERE GENBA_CD = :CD"), {{QStringLiteral("CD"), Value(m.site)}})
                    .toInt() == 0) {
@@ -85,11 +88,9 @@ int runCheckPlacement(const CommandContext &ctx)
         return Usage;
     try {
         db::Connection c;
-        if (!openBusiness(ctx, c))
-            return Failed;
         PlacementInput in;
         QVector<Shortfall> found;
-        if (!check(ctx, c, *m, in, found))
+        if (!openAndCheck(ctx, c, *m, in, found))
             return Failed;
         for (const Shortfall &s : found) {
             const SiteRule &rule = in.rules[s.siteId];
@@ -127,22 +128,16 @@ int runPlacementReport(const CommandContext &ctx)
         return Failed;
     try {
         db::Connection c;
-        if (!openBusiness(ctx, c))
-            return Failed;
         PlacementInput in;
         QVector<Shortfall> found;
-        if (!check(ctx, c, *m, in, found))
+        if (!openAndCheck(ctx, c, *m, in, found))
             return Failed;
         reports::ReportDocument doc;
         fillPlacementReport(doc, in, found, m->year, m->month, reports::companySiteWord(c));
-        if (suffix == u"pdf") {
-            reports::PdfStream pdf(*outFile);
-            for (const reports::Sheet &page : doc.pages())
-                pdf.addPage(page, doc.styles());
-            pdf.finish();
-        } else {
+        if (suffix == u"pdf")
+            reports::exportPdf(doc, *outFile);
+        else
             doc.saveWorkbook(*outFile);
-        }
         out() << doc.pageCount() << QStringLiteral(" ページを出力しました: ") << QDir::toNativeSeparators(*outFile) << Qt::endl;
         return Success;
     } catch (const db::DbError &e) {
