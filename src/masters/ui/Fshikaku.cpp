@@ -26,6 +26,17 @@ TF_shikaku_sub::TF_shikaku_sub(QWidget *parent)
 {
 }
 
+std::optional<Refusal> TF_shikaku_sub::rowRefusal()
+{
+    const bool kind = !CDS().field(u"KENTEI_SYU").asText().trimmed().isEmpty();
+    const bool grade = !CDS().field(u"KENTEI_KYU").asText().trimmed().isEmpty();
+    if (kind && !grade)
+        return Refusal{u"検定の級を選択してください。"_s, u"KENTEI_KYU"_s};
+    if (grade && !kind)
+        return Refusal{u"検定種別を選択してください。"_s, u"KENTEI_SYU"_s};
+    return std::nullopt;
+}
+
 TF_shikaku_list::TF_shikaku_list(QWidget *parent)
     : SimpleMasterPicker(SimpleMaster::Shikaku, {.nameWidth = 260}, {}, parent)
 {
