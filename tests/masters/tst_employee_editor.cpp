@@ -553,6 +553,33 @@ private slots:
         QCOMPARE(query, u"subject=無題&body="_s); // the typed "?" stays in the address
     }
 
+    // The qualifications grid takes the line actions too: F3 asks about the qualification and
+    // removes the line; the save removes its row.
+    void qualificationLineDeleted()
+    {
+        test::UiSession s;
+        fill(s);
+        TF_syain_sub w;
+        w.setKey(u"0000000001"_s);
+        w.setOpeningCode(u"0001"_s);
+        int left = -1;
+        s.scripts << [&](QDialog &d) {
+            test::showActive(d);
+            w.grid(u"DBG_SHIKAKU"_s)->setFocus();
+            QApplication::processEvents();
+            s.messages.answers = {ui::Answer::Yes};
+            w.A_DELETE->trigger();
+            left = s.dm.CDS_SYAIN_SHIKAKU.recordCount();
+            w.A_COMMIT->trigger();
+            return d.result();
+        };
+        w.run();
+        QVERIFY2(w.saved(), qPrintable(s.messages.last()));
+        QCOMPARE(s.messages.texts().value(0), u"選択している資格を削除してよろしいですか？"_s);
+        QCOMPARE(left, 0);
+        QCOMPARE(one(s, u"SELECT COUNT(*) FROM T_SYAIN_SHIKAKU"_s), u"0"_s);
+    }
+
     void allowanceGridRulesAndButtons()
     {
         test::UiSession s;
