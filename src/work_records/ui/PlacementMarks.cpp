@@ -3,6 +3,7 @@
 #include "data/DMdb_m.h"
 #include "db/DbError.h"
 #include "db/ErrorMessages.h"
+#include "ui/Guarded.h"
 #include "ui/MessageService.h"
 #include "ui/Session.h"
 #include "work_records/DMdb_jisseki.h"
@@ -45,7 +46,7 @@ void PlacementMarks::recheckLater()
     if (m_pending || m_rules.isEmpty())
         return;
     m_pending = true;
-    QTimer::singleShot(0, this, &PlacementMarks::recheck);
+    QTimer::singleShot(0, this, [this] { ui::guarded([this] { recheck(); }); });
 }
 
 void PlacementMarks::recheck()
