@@ -221,11 +221,10 @@ bool EntryGrid::viewportEvent(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const QModelIndex at = indexAt(help->pos());
         const QString note = at.isValid() ? rowNote(at.row()) : QString();
-        if (!note.isEmpty())
+        if (!note.isEmpty()) {
             QToolTip::showText(help->globalPos(), note, viewport());
-        else
-            QToolTip::hideText();
-        return true;
+            return true;
+        }
     }
     return ui::DataGrid::viewportEvent(event);
 }
