@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace tamarack;
 using namespace tamarack::work_records;
@@ -227,6 +228,10 @@ private slots:
         QCOMPARE(g->rowNote(rowOf(u"101"_s)), QString());
         QCOMPARE(g->rowNote(rowOf(u"102"_s)), u"配置基準: 時間単価 12:00～17:00 交通誘導検定 1級または2級が1名不足"_s);
         QCOMPARE(w->grid(Tab::Pay)->rowNote(rowOf(u"102"_s)), g->rowNote(rowOf(u"102"_s)));
+        const QPoint cell = g->visualRect(g->model()->index(rowOf(u"102"_s), 3)).center();
+        QHelpEvent help(QEvent::ToolTip, cell, g->viewport()->mapToGlobal(cell));
+        QApplication::sendEvent(g->viewport(), &help);
+        QCOMPARE(QToolTip::text(), g->rowNote(rowOf(u"102"_s))); // anywhere on the row
 
         r.moveTo(rowOf(u"101"_s));
         r.edit();
