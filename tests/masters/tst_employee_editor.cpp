@@ -11,6 +11,7 @@
 #include "support/UiSession.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
+#include "ui/PickerDialog.h"
 #include "ui/PictureField.h"
 #include "MasterWidgets.h"
 
@@ -578,6 +579,40 @@ private slots:
         QCOMPARE(s.messages.texts().value(0), u"選択している資格を削除してよろしいですか？"_s);
         QCOMPARE(left, 0);
         QCOMPARE(one(s, u"SELECT COUNT(*) FROM T_SYAIN_SHIKAKU"_s), u"0"_s);
+    }
+
+    // F1 in the qualifications grid opens the qualification list; the picked one fills the new
+    // line with its name and grade and the cursor goes on to the certificate's number.
+    void qualificationLineAppendedFromTheList()
+    {
+        test::UiSession s;
+        fill(s);
+        TF_syain_sub w;
+        w.setKey(u"0000000001"_s);
+        w.setOpeningCode(u"0001"_s);
+        QString line, column;
+        s.scripts << [&](QDialog &d) {
+            test::showActive(d);
+            w.grid(u"DBG_SHIKAKU"_s)->setFocus();
+            QApplication::processEvents();
+            w.A_APPEND->trigger();
+            data::DataSet &q = s.dm.CDS_SYAIN_SHIKAKU;
+            line = q.field(u"SHIKAKU_NAME").asText() + u'/' + q.field(u"KENTEI_KYU").asText();
+            ui::DataGrid *g = w.grid(u"DBG_SHIKAKU"_s);
+            column = g->fieldOfColumn(g->currentIndex().column());
+            return int(QDialog::Rejected);
+        };
+        s.scripts << [&](QDialog &picker) { // the qualification list, opened inside the editor's script
+            test::showActive(picker);
+            auto *p = static_cast<ui::PickerDialog *>(&picker);
+            p->grid()->dataSet()->locate(u"SHIKAKU_CD", Value(u"02"_s));
+            p->grid()->setFocus();
+            QTest::keyClick(p->grid(), Qt::Key_Return);
+            return picker.result();
+        };
+        w.run();
+        QCOMPARE(line, u"雑踏警備業務検定1級/1級"_s);
+        QCOMPARE(column, u"KOFU_NO"_s);
     }
 
     void allowanceGridRulesAndButtons()

@@ -135,14 +135,15 @@ struct LinePart {
     QString keyField;
     QString codeField;
     QString noun;
+    QString nextField; // where the cursor goes once a line's code is picked
 };
 
 const LinePart *linePart(int part)
 {
     static const LinePart parts[] = {
-        {u"DBG_TEATE"_s, SimpleMaster::Teate, u"TEATE_ID"_s, u"TEATE_CD"_s, u"手当"_s},
-        {u"DBG_KOJO"_s, SimpleMaster::Kojo, u"KOJO_ID"_s, u"KOJO_CD"_s, u"控除"_s},
-        {u"DBG_SHIKAKU"_s, SimpleMaster::Shikaku, u"SHIKAKU_ID"_s, u"SHIKAKU_CD"_s, u"資格"_s},
+        {u"DBG_TEATE"_s, SimpleMaster::Teate, u"TEATE_ID"_s, u"TEATE_CD"_s, u"手当"_s, u"KIN"_s},
+        {u"DBG_KOJO"_s, SimpleMaster::Kojo, u"KOJO_ID"_s, u"KOJO_CD"_s, u"控除"_s, u"KIN"_s},
+        {u"DBG_SHIKAKU"_s, SimpleMaster::Shikaku, u"SHIKAKU_ID"_s, u"SHIKAKU_CD"_s, u"資格"_s, u"KOFU_NO"_s},
     };
     return part >= 1 && part <= 3 ? &parts[part - 1] : nullptr;
 }
@@ -309,7 +310,10 @@ void TF_syain_sub::pickLine(Part part)
     if (picker->selected() && !picker->selectedValue().isEmpty()) {
         ds->edit();
         ds->field(p.keyField).setValue(Value(picker->selectedValue()));
-        const int next = part == Part::Qualification ? 3 : g->model()->columnCount() - 1;
+        int next = g->model()->columnCount() - 1;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->fieldOfColumn(c) == p.nextField)
+                next = c;
         g->setCurrentIndex(g->model()->index(ds->recNo() - 1, next)); // on to the amount, or the certificate's number
     }
 }
