@@ -241,6 +241,19 @@ private slots:
         r.field(J::TYUSHI_FLG).setText(u"中止"_s); // a cancelled shift is no one on duty
         QApplication::processEvents();
         QVERIFY(!g->rowNote(rowOf(u"102"_s)).isEmpty());
+
+        // The guard editor opened from the window gives 102 the certificate: the mark goes.
+        const auto editSyain = TF_jisseki_genba_sub::editSyain;
+        TF_jisseki_genba_sub::editSyain = [&](QWidget *, const QString &syainId) {
+            db::exec(s->dm.SQLC_DB, u"INSERT INTO T_SYAIN_SHIKAKU (S_SHIKAKU_ID, SYAIN_ID, SHIKAKU_ID) VALUES ('0000000002', :S, '0000000001')"_s,
+                     {{u"S"_s, Value(syainId)}});
+            return true;
+        };
+        r.moveTo(rowOf(u"102"_s));
+        w->A_SYAIN_INFO->trigger();
+        TF_jisseki_genba_sub::editSyain = editSyain;
+        QApplication::processEvents();
+        QCOMPARE(g->rowNote(rowOf(u"102"_s)), QString());
         press(g, Qt::Key_F11);
         QVERIFY2(w->committed(), qPrintable(s->messages.last()));
         QCOMPARE(recordCount(*s), 2);
