@@ -72,7 +72,7 @@ bool openAndCheck(const CommandContext &ctx, db::Connection &c, const MonthOfSit
     if (!m.site.isEmpty()
         && db::scalar(c, QStringLiteral("SELECT COUNT(*) FROM T_GENBA WHERE GENBA_CD = :CD"), {{QStringLiteral("CD"), Value(m.site)}})
                    .toInt() == 0) {
-        ctx.messages.error(QStringLiteral("現場コード %1 が見つかりません。").arg(m.site));
+        ctx.messages.error(QStringLiteral("コード「%1」の%2が見つかりません。").arg(m.site, reports::companySiteWord(c)));
         return false;
     }
     in = loadPlacement(c, m.from(), m.to(), m.site);
