@@ -229,6 +229,31 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(u"999"_s));
     }
+
+    // The same check of a database on a server, reached over TCP.
+    void commandLineThroughTheServer()
+    {
+        const QString host = qEnvironmentVariable("TAMARACK_TEST_SERVER");
+        const QString dir = qEnvironmentVariable("TAMARACK_TEST_SERVER_DIR");
+        if (host.isEmpty() || dir.isEmpty())
+            QSKIP("no Firebird test server configured (TAMARACK_TEST_SERVER)");
+        const QString user = qEnvironmentVariable("TAMARACK_TEST_SERVER_USER");
+        const QString password = qEnvironmentVariable("TAMARACK_TEST_SERVER_PASSWORD");
+        const QString file = dir + u"/placement-%1.fdb"_s.arg(QCoreApplication::applicationPid());
+        const QStringList server{u"--server"_s, host, u"--db"_s, file, u"--user"_s, user};
+        qputenv("TAMARACK_DB_PASSWORD", password.toUtf8());
+        const test::CliRun created = test::runCli(server + QStringList{u"init"_s, u"--sample"_s});
+        const test::CliRun r = test::runCli(server + QStringList{u"check"_s, u"placement"_s, u"--year"_s, u"2013"_s, u"--month"_s, u"7"_s});
+        qunsetenv("TAMARACK_DB_PASSWORD");
+        if (created.exitCode == 0) {
+            db::Connection c;
+            c.open({host + u':' + file, user, password});
+            c.dropDatabase();
+        }
+        QVERIFY2(created.exitCode == 0, qPrintable(created.err));
+        QCOMPARE(r.exitCode, 3);
+        QCOMPARE(r.out, u"2013/07/27\t015\tたまがわ花火大会\tイベント\t16:00～23:00\t雑踏検定 1級が1名不足\n"_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlacement)
