@@ -45,4 +45,16 @@ shots=$(mktemp -d)
 FIREBIRD_LOCK=$lock QT_QPA_PLATFORM=offscreen "$BUILD/tests/work_records/show_work_records" "$shots" >/dev/null 2>&1
 pdftoppm -r 110 -png -f 1 -l 1 -singlefile "$shots/sheet_meisai_1_both.pdf" "$OUT/jisseki_sheet"
 rm -rf "$shots"
+# Placement rules: the site, qualification and guard editors, the marked entry window, the check table.
+ninja -C "$BUILD" show_masters show_employees
+shots=$(mktemp -d)
+FIREBIRD_LOCK=$lock xvfb-run -a -s "-screen 0 1600x1200x24" "$BUILD/tests/masters/show_masters" "$shots" >/dev/null
+cp "$shots/F_genba_sub.png" "$OUT/haichi_genba_editor.png"
+cp "$shots/F_shikaku_sub.png" "$OUT/haichi_shikaku.png"
+FIREBIRD_LOCK=$lock xvfb-run -a -s "-screen 0 1600x1200x24" "$BUILD/tests/masters/show_employees" "$shots" >/dev/null
+cp "$shots/F_syain_sub.png" "$OUT/haichi_syain.png"
+FIREBIRD_LOCK=$lock xvfb-run -a -s "-screen 0 1600x1200x24" "$BUILD/tests/work_records/show_work_records" "$shots" >/dev/null 2>&1
+cp "$shots/jisseki_placement.png" "$OUT/haichi_entry.png"
+pdftoppm -r 110 -png -f 1 -l 1 -singlefile "$shots/haichi.pdf" "$OUT/haichi_report"
+rm -rf "$shots"
 echo "screenshots: $(ls "$OUT" | wc -l) files in $OUT"

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Builds the templates of this folder: the master lists (custmor.xlsx, genba.xlsx, syain.xlsx), the
 invoice list (seikyu.xlsx) and the invoice (seikyusyo.xlsx, seikyusyo_hi.xlsx with a non-taxable line),
-and the payroll ones (kyuyo.xlsx, kyuyo_meisai.xlsx).
+the payroll ones (kyuyo.xlsx, kyuyo_meisai.xlsx) and the month's check of qualified guards on duty
+(haichi.xlsx).
 
 Run it from anywhere: python3 print/make_templates.py (every template), or with --payroll for the
 payroll templates alone.
@@ -1135,6 +1136,21 @@ def statements():
     save(book, "kyuyo_meisai.xlsx")
 
 
+def placement_check():
+    book = Book(font_size=9)
+    list_sheet(book, "配置基準チェック表", True, [
+        ("コード", "**GENBA_CD", 8, "center"),
+        ("**GENBA_TITLE", "**GENBA_NAME", 30, "shrink"),
+        ("日付", "**J_DATE", 14, "date"),
+        ("種別", "**HAICHI_SYU", 12, "center"),
+        ("理由", "**HAICHI_RIYU", 24, "shrink"),
+        ("区分", "**SHIFT", 12, "shrink"),
+        ("時間", "**SPAN", 18, "center"),
+        ("不足", "**MISSING", 52, "shrink"),
+    ], title="**TITLE")
+    save(book, "haichi.xlsx")
+
+
 def build_payroll():
     """The payroll templates alone: kyuyo.xlsx and kyuyo_meisai.xlsx."""
     payroll_list()
@@ -1151,6 +1167,7 @@ def build_all():
     build_payroll()
     jisseki_list()
     jisseki_meisai()
+    placement_check()
 
 
 if __name__ == "__main__":

@@ -46,5 +46,7 @@ int runUpgrade(const CommandContext &ctx);
 int runPayslipReport(const CommandContext &ctx);
 // report invoices: the month's invoices as one file or one PDF each (CommandsReportInvoices.cpp).
 int runInvoiceReport(const CommandContext &ctx);
+// report placement: the month's 配置基準チェック表 (CommandsPlacement.cpp).
+int runPlacementReport(const CommandContext &ctx);
 
 } // namespace tamarack::cli

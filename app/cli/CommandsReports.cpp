@@ -73,6 +73,8 @@ int runReport(const CommandContext &ctx)
         return runPayslipReport(ctx);
     if (args.value(0) == u"invoices")
         return runInvoiceReport(ctx);
+    if (args.value(0) == u"placement")
+        return runPlacementReport(ctx);
     const auto outFile = optionValue(args, QStringLiteral("--out"));
     const auto code = optionValue(args, QStringLiteral("--code"));
     QStringList words;
@@ -126,7 +128,9 @@ const CommandRegistration reportCommand(
     QStringLiteral("  report customers|sites|employees|employee-addresses|labels [--code 契約先コード] --out FILE.pdf|FILE.xlsx\n"
                    "                           マスタ一覧表・宛名ラベルをPDFまたはExcelファイルに出力する\n"
                    "  report invoices --year Y --month M --out DIR|FILE.pdf|FILE.xlsx\n"
-                   "                           請求書を1件ずつのPDF（フォルダ）または1つのファイルに出力する"),
+                   "                           請求書を1件ずつのPDF（フォルダ）または1つのファイルに出力する\n"
+                   "  report placement --year Y --month M [--site CODE] --out FILE.pdf|FILE.xlsx\n"
+                   "                           配置基準チェック表をPDFまたはExcelファイルに出力する"),
     /*needsGui*/ true);
 
 } // namespace

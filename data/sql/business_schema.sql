@@ -163,6 +163,10 @@ CREATE TABLE T_GENBA
     FAX                     VARCHAR(13),
     BIKOU                   VARCHAR(400),
     SHIMEBI                 VARCHAR(4),
+    HAICHI_SYU              VARCHAR(10),
+    HAICHI_RIYU             VARCHAR(20),
+    HAICHI_KEN              VARCHAR(4),
+    HAICHI_SU               SMALLINT,
     CONSTRAINT T_GENBA PRIMARY KEY (GENBA_ID)
 );
 
@@ -414,6 +418,8 @@ CREATE TABLE T_SHIKAKU
     SHIKAKU_CD              VARCHAR(5) NOT NULL,
     SHIKAKU_NAME            VARCHAR(100),
     BIKOU                   VARCHAR(200),
+    KENTEI_SYU              VARCHAR(10),
+    KENTEI_KYU              VARCHAR(2),
     CONSTRAINT T_SHIKAKU PRIMARY KEY (SHIKAKU_ID)
 );
 

@@ -144,6 +144,14 @@ const QList<Step> &steps()
         // The payroll batch looks up a guard's statements and day allowances once per guard.
         indexStep(QStringLiteral("T_KYUYO_SYAIN_ID"), QStringLiteral("T_KYUYO"), QStringLiteral("SYAIN_ID")),
         indexStep(QStringLiteral("T_J_TEATE_SYAIN_ID"), QStringLiteral("T_J_TEATE"), QStringLiteral("SYAIN_ID")),
+        // Placement rules: a qualification's examination kind and grade, a site's regulated duty.
+        {QStringLiteral("SELECT KENTEI_SYU, KENTEI_KYU FROM T_SHIKAKU"),
+         {{QStringLiteral("ALTER TABLE T_SHIKAKU\nADD KENTEI_SYU VARCHAR(10),\nADD KENTEI_KYU VARCHAR(2);\n"),
+           QStringLiteral("ver.1.10.0 T_SHIKAKU 更新エラー")}}},
+        {QStringLiteral("SELECT HAICHI_SYU, HAICHI_RIYU, HAICHI_KEN, HAICHI_SU FROM T_GENBA"),
+         {{QStringLiteral("ALTER TABLE T_GENBA\nADD HAICHI_SYU VARCHAR(10),\nADD HAICHI_RIYU VARCHAR(20),\n"
+                          "ADD HAICHI_KEN VARCHAR(4),\nADD HAICHI_SU SMALLINT;\n"),
+           QStringLiteral("ver.1.10.0 T_GENBA 更新エラー")}}},
     };
     return all;
 }

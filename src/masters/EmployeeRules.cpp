@@ -123,12 +123,18 @@ void prepareEmployeeDataSets(data::DM_db_m &m, data::DM_db_lookup &lookup, std::
     formatAs(deductions, {QStringLiteral("KIN")}, QStringLiteral(",0.##"));
     deductions.append(FieldDef::text(QStringLiteral("KOJO_NAME"), 100).inMemory());
     reset(m.CDS_SYAIN_KOJO, deductions);
-    reset(m.CDS_SYAIN_SHIKAKU, tableDefs(c, QStringLiteral("T_SYAIN_SHIKAKU")));
+    QVector<FieldDef> qualifications = tableDefs(c, QStringLiteral("T_SYAIN_SHIKAKU"));
+    qualifications.append(FieldDef::text(QStringLiteral("SHIKAKU_NAME"), 200).inMemory());
+    qualifications.append(FieldDef::text(QStringLiteral("KENTEI_KYU"), 4).inMemory());
+    reset(m.CDS_SYAIN_SHIKAKU, qualifications);
     reset(m.CDS_SYAIN_G_KUBUN, tableDefs(c, QStringLiteral("T_SYAIN_G_KUBUN")));
     DataSet &teate = lookup.CDS_T_TEATE();
     m.CDS_SYAIN_TEATE.setLookup(u"TEATE_NAME", u"TEATE_ID", &teate, u"TEATE_ID", u"TEATE_NAME");
     m.CDS_SYAIN_TEATE.setLookup(u"KIKAN_KUBUN", u"TEATE_ID", &teate, u"TEATE_ID", u"KIKAN_KUBUN");
     m.CDS_SYAIN_KOJO.setLookup(u"KOJO_NAME", u"KOJO_ID", &lookup.CDS_T_KOJO(), u"KOJO_ID", u"KOJO_NAME");
+    DataSet &shikaku = lookup.CDS_T_SHIKAKU();
+    m.CDS_SYAIN_SHIKAKU.setLookup(u"SHIKAKU_NAME", u"SHIKAKU_ID", &shikaku, u"SHIKAKU_ID", u"SHIKAKU_NAME");
+    m.CDS_SYAIN_SHIKAKU.setLookup(u"KENTEI_KYU", u"SHIKAKU_ID", &shikaku, u"SHIKAKU_ID", u"KENTEI_KYU");
 
     DataSet &s = m.CDS_SYAIN;
     DataSet &company = lookup.CDS_T_KAISYA();

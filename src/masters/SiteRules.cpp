@@ -1,5 +1,7 @@
 #include "masters/SiteRules.h"
 
+#include "masters/PlacementRules.h"
+
 #include "core/DateText.h"
 #include "core/Rounding.h"
 #include "data/DMdb_lookup.h"
@@ -212,6 +214,30 @@ void openSite(data::DM_db_m &m, const QString &siteKey)
         g.append();
 }
 
+namespace {
+
+// A regulated duty states why it is regulated and how many places it counts; a designated
+// route names the prefecture whose commission designated it.
+std::optional<Refusal> placementRefusal(DataSet &site)
+{
+    const QString kind = site.field(u"HAICHI_SYU").asText().trimmed();
+    if (kind.isEmpty())
+        return std::nullopt;
+    if (placement::kindOf(kind) == placement::Kind::None)
+        return Refusal{QStringLiteral("配置基準の種別を一覧から選択してください。"), QStringLiteral("HAICHI_SYU")};
+    const QString reason = site.field(u"HAICHI_RIYU").asText().trimmed();
+    if (reason.isEmpty())
+        return Refusal{QStringLiteral("配置基準の理由を入力してください。"), QStringLiteral("HAICHI_RIYU")};
+    if (reason == placement::DesignatedRoute && site.field(u"HAICHI_KEN").asText().trimmed().isEmpty())
+        return Refusal{QStringLiteral("公安委員会指定路線の都道府県を入力してください。"), QStringLiteral("HAICHI_KEN")};
+    const Value units = site.field(u"HAICHI_SU").value();
+    if (!units.isNull() && units.toInt() < 1)
+        return Refusal{QStringLiteral("配置基準の単位数は1以上を入力してください。"), QStringLiteral("HAICHI_SU")};
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<Refusal> siteCheck(db::Connection &c, DataSet &site, const QString &siteWord, const QString &openingCode)
 {
     if (site.field(u"GENBA_CD").asText().trimmed().isEmpty())
@@ -220,6 +246,8 @@ std::optional<Refusal> siteCheck(db::Connection &c, DataSet &site, const QString
         return Refusal{siteWord + QStringLiteral("名を入力してください。"), QStringLiteral("GENBA_NAME")};
     if (site.field(u"G_KUBUN_ID").isNull())
         return Refusal{QStringLiteral("業務区分を選択してください。"), QStringLiteral("G_KUBUN_ID")};
+    if (auto refused = placementRefusal(site))
+        return refused;
     MasterDef def{.table = QStringLiteral("T_GENBA"), .codeField = QStringLiteral("GENBA_CD"),
                   .nameField = QStringLiteral("GENBA_NAME"), .nameLabel = siteWord + QStringLiteral("名")};
     return Error_Chk(c, def, site.field(u"GENBA_CD").asText().trimmed(), site.field(u"GENBA_NAME").asText().trimmed(),

@@ -73,6 +73,27 @@ private slots:
         QCOMPARE(second.out.trimmed().section(u'\n', -1), u"0 件の更新を実行しました。"_s);
     }
 
+    // After the upgrade no site has a placement rule; one given to a site of the old layout is
+    // checked over its stored month.
+    void placementCheckAfterTheUpgrade()
+    {
+        test::CliRun r = cli({u"check"_s, u"placement"_s, u"--year"_s, u"2013"_s, u"--month"_s, u"7"_s});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QString());
+        {
+            db::Connection c;
+            c.open(test::embeddedParams(m_db));
+            db::exec(c, u"UPDATE T_GENBA SET HAICHI_SYU = :K, HAICHI_RIYU = :R WHERE GENBA_CD = :CD"_s,
+                     {{u"K"_s, Value(u"交通誘導"_s)}, {u"R"_s, Value(u"高速自動車国道"_s)}, {u"CD"_s, Value(m_siteCode)}});
+        }
+        r = cli({u"check"_s, u"placement"_s, u"--year"_s, u"2013"_s, u"--month"_s, u"7"_s});
+        QVERIFY2(r.exitCode == 3, qPrintable(r.err));
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY(!lines.isEmpty());
+        for (const QString &line : lines)
+            QVERIFY2(line.section(u'\t', 1, 1) == m_siteCode && line.endsWith(u"交通誘導検定 1級または2級が1名不足"_s), qPrintable(line));
+    }
+
     void customerListShowsTheStoredText()
     {
         const QString out = m_tmp.path(u"customers.xlsx"_s);

@@ -130,7 +130,9 @@ void fill(db::Connection &c, db::Connection &zip)
                 "(SELECT MIN(G_KUBUN_ID) FROM T_G_KUBUN), '契約期間中', 3, '交通誘導（片側交互通行）', '要資格', '150-0002', "
                 "'東京都', '渋谷区', '渋谷')"_qs);
     db::exec(c, u"UPDATE T_GENBA SET START_TIME = TIMESTAMP '1899-12-31 08:00:00', END_TIME = TIMESTAMP '1899-12-31 17:00:00', "
-                "START_DATE = DATE '2013-04-01', END_DATE = DATE '2014-03-31'"_qs);
+                "START_DATE = DATE '2013-04-01', END_DATE = DATE '2014-03-31', HAICHI_SYU = '交通誘導', "
+                "HAICHI_RIYU = '公安委員会指定路線', HAICHI_KEN = '東京都', HAICHI_SU = 1"_qs);
+    db::exec(c, u"UPDATE T_SHIKAKU SET KENTEI_SYU = '交通誘導', KENTEI_KYU = '2級' WHERE SHIKAKU_ID = '0000000002'"_qs);
     db::exec(c, u"INSERT INTO T_G_S_KUBUN (G_S_KUBUN_ID, GENBA_ID, G_S_KUBUN_CD, G_S_KUBUN_NAME, KIHON_JIKAN, KYUKEI_JIKAN, TANKA, "
                 "TANI, ZANGYO_TANKA) SELECT S_KUBUN_ID, '0000000001', S_KUBUN_CD, S_KUBUN_NAME, KIHON_JIKAN, KYUKEI_JIKAN, TANKA, "
                 "TANI, ZANGYO_TANKA FROM T_S_KUBUN"_qs);

@@ -11,6 +11,7 @@
 #include "support/UiSession.h"
 #include "ui/DataGrid.h"
 #include "ui/FieldBinder.h"
+#include "ui/PickerDialog.h"
 #include "ui/PictureField.h"
 #include "MasterWidgets.h"
 
@@ -41,6 +42,7 @@ void fill(test::UiSession &s)
              u"INSERT INTO T_TEATE (TEATE_ID, TEATE_CD, TEATE_NAME, KIKAN_KUBUN) VALUES ('0000000002', '02', '夜勤手当', '日別')"_s,
              u"INSERT INTO T_KOJO (KOJO_ID, KOJO_CD, KOJO_NAME) VALUES ('0000000001', '01', '寮費')"_s,
              u"INSERT INTO T_KOJO (KOJO_ID, KOJO_CD, KOJO_NAME) VALUES ('0000000002', '02', '制服代')"_s,
+             u"INSERT INTO T_SHIKAKU (SHIKAKU_ID, SHIKAKU_CD, SHIKAKU_NAME, KENTEI_SYU, KENTEI_KYU) VALUES ('0000000002', '02', '雑踏警備業務検定1級', '雑踏', '1級')"_s,
              u"INSERT INTO T_SYAIN (SYAIN_ID, SYAIN_CD, SYAIN_NAME, SYAIN_NAME_KANA, KOYO_KUBUN, KIHON_HOU, SHIKYU_KUBUN, "
              "NIKKYU, JIKYU, SYOTEI_JIKAN_HI, SYOTEI_JIKAN_TSUKI, NYUSYA, BIRTH) VALUES ('0000000001', '0001', '佐藤一郎', "
              "'さとういちろう', '正社員', '日給', '月払い', 10000, 1250, 8, 173, '2010-02-15', '1980-07-02')"_s,
@@ -136,7 +138,7 @@ private slots:
         s.session.openFileName = [&](const QString &, const QString &, const QString &) { return photo; };
         TF_syain_sub w;
         w.setInsertMode(true);
-        QString method, hired, hours, retired;
+        QString method, hired, hours, retired, grade;
         s.scripts << [&](QDialog &d) {
             test::showActive(d);
             method = child<QComboBox>(&d, "CB_KIHON_HOU")->currentText();
@@ -155,11 +157,19 @@ private slots:
             setText(deductions, u"KOJO_ID", u"02"_s);
             setText(deductions, u"KIN", u"3000"_s);
             deductions.post();
+            data::DataSet &qualifications = m.CDS_SYAIN_SHIKAKU;
+            qualifications.append();
+            setText(qualifications, u"SHIKAKU_ID", u"02"_s);
+            setText(qualifications, u"KOFU_NO", u"第1234号"_s);
+            setText(qualifications, u"KOFU_DATE", u"2012/10/01"_s);
+            qualifications.post();
+            grade = qualifications.field(u"KENTEI_KYU").asText(); // looked up from the master, shown in the grid
             w.A_COMMIT->trigger();
             return d.result();
         };
         w.run();
         QVERIFY2(w.saved(), qPrintable(s.messages.last()));
+        QCOMPARE(grade, u"1級"_s);
         QCOMPARE(method, u"日給"_s);
         QCOMPARE(hired, s.session.today().toString(u"yyyy/MM/dd"_s));
         QCOMPARE(hours, u"8/173.3333"_s); // the company's values, as typed there
@@ -172,6 +182,8 @@ private slots:
                  u"0000000002:1500"_s);
         QCOMPARE(one(s, u"SELECT KOJO_ID || ':' || CAST(KIN AS INTEGER) FROM T_SYAIN_KOJO WHERE SYAIN_ID = '"_s + key + u"'"_s),
                  u"0000000002:3000"_s);
+        QCOMPARE(one(s, u"SELECT SHIKAKU_ID || ':' || KOFU_NO || ':' || CAST(KOFU_DATE AS DATE) FROM T_SYAIN_SHIKAKU WHERE SYAIN_ID = '"_s + key + u"'"_s),
+                 u"0000000002:第1234号:2012-10-01"_s);
         db::Statement q(m.SQLC_DB, u"SELECT PICTURE1 FROM T_SYAIN WHERE SYAIN_ID = :ID"_s);
         q.bind(u"ID"_s, Value(key));
         q.open();
@@ -540,6 +552,67 @@ private slots:
         QCOMPARE(mail, u"mailto:sato@example.jp%3Fcc=other@example.jp?subject=無題&body="_s);
         QCOMPARE(map, u"https://www.google.com/maps/place/東京都渋谷区1-2-3"_s);
         QCOMPARE(query, u"subject=無題&body="_s); // the typed "?" stays in the address
+    }
+
+    // The qualifications grid takes the line actions too: F3 asks about the qualification and
+    // removes the line; the save removes its row.
+    void qualificationLineDeleted()
+    {
+        test::UiSession s;
+        fill(s);
+        TF_syain_sub w;
+        w.setKey(u"0000000001"_s);
+        w.setOpeningCode(u"0001"_s);
+        int left = -1;
+        s.scripts << [&](QDialog &d) {
+            test::showActive(d);
+            w.grid(u"DBG_SHIKAKU"_s)->setFocus();
+            QApplication::processEvents();
+            s.messages.answers = {ui::Answer::Yes};
+            w.A_DELETE->trigger();
+            left = s.dm.CDS_SYAIN_SHIKAKU.recordCount();
+            w.A_COMMIT->trigger();
+            return d.result();
+        };
+        w.run();
+        QVERIFY2(w.saved(), qPrintable(s.messages.last()));
+        QCOMPARE(s.messages.texts().value(0), u"選択している資格を削除してよろしいですか？"_s);
+        QCOMPARE(left, 0);
+        QCOMPARE(one(s, u"SELECT COUNT(*) FROM T_SYAIN_SHIKAKU"_s), u"0"_s);
+    }
+
+    // F1 in the qualifications grid opens the qualification list; the picked one fills the new
+    // line with its name and grade and the cursor goes on to the certificate's number.
+    void qualificationLineAppendedFromTheList()
+    {
+        test::UiSession s;
+        fill(s);
+        TF_syain_sub w;
+        w.setKey(u"0000000001"_s);
+        w.setOpeningCode(u"0001"_s);
+        QString line, column;
+        s.scripts << [&](QDialog &d) {
+            test::showActive(d);
+            w.grid(u"DBG_SHIKAKU"_s)->setFocus();
+            QApplication::processEvents();
+            w.A_APPEND->trigger();
+            data::DataSet &q = s.dm.CDS_SYAIN_SHIKAKU;
+            line = q.field(u"SHIKAKU_NAME").asText() + u'/' + q.field(u"KENTEI_KYU").asText();
+            ui::DataGrid *g = w.grid(u"DBG_SHIKAKU"_s);
+            column = g->fieldOfColumn(g->currentIndex().column());
+            return int(QDialog::Rejected);
+        };
+        s.scripts << [&](QDialog &picker) { // the qualification list, opened inside the editor's script
+            test::showActive(picker);
+            auto *p = static_cast<ui::PickerDialog *>(&picker);
+            p->grid()->dataSet()->locate(u"SHIKAKU_CD", Value(u"02"_s));
+            p->grid()->setFocus();
+            QTest::keyClick(p->grid(), Qt::Key_Return);
+            return picker.result();
+        };
+        w.run();
+        QCOMPARE(line, u"雑踏警備業務検定1級/1級"_s);
+        QCOMPARE(column, u"KOFU_NO"_s);
     }
 
     void allowanceGridRulesAndButtons()

@@ -84,7 +84,7 @@ class TestSimpleMasters : public QObject {
         QTest::addColumn<bool>("editChecksRights");
         QTest::newRow("qualifications") << SimpleMaster::Shikaku << u"資格登録"_qs << u"資格リスト"_qs
                                         << u"資格名を入力してください。"_qs
-                                        << QStringList{u"コードNo"_qs, u"資格名"_qs, u"備考"_qs} << false;
+                                        << QStringList{u"コードNo"_qs, u"資格名"_qs, u"検定種別"_qs, u"級"_qs, u"備考"_qs} << false;
         QTest::newRow("allowances") << SimpleMaster::Teate << u"手当登録"_qs << u"手当リスト"_qs << u"手当名を入力してください。"_qs
                                     << QStringList{u"コードNo"_qs, u"手当名"_qs, u"課税区分"_qs, u"計上区分"_qs, u"賃金区分"_qs, u"備考"_qs}
                                     << true;
@@ -165,6 +165,45 @@ private slots:
         const int editors = int(s.dialogs.count(masterDef(master).hasCode() ? QStringLiteral("F_%1_sub").arg(masterDef(master).table.mid(2).toLower())
                                                                         : u"F_j_bikou_sub"_qs));
         QCOMPARE(editors, (rights ? 0 : 1) + (editChecksRights ? 0 : 1));
+    }
+
+    // An examination qualification is saved with both its kind and grade, or refused naming the one missing.
+    void examinationKindAndGrade_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("neither: not an examination") << QString() << QString() << QString();
+        QTest::newRow("both") << u"雑踏"_qs << u"1級"_qs << QString();
+        QTest::newRow("kind without grade") << u"雑踏"_qs << QString() << u"検定の級を選択してください。"_qs;
+        QTest::newRow("grade without kind") << QString() << u"2級"_qs << u"検定種別を選択してください。"_qs;
+    }
+    void examinationKindAndGrade()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, grade);
+        QFETCH(QString, message);
+        test::UiSession s;
+        TF_shikaku_sub editor;
+        editor.setInsertMode(true);
+        s.scripts << [&](QDialog &d) {
+            type(&d, "DBE_CD", u"01"_qs);
+            type(&d, "DBE_NAME", u"雑踏警備業務検定"_qs);
+            for (const auto &[name, word] : {std::pair{"DBE_KENTEI_SYU", kind}, std::pair{"DBE_KENTEI_KYU", grade}}) {
+                auto *box = test::child<QComboBox>(&d, name);
+                const int at = box->findText(word);
+                box->setCurrentIndex(at);
+                emit box->activated(at);
+            }
+            editor.A_COMMIT->trigger();
+            if (!editor.saved())
+                editor.A_CANCEL->trigger();
+            return d.result();
+        };
+        editor.run();
+        QCOMPARE(s.messages.texts().value(0), message);
+        const QString stored = db::scalar(s.dm.SQLC_DB, u"SELECT COALESCE(KENTEI_SYU, '-') || '/' || COALESCE(KENTEI_KYU, '-') FROM T_SHIKAKU"_qs).toText();
+        QCOMPARE(stored, message.isEmpty() ? (kind.isEmpty() ? u"-"_qs : kind) + u'/' + (grade.isEmpty() ? u"-"_qs : grade) : QString());
     }
 
     void allowanceListsAndRedWords()

@@ -373,6 +373,59 @@ private slots:
         QCOMPARE(one(s, u"SELECT COUNT(*) FROM T_GENBA"_s), u"1"_s);
     }
 
+    // The placement rule of a site: a regulated duty needs its reason, a designated route its
+    // prefecture, a count of at least one; a complete rule is stored as typed.
+    void placementRule_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("prefecture");
+        QTest::addColumn<QString>("units");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no reason") << u"交通誘導"_s << QString() << QString() << u"1"_s << u"配置基準の理由を入力してください。"_s;
+        QTest::newRow("designated route without prefecture")
+            << u"交通誘導"_s << u"公安委員会指定路線"_s << QString() << u"1"_s << u"公安委員会指定路線の都道府県を入力してください。"_s;
+        QTest::newRow("no zones") << u"雑踏"_s << u"祭礼・催し物"_s << QString() << u"0"_s << u"配置基準の単位数は1以上を入力してください。"_s;
+        QTest::newRow("designated route") << u"交通誘導"_s << u"公安委員会指定路線"_s << u"神奈川県"_s << u"1"_s << QString();
+        QTest::newRow("two zones") << u"雑踏"_s << u"祭礼・催し物"_s << QString() << u"2"_s << QString();
+    }
+    void placementRule()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(QString, prefecture);
+        QFETCH(QString, units);
+        QFETCH(QString, message);
+        test::UiSession s;
+        fill(s);
+        TF_genba_sub w;
+        w.setKey(u"0000000001"_s);
+        w.setOpeningCode(u"0001"_s);
+        s.scripts << [&](QDialog &d) {
+            auto *box = child<QComboBox>(&d, "DBE_HAICHI_SYU");
+            const int at = box->findText(kind);
+            box->setCurrentIndex(at);
+            emit box->activated(at);
+            child<QComboBox>(&d, "DBE_HAICHI_RIYU")->setEditText(reason);
+            type(&d, "DBE_HAICHI_KEN", prefecture);
+            type(&d, "DBE_HAICHI_SU", units);
+            w.A_COMMIT->trigger();
+            if (!w.saved())
+                w.A_CANCEL->trigger();
+            return d.result();
+        };
+        w.run();
+        QCOMPARE(w.saved(), message.isEmpty());
+        if (!message.isEmpty()) {
+            QCOMPARE(s.messages.texts().first(), message);
+            QCOMPARE(one(s, u"SELECT COUNT(*) FROM T_GENBA WHERE HAICHI_SYU IS NOT NULL"_s), u"0"_s);
+            return;
+        }
+        const QString stored = QStringList{kind, reason, prefecture.isEmpty() ? u"-"_s : prefecture, units}.join(u'/');
+        QCOMPARE(one(s, u"SELECT HAICHI_SYU || '/' || HAICHI_RIYU || '/' || COALESCE(HAICHI_KEN, '-') || '/' || HAICHI_SU FROM T_GENBA"_s),
+                 stored);
+    }
+
     void existingSiteKeepsItsCodeAndMovesItsRecords()
     {
         test::UiSession s;

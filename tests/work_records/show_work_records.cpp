@@ -15,6 +15,9 @@
 #include "work_records/DMdb_jisseki.h"
 #include "work_records/sample/SampleData.h"
 #include "work_records/ui/EntryGrid.h"
+#include <QToolTip>
+#include <QPainter>
+#include "db/Statement.h"
 #include "work_records/ui/Fjisseki_genba.h"
 #include "work_records/ui/Fjisseki_genba_lines.h"
 #include "work_records/ui/Fjisseki_genba_sub.h"
@@ -137,5 +140,40 @@ int main(int argc, char *argv[])
     entry.grid(entry::Tab::Both)->setFocus();
     save(&entry, folder, QStringLiteral("jisseki_genba_sub_end"));
     entry.dm().discard();
+
+    // The fireworks site, whose two zones lack a 1級 over them: the marked rows and a tooltip.
+    const QString fireworks = db::scalar(dm.SQLC_DB, QStringLiteral("SELECT GENBA_ID FROM T_GENBA WHERE GENBA_CD = '015'")).toText();
+    TF_jisseki_genba_sub placement(fireworks, QDate(2013, 7, 1), QDate(2013, 7, 31));
+    placement.resize(1366, 768);
+    placement.openData();
+    placement.show();
+    entry::EntryGrid *grid = placement.grid(entry::Tab::Both);
+    grid->setFocus();
+    QApplication::processEvents();
+    for (int row = 0; row < placement.dm().CDS_JISSEKI_GENBA.recordCount(); ++row) {
+        if (grid->rowNote(row).isEmpty())
+            continue;
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        QToolTip::showText(grid->viewport()->mapToGlobal(cell.center()), grid->rowNote(row), grid->viewport());
+        break;
+    }
+    QApplication::processEvents();
+    const QPixmap window = placement.grab();
+    QPixmap shot = window.copy();
+    if (QWidget *tip = QApplication::topLevelWidgets().isEmpty() ? nullptr : [] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible())
+                    return w;
+            return static_cast<QWidget *>(nullptr);
+        }()) {
+        QPainter p(&shot);
+        p.drawPixmap(placement.mapFromGlobal(tip->pos()), tip->grab());
+    }
+    shot.save(QDir(folder).filePath(QStringLiteral("jisseki_placement.png")));
+    placement.dm().discard();
+    placement.hide();
+    pdfName = QStringLiteral("haichi"); // the month's 配置基準チェック表 from the list window
+    list.A_HAICHI->trigger();
+    save(&list, folder, QStringLiteral("jisseki_genba_list_haichi"));
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace tamarack;
 using namespace tamarack::work_records;
@@ -192,6 +193,70 @@ private slots:
             QCOMPARE(stored(*s, u"TYUSHI_FLG"_s).toText(), u"中止"_s);
         if (QTest::currentDataTag() == QByteArray("night shift"))
             QVERIFY(stored(*s, u"K_SHINYA_JIKAN"_s).toDecimal() > Decimal4());
+    }
+
+    // A site that needs a qualified guard on duty: the rows of the guards on duty while none
+    // is are marked as the times are typed, the mark goes once the qualified guard stays, and
+    // the records save either way.
+    void placementShortfallsAreMarkedAsTyped()
+    {
+        for (const QString &sql : {u"UPDATE T_GENBA SET HAICHI_SYU = '交通誘導', HAICHI_RIYU = '高速自動車国道', HAICHI_SU = 1 WHERE GENBA_ID = '0000000001'"_s,
+                                   u"INSERT INTO T_SHIKAKU (SHIKAKU_ID, SHIKAKU_CD, SHIKAKU_NAME, KENTEI_SYU, KENTEI_KYU) VALUES ('0000000001', '01', '交通誘導警備業務検定2級', '交通誘導', '2級')"_s,
+                                   u"INSERT INTO T_SYAIN_SHIKAKU (S_SHIKAKU_ID, SYAIN_ID, SHIKAKU_ID) VALUES ('0000000001', '0000000001', '0000000001')"_s})
+            db::exec(s->dm.SQLC_DB, sql);
+        auto w = s->open();
+        QVERIFY(w);
+        data::DataSet &r = w->dm().CDS_JISSEKI_GENBA;
+        for (const auto &[guard, end] : {std::pair{u"101"_s, u"12:00:00"_s}, std::pair{u"102"_s, u"17:00:00"_s}}) {
+            r.append();
+            r.field(J::JISSEKI_DATE).setText(u"2013/07/05"_s);
+            r.field(J::SYAIN_ID).setText(guard);
+            r.field(J::S_JOBAN).setText(u"09:00:00"_s);
+            r.field(J::S_GEBAN).setText(end);
+            r.field(J::G_S_KUBUN_ID).setText(u"01"_s);
+            r.field(J::G_K_KUBUN_ID).setText(u"01"_s);
+            r.post();
+        }
+        QApplication::processEvents();
+        EntryGrid *g = w->grid(Tab::Both);
+        const auto rowOf = [&](const QString &guard) {
+            for (int i = 0; i < r.recordCount(); ++i)
+                if (r.fieldAt(i, J::SYAIN_ID).text() == guard)
+                    return i;
+            return -1;
+        };
+        QCOMPARE(g->rowNote(rowOf(u"101"_s)), QString());
+        QCOMPARE(g->rowNote(rowOf(u"102"_s)), u"配置基準: 時間単価 12:00～17:00 交通誘導検定 1級または2級が1名不足"_s);
+        QCOMPARE(w->grid(Tab::Pay)->rowNote(rowOf(u"102"_s)), g->rowNote(rowOf(u"102"_s)));
+        const QPoint cell = g->visualRect(g->model()->index(rowOf(u"102"_s), 3)).center();
+        QHelpEvent help(QEvent::ToolTip, cell, g->viewport()->mapToGlobal(cell));
+        QApplication::sendEvent(g->viewport(), &help);
+        QCOMPARE(QToolTip::text(), g->rowNote(rowOf(u"102"_s))); // anywhere on the row
+
+        r.moveTo(rowOf(u"101"_s));
+        r.edit();
+        r.field(J::K_GEBAN).setText(u"17:00:00"_s); // the guard's own hours: the pay side's times
+        QApplication::processEvents();
+        QCOMPARE(g->rowNote(rowOf(u"102"_s)), QString());
+        r.field(J::TYUSHI_FLG).setText(u"中止"_s); // a cancelled shift is no one on duty
+        QApplication::processEvents();
+        QVERIFY(!g->rowNote(rowOf(u"102"_s)).isEmpty());
+
+        // The guard editor opened from the window gives 102 the certificate: the mark goes.
+        const auto editSyain = TF_jisseki_genba_sub::editSyain;
+        TF_jisseki_genba_sub::editSyain = [&](QWidget *, const QString &syainId) {
+            db::exec(s->dm.SQLC_DB, u"INSERT INTO T_SYAIN_SHIKAKU (S_SHIKAKU_ID, SYAIN_ID, SHIKAKU_ID) VALUES ('0000000002', :S, '0000000001')"_s,
+                     {{u"S"_s, Value(syainId)}});
+            return true;
+        };
+        r.moveTo(rowOf(u"102"_s));
+        w->A_SYAIN_INFO->trigger();
+        TF_jisseki_genba_sub::editSyain = editSyain;
+        QApplication::processEvents();
+        QCOMPARE(g->rowNote(rowOf(u"102"_s)), QString());
+        press(g, Qt::Key_F11);
+        QVERIFY2(w->committed(), qPrintable(s->messages.last()));
+        QCOMPARE(recordCount(*s), 2);
     }
 
     // The masked time text: blanks read as zeros; a time the clock cannot hold is refused

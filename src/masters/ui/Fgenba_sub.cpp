@@ -7,6 +7,7 @@
 #include "db/DbError.h"
 #include "db/ErrorMessages.h"
 #include "masters/MasterOps.h"
+#include "masters/PlacementRules.h"
 #include "masters/PostalLookup.h"
 #include "masters/SiteRules.h"
 #include "masters/ui/AddressLinks.h"
@@ -97,6 +98,22 @@ ui::EditorForm siteForm(const QString &word)
                    text(u"ADDRESS3"_s, u"町域"_s), text(u"ADDRESS4"_s, u"番地"_s), text(u"ADDRESS5"_s, u"ビル名等"_s),
                    {.field = u"BIKOU"_s, .label = u"備考"_s, .kind = EditKind::Memo, .ime = ui::ImeMode::Open,
                     .objectName = u"DBM_BIKOU"_s}}};
+    const QString kinds = u"交通誘導・空港保安は場所、雑踏は区域、施設（核）は施設、運搬は車両の数を入力します。"_s;
+    QStringList reasons;
+    for (const placement::KindInfo &k : placement::kinds())
+        reasons += placement::reasonWords(k.kind);
+    ui::EditorSection rule{
+        .title = u"【配置基準】"_s,
+        .fields = {{.field = u"HAICHI_SYU"_s, .label = u"検定合格者"_s, .kind = EditKind::FixedList,
+                    .hint = u"検定合格警備員の配置が必要な警備業務の種別を選択します。不要なときは空欄にします。"_s,
+                    .items = placement::siteKindWords(), .width = 130},
+                   {.field = u"HAICHI_SU"_s, .label = u"単位数"_s, .kind = EditKind::Number, .hint = kinds, .width = 50,
+                    .sameLine = true},
+                   {.field = u"HAICHI_RIYU"_s, .label = u"理由"_s, .kind = EditKind::FreeList, .ime = ui::ImeMode::Open,
+                    .hint = u"配置が必要な理由（高速自動車国道、公安委員会指定路線など）を選択または入力します。"_s,
+                    .items = QStringList{QString()} + reasons, .width = 220},
+                   {.field = u"HAICHI_KEN"_s, .label = u"都道府県"_s, .ime = ui::ImeMode::Open,
+                    .hint = u"公安委員会指定路線のときは、その都道府県を入力します。"_s, .width = 90, .sameLine = true}}};
     QVector<ui::GridColumn> billing{{.field = u"G_S_KUBUN_CD"_s, .title = u"コードNo"_s, .width = 50},
                                     {.field = u"G_S_KUBUN_NAME"_s, .title = u"請求区分名"_s, .width = 130}};
     QVector<ui::GridColumn> pay{{.field = u"G_K_KUBUN_CD"_s, .title = u"コードNo"_s, .width = 50},
@@ -109,7 +126,7 @@ ui::EditorForm siteForm(const QString &word)
                                             {.field = u"G_TANKA"_s, .title = u"原価単価"_s, .width = 70,
                                              .ime = ui::ImeMode::Closed}};
     data::DM_db_m &m = dm();
-    return {.sections = {site, place},
+    return {.sections = {site, place, rule},
             .grids = {{.name = u"DBG_G_S_KUBUN"_s, .title = u"【請求区分】"_s, .dataSet = &m.CDS_G_S_KUBUN,
                        .columns = billing + rateListColumns(RateSide::Billing), .column = 1},
                       {.name = u"DBG_G_K_KUBUN"_s, .title = u"【給与区分】"_s, .dataSet = &m.CDS_G_K_KUBUN,

@@ -11,6 +11,10 @@ class TF_shikaku_sub : public SimpleMasterEditor {
     Q_OBJECT
 public:
     explicit TF_shikaku_sub(QWidget *parent = nullptr);
+
+protected:
+    // An examination qualification states both its kind and its grade.
+    std::optional<Refusal> rowRefusal() override;
 };
 
 class TF_shikaku_list : public SimpleMasterPicker {

@@ -118,7 +118,34 @@ ui::EditorForm employeeForm()
                        .columns = {{.field = u"KOJO_ID"_s, .title = u"コードNo"_s, .width = 60, .ime = closed},
                                    {.field = u"KOJO_NAME"_s, .title = u"控除名"_s, .width = 120},
                                    {.field = u"KIN"_s, .title = u"金額"_s, .width = 70, .ime = closed}},
-                       .column = 2, .editable = true, .layoutSuffix = u"6"_s, .fitField = u"KOJO_NAME"_s}}};
+                       .column = 2, .editable = true, .layoutSuffix = u"6"_s, .fitField = u"KOJO_NAME"_s},
+                      {.name = u"DBG_SHIKAKU"_s, .title = u"【資格】"_s, .dataSet = &m.CDS_SYAIN_SHIKAKU,
+                       .columns = {{.field = u"SHIKAKU_ID"_s, .title = u"コードNo"_s, .width = 58, .ime = closed},
+                                   {.field = u"SHIKAKU_NAME"_s, .title = u"資格名"_s, .width = 150},
+                                   {.field = u"KENTEI_KYU"_s, .title = u"級"_s, .width = 32},
+                                   {.field = u"KOFU_NO"_s, .title = u"合格証番号"_s, .width = 80, .ime = closed},
+                                   {.field = u"KOFU_DATE"_s, .title = u"交付日"_s, .width = 86, .ime = closed}},
+                       .column = 2, .editable = true, .layoutSuffix = u"7"_s, .fitField = u"SHIKAKU_NAME"_s}}};
+}
+
+// The three line grids of the editor: which master each line's code comes from.
+struct LinePart {
+    QString grid;
+    SimpleMaster master;
+    QString keyField;
+    QString codeField;
+    QString noun;
+    QString nextField; // where the cursor goes once a line's code is picked
+};
+
+const LinePart *linePart(int part)
+{
+    static const LinePart parts[] = {
+        {u"DBG_TEATE"_s, SimpleMaster::Teate, u"TEATE_ID"_s, u"TEATE_CD"_s, u"手当"_s, u"KIN"_s},
+        {u"DBG_KOJO"_s, SimpleMaster::Kojo, u"KOJO_ID"_s, u"KOJO_CD"_s, u"控除"_s, u"KIN"_s},
+        {u"DBG_SHIKAKU"_s, SimpleMaster::Shikaku, u"SHIKAKU_ID"_s, u"SHIKAKU_CD"_s, u"資格"_s, u"KOFU_NO"_s},
+    };
+    return part >= 1 && part <= 3 ? &parts[part - 1] : nullptr;
 }
 
 int companyDaysOff()
@@ -138,6 +165,7 @@ TF_syain_sub::TF_syain_sub(QWidget *parent)
     attachPostalLookup(m.CDS_SYAIN, m.SQLC_ZIP);
     attachCodeEntry(m.CDS_SYAIN_TEATE.field(u"TEATE_ID"), SimpleMaster::Teate);
     attachCodeEntry(m.CDS_SYAIN_KOJO.field(u"KOJO_ID"), SimpleMaster::Kojo);
+    attachCodeEntry(m.CDS_SYAIN_SHIKAKU.field(u"SHIKAKU_ID"), SimpleMaster::Shikaku);
     buildForm(m.CDS_SYAIN, employeeForm());
     setCodeField(u"SYAIN_CD"_s);
     setDependentDataSets({&m.CDS_SYAIN_G_KUBUN, &m.CDS_SYAIN_TEATE, &m.CDS_SYAIN_KOJO, &m.CDS_SYAIN_SHIKAKU});
@@ -152,6 +180,7 @@ TF_syain_sub::TF_syain_sub(QWidget *parent)
     });
     for (const char16_t *g : {u"DBG_TEATE", u"DBG_KOJO"})
         grid(QString::fromUtf16(g))->setMinimumWidth(330);
+    grid(u"DBG_SHIKAKU"_s)->setMinimumWidth(440);
 
     A_APPEND = ui::makeAction(this, u"A_APPEND"_s, u"追加"_s, Qt::Key_F1, u"追加します。"_s);
     A_DELETE = ui::makeAction(this, u"A_DELETE"_s, u"削除"_s, Qt::Key_F3, u"削除します。"_s);
@@ -187,7 +216,7 @@ TF_syain_sub::TF_syain_sub(QWidget *parent)
             QTimer::singleShot(0, self, [self] { self->afterWageChange(false); });
     });
 
-    for (const char16_t *g : {u"DBG_TEATE", u"DBG_KOJO"})
+    for (const char16_t *g : {u"DBG_TEATE", u"DBG_KOJO", u"DBG_SHIKAKU"})
         form()->setGridActions(QString::fromUtf16(g), {A_APPEND, A_DELETE});
     resize(sizeHint().expandedTo(size()));
 }
@@ -223,8 +252,8 @@ QUrl TF_syain_sub::mapUrl()
 TF_syain_sub::Part TF_syain_sub::focusedPart() const
 {
     const QWidget *f = focusWidget();
-    for (const auto &[name, part] : {std::pair{u"DBG_TEATE", Part::Allowance}, std::pair{u"DBG_KOJO", Part::Deduction}}) {
-        const ui::DataGrid *g = grid(QString::fromUtf16(name));
+    for (Part part : {Part::Allowance, Part::Deduction, Part::Qualification}) {
+        const ui::DataGrid *g = grid(linePart(int(part))->grid);
         if (g && f && (f == g || g->isAncestorOf(f)))
             return part;
     }
@@ -236,20 +265,19 @@ data::DataSet *TF_syain_sub::partDataSet(Part part) const
     switch (part) {
     case Part::Allowance: return &dm().CDS_SYAIN_TEATE;
     case Part::Deduction: return &dm().CDS_SYAIN_KOJO;
+    case Part::Qualification: return &dm().CDS_SYAIN_SHIKAKU;
     case Part::None: break;
     }
     return nullptr;
 }
 
-QString TF_syain_sub::partGrid(Part part) const
-{
-    return part == Part::Allowance ? u"DBG_TEATE"_s : u"DBG_KOJO"_s;
-}
-
 TF_syain_sub::Part TF_syain_sub::actionPart() const
 {
     const QString active = form()->activeGrid();
-    return active == u"DBG_TEATE" ? Part::Allowance : active == u"DBG_KOJO" ? Part::Deduction : Part::None;
+    for (Part part : {Part::Allowance, Part::Deduction, Part::Qualification})
+        if (active == linePart(int(part))->grid)
+            return part;
+    return Part::None;
 }
 
 void TF_syain_sub::openData()
@@ -264,27 +292,29 @@ void TF_syain_sub::appendRow()
     data::DataSet *ds = partDataSet(part);
     if (!ds)
         return;
-    appendPickedLine(*ds, part == Part::Allowance ? u"TEATE_ID" : u"KOJO_ID", [&] { pickLine(part); });
+    appendPickedLine(*ds, linePart(int(part))->keyField, [&] { pickLine(part); });
 }
 
-// The allowance or deduction picker for the current line's code column.
+// The master's picker for the current line's code column.
 void TF_syain_sub::pickLine(Part part)
 {
-    ui::DataGrid *g = grid(partGrid(part));
+    const LinePart &p = *linePart(int(part));
+    ui::DataGrid *g = grid(p.grid);
     data::DataSet *ds = partDataSet(part);
     g->setFocus();
     g->setCurrentIndex(g->model()->index(ds->recNo() - 1, 0));
-    const bool allowance = part == Part::Allowance;
-    const QString keyField = allowance ? u"TEATE_ID"_s : u"KOJO_ID"_s;
-    auto picker = createSimplePicker(allowance ? SimpleMaster::Teate : SimpleMaster::Kojo, this);
+    auto picker = createSimplePicker(p.master, this);
     // The whole list, on the line's code.
-    picker->setInitialCode(allowance ? u"TEATE_CD"_s : u"KOJO_CD"_s, ds->field(keyField).text().toUpper());
+    picker->setInitialCode(p.codeField, ds->field(p.keyField).text().toUpper());
     picker->run();
     if (picker->selected() && !picker->selectedValue().isEmpty()) {
         ds->edit();
-        ds->field(keyField).setValue(Value(picker->selectedValue()));
-        const int amount = g->model()->columnCount() - 1;
-        g->setCurrentIndex(g->model()->index(ds->recNo() - 1, amount)); // on to the amount
+        ds->field(p.keyField).setValue(Value(picker->selectedValue()));
+        int next = g->model()->columnCount() - 1;
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->fieldOfColumn(c) == p.nextField)
+                next = c;
+        g->setCurrentIndex(g->model()->index(ds->recNo() - 1, next)); // on to the amount, or the certificate's number
     }
 }
 
@@ -294,8 +324,7 @@ void TF_syain_sub::deleteRow()
     data::DataSet *ds = partDataSet(part);
     if (!ds || (ds->isEmpty() && ds->state() != data::DataSetState::Insert))
         return;
-    if (ui::messages().confirm(part == Part::Allowance ? u"選択している手当を削除してよろしいですか？"_s
-                                                       : u"選択している控除を削除してよろしいですか？"_s))
+    if (ui::messages().confirm(u"選択している%1を削除してよろしいですか？"_s.arg(linePart(int(part))->noun)))
         ds->remove();
 }
 

@@ -43,11 +43,10 @@ protected:
     void listKey(QWidget *focused) override;
 
 private:
-    enum class Part { None, Allowance, Deduction };
+    enum class Part { None, Allowance, Deduction, Qualification };
     Part focusedPart() const;
     Part actionPart() const; // the grid A_APPEND and A_DELETE act on
     data::DataSet *partDataSet(Part part) const;
-    QString partGrid(Part part) const;
     void appendRow();
     void deleteRow();
     void pickLine(Part part);

@@ -98,6 +98,8 @@ bool SimpleMasterEditor::commitRow()
         } else {
             refusal = remarkCheck(c, name, rowKey());
         }
+        if (!refusal)
+            refusal = rowRefusal();
         if (refusal) {
             msg.warning(refusal->message);
             focusField(refusal->field);

@@ -2,6 +2,7 @@
 
 #include "data/dataset/DataSet.h"
 #include "masters/MasterDef.h"
+#include "masters/MasterOps.h"
 #include "ui/EditorDialog.h"
 
 namespace tamarack::masters {
@@ -36,6 +37,8 @@ protected:
     bool commitRow() override;
     void numberCode(const QString &field) override;
     virtual void copyColumns(data::DataSet &source) { Q_UNUSED(source); }
+    // A master's own check of the row after the code and name have passed.
+    virtual std::optional<Refusal> rowRefusal() { return std::nullopt; }
 
 private:
     const MasterDef &m_def;

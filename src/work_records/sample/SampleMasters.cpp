@@ -99,11 +99,18 @@ void writeSimpleMasters(db::Connection &c, MasterKeys &keys)
     }
 
     NewRows shikaku(c, QStringLiteral("T_SHIKAKU"));
-    for (const auto &[cd, name] : std::initializer_list<std::pair<const char *, const char *>>{
-             {"01", "施設警備業務検定2級"}, {"02", "交通誘導警備業務検定2級"}, {"03", "交通誘導警備業務検定1級"},
-             {"04", "雑踏警備業務検定2級"}, {"05", "警備員指導教育責任者（1号）"}, {"06", "普通自動車免許"}}) {
-        keys.shikaku.insert(QString::fromLatin1(cd), shikaku.add("SHIKAKU_ID", "STR_GET_SHIKAKU_ID",
-                                                                 {{"SHIKAKU_CD", text(cd)}, {"SHIKAKU_NAME", text(name)}}));
+    struct Qualification {
+        const char *cd, *name, *exam, *grade; // examination kind and grade: none for other qualifications
+    };
+    for (const Qualification &q : std::initializer_list<Qualification>{
+             {"01", "施設警備業務検定2級", "施設", "2級"}, {"02", "交通誘導警備業務検定2級", "交通誘導", "2級"},
+             {"03", "交通誘導警備業務検定1級", "交通誘導", "1級"}, {"04", "雑踏警備業務検定2級", "雑踏", "2級"},
+             {"05", "警備員指導教育責任者（1号）", nullptr, nullptr}, {"06", "普通自動車免許", nullptr, nullptr}}) {
+        keys.shikaku.insert(QString::fromLatin1(q.cd),
+                            shikaku.add("SHIKAKU_ID", "STR_GET_SHIKAKU_ID",
+                                        {{"SHIKAKU_CD", text(q.cd)}, {"SHIKAKU_NAME", text(q.name)},
+                                         {"KENTEI_SYU", q.exam ? text(q.exam) : Value()},
+                                         {"KENTEI_KYU", q.grade ? text(q.grade) : Value()}}));
     }
 
     NewRows remarks(c, QStringLiteral("T_J_BIKOU"));

@@ -39,6 +39,27 @@ void copyCategory(data::DataSet &catalogue, const QString &catalogueCode, const 
     site.post();
 }
 
+// The example company's sites where the law asks for qualified guards on duty.
+struct PlacementRule {
+    const char *kind, *reason, *prefecture;
+    int units;
+};
+
+PlacementRule placementRule(const char *siteCode)
+{
+    const QString cd = QString::fromLatin1(siteCode);
+    if (cd == u"004") // a route the prefecture's commission designated
+        return {"交通誘導", "公安委員会指定路線", "東京都", 1};
+    if (cd == u"015") // the viewing grounds are split into two zones
+        return {"雑踏", "祭礼・催し物", nullptr, 2};
+    return {};
+}
+
+Value optionalText(const char *s)
+{
+    return s ? text(s) : Value();
+}
+
 } // namespace
 
 QVector<SitePlan> writeSites(db::Connection &c, const MasterKeys &keys)
@@ -73,6 +94,7 @@ QVector<SitePlan> writeSites(db::Connection &c, const MasterKeys &keys)
         const QString custId = keys.customer.value(QString::fromLatin1(s.customer));
         const QString days = QString::fromLatin1(s.days);
         auto weekday = [&days](int i) { return days.at(i) == u'1' ? text("●") : Value(); };
+        const PlacementRule rule = placementRule(s.cd);
         const QString genbaId = genba.add(
             "GENBA_ID", "STR_GET_GENBA_ID",
             {{"GENBA_CD", text(s.cd)}, {"GENBA_NAME", text(s.name)}, {"GENBA_NAME_KANA", reading(s.kana)},
@@ -84,7 +106,9 @@ QVector<SitePlan> writeSites(db::Connection &c, const MasterKeys &keys)
              {"HITSUYO_SU", Value(s.needed)}, {"MON", weekday(0)}, {"TUE", weekday(1)}, {"WED", weekday(2)},
              {"THU", weekday(3)}, {"FRI", weekday(4)}, {"SAT", weekday(5)}, {"SUN", weekday(6)},
              {"SENPO_NAME", text("ご担当者様")}, {"YUBIN", text("190-0000")}, {"ADDRESS1", text("東京都")},
-             {"ADDRESS3", text(s.town)}});
+             {"ADDRESS3", text(s.town)}, {"HAICHI_SYU", optionalText(rule.kind)},
+             {"HAICHI_RIYU", optionalText(rule.reason)}, {"HAICHI_KEN", optionalText(rule.prefecture)},
+             {"HAICHI_SU", rule.kind ? Value(rule.units) : Value()}});
         for (const CategoryCopy &b : s.billing)
             copyCategory(billingCatalogue, QString::fromLatin1(b.code), "S", billing, genbaId, b.overrides);
         for (const CategoryCopy &p : s.pay)

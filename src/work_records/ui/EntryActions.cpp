@@ -14,6 +14,7 @@
 #include "ui/WindowState.h"
 #include "work_records/DMdb_jisseki.h"
 #include "work_records/ui/EntryGrid.h"
+#include "work_records/ui/PlacementMarks.h"
 #include "work_records/ui/Fjisseki_genba_lines.h"
 #include "work_records/ui/SiteWord.h"
 #include "work_records/ui/WindowChooser.h"
@@ -225,6 +226,7 @@ void TF_jisseki_genba_sub::openSiteEditor()
         session.lookup.openAll();
         m_dm->refreshSite();
         fillHeader();
+        m_placement->load(); // the site's placement rule may have changed
     });
     for (EntryGrid *g : m_grids)
         g->viewport()->update();
@@ -239,7 +241,10 @@ void TF_jisseki_genba_sub::openGuardEditor()
     if (records.isEmpty() || records.field(u"SYAIN_ID").isNull() || !editSyain)
         return;
     if (editSyain(this, records.field(u"SYAIN_ID").asText()))
-        ui::guarded([&] { session.lookup.openAll(); });
+        ui::guarded([&] {
+            session.lookup.openAll();
+            m_placement->load(); // and the guard's qualifications
+        });
 }
 
 } // namespace tamarack::work_records

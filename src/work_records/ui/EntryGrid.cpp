@@ -12,13 +12,16 @@
 #include "work_records/ui/EntryCells.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPolygon>
 #include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace tamarack::work_records::entry {
 
@@ -142,6 +145,13 @@ public:
             box.palette = option.palette;
             m_grid->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, m_grid);
         }
+        if (field == u"SYAIN_ID" && !m_grid->rowNote(index.row()).isEmpty()) {
+            const int side = option.rect.height() / 3;
+            const QPoint corner = option.rect.topRight();
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(QColor(230, 80, 0));
+            painter->drawPolygon(QPolygon{corner, corner - QPoint(side, 0), corner + QPoint(0, side)});
+        }
         if (currentRow) {
             painter->setPen(ui::fromWindowsColor(k.SELECT_GRID_BORDER_COLOR));
             painter->drawLine(option.rect.topLeft(), option.rect.topRight());
@@ -203,6 +213,20 @@ void EntryGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
 {
     ui::DataGrid::currentChanged(current, previous);
     placePickerButton();
+}
+
+bool EntryGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex at = indexAt(help->pos());
+        const QString note = at.isValid() ? rowNote(at.row()) : QString();
+        if (!note.isEmpty()) {
+            QToolTip::showText(help->globalPos(), note, viewport());
+            return true;
+        }
+    }
+    return ui::DataGrid::viewportEvent(event);
 }
 
 void EntryGrid::updateGeometries()

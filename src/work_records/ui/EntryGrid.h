@@ -4,6 +4,7 @@
 #include "work_records/ui/EntryColumns.h"
 
 #include <QAbstractItemDelegate>
+#include <functional>
 #include <QPointer>
 #include <QToolButton>
 
@@ -39,6 +40,12 @@ public:
     // Closes the cell editor without writing its text (a list's choice replaces it).
     void discardEditor(QWidget *editor);
 
+    // A note on a row (a placement shortfall): marked in the guard's cell, shown as the row's
+    // tooltip; empty for none.
+    using RowNote = std::function<QString(int row)>;
+    void setRowNote(RowNote note) { m_rowNote = std::move(note); viewport()->update(); }
+    QString rowNote(int row) const { return m_rowNote ? m_rowNote(row) : QString(); }
+
     // The "…" button of a column with a list, shown at the right end of its current cell.
     QToolButton *pickerButton() const { return m_pickerButton; }
 
@@ -56,6 +63,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void updateGeometries() override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     void enter(bool nothingTyped);
@@ -70,6 +78,7 @@ private:
     bool m_lastCommitRefused = false;
     bool m_linesActive = false;
     QPointer<QToolButton> m_pickerButton; // owned here until the grid's parent takes it
+    RowNote m_rowNote;
 };
 
 } // namespace entry

@@ -10,6 +10,7 @@
 #include "db/ErrorMessages.h"
 #include "masters/ui/Fgenba_list.h"
 #include "masters/ui/Fgenba_sub.h"
+#include "reports/ReportError.h"
 #include "reports/ui/Fpreview_vb.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
@@ -19,6 +20,7 @@
 #include "ui/WaitCursor.h"
 #include "ui/WindowState.h"
 #include "work_records/report/Fap_jisseki.h"
+#include "work_records/report/PlacementReport.h"
 #include "work_records/ui/Fjisseki_genba_sql.h"
 #include "work_records/ui/Fjisseki_genba_sub.h"
 #include "work_records/ui/SiteWord.h"
@@ -100,6 +102,8 @@ TF_jisseki_genba::TF_jisseki_genba(QWidget *parent)
     A_GENBA_INFO = ui::makeAction(this, QStringLiteral("A_GENBA_INFO"), word + QStringLiteral("(&G)"), {},
                                   word + QStringLiteral("の登録画面を表示します。"));
     A_PRINT = ui::makeAction(this, QStringLiteral("A_PRINT"), QStringLiteral("印刷"), Qt::Key_F11, QStringLiteral("印刷プレビューを実行します。"));
+    A_HAICHI = ui::makeAction(this, QStringLiteral("A_HAICHI"), QStringLiteral("配置基準"), {},
+                              QStringLiteral("表示している月の配置基準チェック表を印刷プレビューします。"));
     A_PAGE_LEFT = ui::makeAction(this, QStringLiteral("A_PAGE_LEFT"), QString(), QKeySequence(Qt::SHIFT | Qt::Key_Left));
     A_PAGE_RIGHT = ui::makeAction(this, QStringLiteral("A_PAGE_RIGHT"), QString(), QKeySequence(Qt::SHIFT | Qt::Key_Right));
 
@@ -107,7 +111,8 @@ TF_jisseki_genba::TF_jisseki_genba(QWidget *parent)
     addToolAction(A_YOKUGETSU, QStringLiteral("翌月(&N)"));
     addToolAction(A_SQL, QStringLiteral("抽出 ［F5］"));
     addToolAction(A_PRINT, QStringLiteral("印刷 ［F11］"));
-    windowMenu()->insertActions(A_CSV_OUT, {A_SQL, A_GENBA_INFO, A_PRINT});
+    addToolAction(A_HAICHI, QStringLiteral("配置基準"));
+    windowMenu()->insertActions(A_CSV_OUT, {A_SQL, A_GENBA_INFO, A_PRINT, A_HAICHI});
     grid()->addAction(A_GENBA_INFO);
     grid()->setToolTip(QStringLiteral("ダブルクリックで選択している行を編集します。"));
 
@@ -181,6 +186,7 @@ TF_jisseki_genba::TF_jisseki_genba(QWidget *parent)
     });
     connect(A_GENBA_INFO, &QAction::triggered, this, [this] { openSiteEditor(); });
     connect(A_PRINT, &QAction::triggered, this, [this] { printList(); });
+    connect(A_HAICHI, &QAction::triggered, this, [this] { ui::guarded([this] { printPlacement(); }); });
 
     const QDate today = ui::Session::current().today();
     E_S_DATE->setDate(monthStart(today));
@@ -291,6 +297,29 @@ void TF_jisseki_genba::printList()
     }
     if (!site.isNull())
         list().locate(u"GENBA_ID", site);
+}
+
+// The calendar month the list shows (its first day's), every regulated site.
+void TF_jisseki_genba::printPlacement()
+{
+    QDate from, to;
+    if (!shownPeriod(from, to))
+        return;
+    reports::runReport(
+        [&] {
+            const QDate first(from.year(), from.month(), 1);
+            try {
+                const placement::PlacementInput in =
+                    placement::loadPlacement(ui::Session::current().dm.SQLC_DB, first, first.addMonths(1).addDays(-1));
+                reports::ReportDocument doc;
+                placement::fillPlacementReport(doc, in, placement::checkPlacement(in.rules, in.duties, in.certificates),
+                                               first.year(), first.month(), siteWord());
+                return doc;
+            } catch (const db::DbError &e) {
+                throw reports::ReportError(db::failureMessage(e, {}));
+            }
+        },
+        placement::PlacementReportCaption, ui::messages(), this);
 }
 
 void TF_jisseki_genba::loadList()

@@ -44,6 +44,7 @@ public:
     QAction *A_SQL;
     QAction *A_GENBA_INFO;
     QAction *A_PRINT;
+    QAction *A_HAICHI; // 配置基準チェック表 of the shown month
     QAction *A_PAGE_LEFT;
     QAction *A_PAGE_RIGHT;
 
@@ -56,6 +57,7 @@ public:
     void shiftMonth(int months);
     // A_PRINT: the list as shown, as 実績一覧表 in the preview; the current site stays current.
     void printList();
+    void printPlacement();
 
 protected:
     void loadList() override;

@@ -15,6 +15,7 @@
 #include "ui/WindowState.h"
 #include "work_records/DMdb_jisseki.h"
 #include "work_records/ui/EntryGrid.h"
+#include "work_records/ui/PlacementMarks.h"
 #include "work_records/ui/Fjisseki_genba_lines.h"
 #include "work_records/ui/SiteWord.h"
 #include "work_records/ui/WindowChooser.h"
@@ -83,6 +84,11 @@ TF_jisseki_genba_sub::TF_jisseki_genba_sub(const QString &genbaId, QDate from, Q
     connectActions();
     m_teate = new LinesWindow(LinesWindow::Kind::Teate, *m_dm, *this);
     m_buzai = new LinesWindow(LinesWindow::Kind::Buzai, *m_dm, *this);
+    m_placement = new PlacementMarks(*m_dm, this);
+    for (EntryGrid *grid : m_grids) {
+        grid->setRowNote([this](int row) { return m_placement->note(row); });
+        connect(m_placement, &PlacementMarks::changed, grid->viewport(), qOverload<>(&QWidget::update));
+    }
     ui::restoreWindowGeometry(this, WindowName, QSize(1280, 720));
     ui::installInputConventions(this);
 }
@@ -311,6 +317,7 @@ bool TF_jisseki_genba_sub::openData()
     }
     fillHeader();
     refreshFooter();
+    m_placement->load();
     m_opened = true;
     m_dirtyClose = true;
     m_committed = false;

@@ -17,6 +17,7 @@ namespace tamarack::work_records {
 
 class DM_db_jisseki;
 class LinesWindow;
+class PlacementMarks;
 class WindowChooser;
 namespace entry { class EntryGrid; }
 
@@ -45,6 +46,7 @@ public:
     QTabWidget *tabs() const { return PC_JISSEKI; }
     LinesWindow *teateWindow() const { return m_teate; }
     LinesWindow *buzaiWindow() const { return m_buzai; }
+    PlacementMarks *placementMarks() const { return m_placement; }
     void setLinesWindowActive(bool on);
     void refreshFooter();
 
@@ -109,6 +111,7 @@ private:
     std::array<entry::EntryGrid *, 3> m_grids{};
     LinesWindow *m_teate = nullptr;
     LinesWindow *m_buzai = nullptr;
+    PlacementMarks *m_placement = nullptr;
     QHash<QString, QLabel *> m_header;
     QHash<QString, QLabel *> m_footer;
     bool m_committed = false;
