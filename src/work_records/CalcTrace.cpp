@@ -61,6 +61,14 @@ void CalcTrace::result(const QString &column, const QString &label, const Value 
     m_lines << line;
 }
 
+void CalcTrace::conclude(const QString &summary)
+{
+    heading(QStringLiteral("結果"));
+    step(summary);
+    step(matchesStored() ? QStringLiteral("計算の結果は保存されている値とすべて一致しています。")
+                         : QStringLiteral("保存されている値と異なる項目があります（「保存値は」の行）。再計算すると計算どおりになります。"));
+}
+
 const CalcTrace::Result *CalcTrace::find(const QString &column) const
 {
     for (const Result &r : m_results) {

@@ -32,6 +32,9 @@ public:
     void result(const QString &column, const QString &label, const Value &computed, const Value &stored,
                 bool hours = false);
 
+    // The closing lines: what came out, and whether anything differs from what is stored.
+    void conclude(const QString &summary);
+
     const std::vector<Result> &results() const { return m_results; }
     const Result *find(const QString &column) const;
     // True when every computed column equals its stored value.

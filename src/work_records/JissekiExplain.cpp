@@ -166,6 +166,8 @@ CalcTrace DM_db_jisseki::explainCurrentRecord()
     K_SHINYA_KIN_CALC();
     K_KYUJITSU_KIN_CALC();
     K_GOKEI_KIN_CALC();
+    trace.conclude(QStringLiteral("請求 %1 円、給与 %2 円")
+                       .arg(CalcTrace::number(recValue(J::S_GOKEI_KIN).toDecimal()), CalcTrace::number(recValue(J::K_GOKEI_KIN).toDecimal())));
     return trace;
 }
 

@@ -1,5 +1,8 @@
 #include "WorkRecordFixture.h"
 
+#include "work_records/RecordExplain.h"
+#include "work_records/sample/SampleData.h"
+
 using namespace tamarack;
 using namespace tamarack::test;
 using namespace tamarack::work_records;
@@ -129,6 +132,32 @@ private slots:
         QCOMPARE(fx->dm->recalculate(RecalcSide::Pay), 1);
         t = fx->dm->explainCurrentRecord();
         QVERIFY2(t.matchesStored(), qPrintable(t.text()));
+    }
+
+    // Every record of the example company (all its sites, categories and guards, as the
+    // engine entered them) explains to exactly what it holds.
+    void everySampleRecordExplainsToItsStoredValues()
+    {
+        const db::ConnectParams sample = fx->tmp.params(u"SAMPLE.FDB"_qs);
+        QVERIFY(createSampleDatabase(sample, fx->messages));
+        db::Connection c;
+        c.open(sample);
+        data::DM_db_lookup lookup(c);
+        QVERIFY(lookup.openAll());
+        DM_db_jisseki dm(c, lookup, fx->messages);
+        db::Statement sites(c, u"SELECT DISTINCT GENBA_ID FROM T_JISSEKI"_qs);
+        sites.open();
+        int explained = 0;
+        while (sites.fetch()) {
+            dm.open(sites.value(0).toText(), QDate(2013, 7, 1), QDate(2013, 7, 31));
+            for (dm.CDS_JISSEKI_GENBA.first(); !dm.CDS_JISSEKI_GENBA.eof(); dm.CDS_JISSEKI_GENBA.next()) {
+                const CalcTrace t = dm.explainCurrentRecord();
+                QVERIFY2(t.matchesStored(), qPrintable(t.text()));
+                ++explained;
+            }
+        }
+        QCOMPARE(explained, int(db::scalar(c, u"SELECT COUNT(*) FROM T_JISSEKI"_qs).toInt()));
+        QCOMPARE(explainWorkRecords(c, dm, {.jissekiId = fullRecordKey(u"1"_qs)}).size(), std::size_t(1));
     }
 
     void subtotalAndEmptyRecords()
