@@ -1,5 +1,6 @@
 #include "ui/CalcTraceDialog.h"
 
+#include "ui/Session.h"
 #include "ui/WindowState.h"
 
 #include <QApplication>
@@ -60,7 +61,7 @@ void CalcTraceDialog::done(int result)
 void CalcTraceDialog::show(QWidget *parent, const QString &subject, const QString &text)
 {
     CalcTraceDialog dialog(subject, text, parent);
-    dialog.exec();
+    execModal(dialog);
 }
 
 } // namespace tamarack::ui
