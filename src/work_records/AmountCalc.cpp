@@ -18,16 +18,6 @@ QString n(Decimal4 v)
     return CalcTrace::number(v);
 }
 
-QString roundingWord(RoundingMode mode)
-{
-    switch (mode) {
-    case RoundingMode::Ceiling: return QStringLiteral("切上げ");
-    case RoundingMode::Truncate: return QStringLiteral("切捨て");
-    case RoundingMode::HalfAway: break;
-    }
-    return QStringLiteral("四捨五入");
-}
-
 } // namespace
 
 QString payRoundingWords(const PayRounding &rules)
@@ -128,7 +118,7 @@ Decimal4 billRound(const ExactProduct &amount, const QString &mode, CalcTrace *t
 {
     const Decimal4 r = Decimal4::fromInt(roundWhole(amount, mode));
     if (trace)
-        trace->step(QStringLiteral("= %1 → %2 %3").arg(n(amount.rounded()), roundingWord(roundingModeFromText(mode)), n(r)));
+        trace->step(QStringLiteral("= %1 → %2 %3").arg(n(amount.rounded()), CalcTrace::roundingWord(roundingModeFromText(mode)), n(r)));
     return r;
 }
 

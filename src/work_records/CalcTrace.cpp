@@ -8,15 +8,22 @@ namespace {
 
 // Null reads as 0 in arithmetic: a sum over nothing the engine never wrote (null) and
 // the 0 its step gives are the same amount.
-bool readsAsZero(const Value &v)
+bool isNumber(const Value &v)
 {
-    const auto *d = std::get_if<Decimal4>(&v.storage());
-    return v.isNull() || (d && d->isZero());
+    return std::holds_alternative<Decimal4>(v.storage()) || std::holds_alternative<std::int64_t>(v.storage());
 }
 
+bool readsAsZero(const Value &v)
+{
+    return v.isNull() || (isNumber(v) && v.toDecimal().isZero());
+}
+
+// Numbers agree by value whatever their column's type (a count is an integer column).
 bool agree(const Value &computed, const Value &stored)
 {
-    return computed == stored || (readsAsZero(computed) && readsAsZero(stored));
+    if (computed == stored || (readsAsZero(computed) && readsAsZero(stored)))
+        return true;
+    return isNumber(computed) && isNumber(stored) && computed.toDecimal() == stored.toDecimal();
 }
 
 } // namespace
@@ -57,7 +64,7 @@ void CalcTrace::result(const QString &column, const QString &label, const Value 
     };
     QString line = QStringLiteral("  → ") + label + QStringLiteral(" ") + shown(computed);
     if (!agree(computed, stored))
-        line += QStringLiteral("（保存値は ") + shown(stored) + QStringLiteral("：手入力か、マスタ変更後に再計算されていません）");
+        line += QStringLiteral("（保存値は ") + shown(stored) + QStringLiteral("：手で変えたか、計算の後で元の値が変わっています）");
     m_lines << line;
 }
 
@@ -66,7 +73,7 @@ void CalcTrace::conclude(const QString &summary)
     heading(QStringLiteral("結果"));
     step(summary);
     step(matchesStored() ? QStringLiteral("計算の結果は保存されている値とすべて一致しています。")
-                         : QStringLiteral("保存されている値と異なる項目があります（「保存値は」の行）。再計算すると計算どおりになります。"));
+                         : QStringLiteral("保存されている値と異なる項目があります（「保存値は」の行）。"));
 }
 
 const CalcTrace::Result *CalcTrace::find(const QString &column) const
@@ -100,6 +107,16 @@ QString CalcTrace::number(Decimal4 v)
 QString CalcTrace::number(const Value &v)
 {
     return v.isNull() ? QStringLiteral("なし") : number(v.toDecimal());
+}
+
+QString CalcTrace::roundingWord(RoundingMode mode)
+{
+    switch (mode) {
+    case RoundingMode::Ceiling: return QStringLiteral("切上げ");
+    case RoundingMode::Truncate: return QStringLiteral("切捨て");
+    case RoundingMode::HalfAway: break;
+    }
+    return QStringLiteral("四捨五入");
 }
 
 int CalcTrace::minutes(Decimal4 h)

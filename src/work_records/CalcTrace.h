@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Decimal4.h"
+#include "core/Rounding.h"
 #include "core/Value.h"
 
 #include <QString>
@@ -46,6 +47,7 @@ public:
     static QString number(const Value &v);        // empty for null → "なし"
     static QString hours(Decimal4 h);             // 7.5時間 (450分)
     static int minutes(Decimal4 h);               // hours × 60 to the whole minute
+    static QString roundingWord(RoundingMode mode); // 切上げ, 切捨て, 四捨五入
 
 private:
     QStringList m_lines;
