@@ -44,5 +44,6 @@ ninja -C "$BUILD" show_work_records
 shots=$(mktemp -d)
 FIREBIRD_LOCK=$lock QT_QPA_PLATFORM=offscreen "$BUILD/tests/work_records/show_work_records" "$shots" >/dev/null 2>&1
 pdftoppm -r 110 -png -f 1 -l 1 -singlefile "$shots/sheet_meisai_1_both.pdf" "$OUT/jisseki_sheet"
+cp "$shots/jisseki_keisan_utiwake.png" "$OUT/keisan_utiwake.png"
 rm -rf "$shots"
 echo "screenshots: $(ls "$OUT" | wc -l) files in $OUT"

@@ -58,7 +58,7 @@ void CalcTraceDialog::done(int result)
     QDialog::done(result);
 }
 
-void CalcTraceDialog::show(QWidget *parent, const QString &subject, const QString &text)
+void CalcTraceDialog::showModal(QWidget *parent, const QString &subject, const QString &text)
 {
     CalcTraceDialog dialog(subject, text, parent);
     execModal(dialog);

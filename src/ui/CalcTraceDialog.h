@@ -16,8 +16,8 @@ class CalcTraceDialog : public QDialog {
 public:
     CalcTraceDialog(const QString &subject, const QString &text, QWidget *parent = nullptr);
 
-    // Shows the working modally over `parent`.
-    static void show(QWidget *parent, const QString &subject, const QString &text);
+    // Shows the working modally over `parent` (through the session's modal runner).
+    static void showModal(QWidget *parent, const QString &subject, const QString &text);
 
     QPlainTextEdit *textView() const { return m_text; }
     QPushButton *B_COPY;

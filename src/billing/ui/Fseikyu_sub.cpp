@@ -458,9 +458,9 @@ void TF_seikyu_sub::explainLine()
 {
     const QString grid = form()->activeGrid();
     if (grid == u"DBG_S_NINKU" && !m_dm.CDS_S_NINKU.isEmpty())
-        ui::CalcTraceDialog::show(this, windowTitle(), m_dm.explainNinkuLine().text());
+        ui::CalcTraceDialog::showModal(this, windowTitle(), m_dm.explainNinkuLine().text());
     else if (grid == u"DBG_S_BUZAI" && !m_dm.CDS_S_BUZAI.isEmpty())
-        ui::CalcTraceDialog::show(this, windowTitle(), m_dm.explainBuzaiLine().text());
+        ui::CalcTraceDialog::showModal(this, windowTitle(), m_dm.explainBuzaiLine().text());
 }
 
 void TF_seikyu_sub::moveHeading(int step)

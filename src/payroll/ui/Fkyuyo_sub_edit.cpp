@@ -173,7 +173,7 @@ void TF_kyuyo_sub_edit::explainLine()
 {
     if (m_dm.CDS_KYUYO_MEISAI.isEmpty() || !form()->binder()->storeAll())
         return;
-    ui::CalcTraceDialog::show(this, windowTitle(), m_dm.explainCurrentLine().text());
+    ui::CalcTraceDialog::showModal(this, windowTitle(), m_dm.explainCurrentLine().text());
 }
 
 void TF_kyuyo_sub_edit::updateStepActions()

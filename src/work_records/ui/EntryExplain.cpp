@@ -16,7 +16,7 @@ void TF_jisseki_genba_sub::explainRecord()
     const QString subject = QStringLiteral("%1 %2 %3").arg(records.field(u"JISSEKI_DATE").text(),
                                                             records.field(u"SYAIN_ID").text(),
                                                             records.field(u"SYAIN_NAME").asText());
-    ui::CalcTraceDialog::show(this, subject, trace.text());
+    ui::CalcTraceDialog::showModal(this, subject, trace.text());
 }
 
 } // namespace tamarack::work_records
