@@ -29,11 +29,8 @@ int usage(const CommandContext &ctx, const QString &text)
 int runExplain(const CommandContext &ctx)
 {
     const QStringList &args = ctx.options.args;
-    const QStringList valued{QStringLiteral("--record"), QStringLiteral("--site"), QStringLiteral("--date"), QStringLiteral("--guard")};
-    for (int i = 0; i < args.size(); i += 2) {
-        if (!valued.contains(args[i]) || i + 1 >= args.size())
-            return usage(ctx, QStringLiteral("不明な引数です: ") + args[i]);
-    }
+    if (!onlyKnownOptions(ctx, {}, {QStringLiteral("--record"), QStringLiteral("--site"), QStringLiteral("--date"), QStringLiteral("--guard")}))
+        return Usage;
     const auto record = optionValue(args, QStringLiteral("--record"));
     const auto site = optionValue(args, QStringLiteral("--site"));
     const auto dateText = optionValue(args, QStringLiteral("--date"));

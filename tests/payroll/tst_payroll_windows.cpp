@@ -99,6 +99,16 @@ void focusLines(TF_kyuyo_sub &e, int row)
     QApplication::processEvents();
 }
 
+// The statement editor's script that opens its first line in the line dialog and then closes.
+test::UiSession::Script openFirstLine()
+{
+    return [](QDialog &d) {
+        focusLines(static_cast<TF_kyuyo_sub &>(d), 0);
+        static_cast<TF_kyuyo_sub &>(d).A_LOAD->trigger();
+        return int(QDialog::Rejected);
+    };
+}
+
 // Guard 101's statement of July 2013 with three lines (06/21 with two day allowances,
 // 07/01 cancelled, 07/20 holiday) and the day allowance of 07/02, which has no line.
 QString threeLineStatement(PayrollUi &s)
@@ -673,11 +683,7 @@ private slots:
         QStringList writable;
         QString shownAmount;
         Decimal4 amountBefore, amountAfter, totalAfter, partsAfter;
-        s.scripts << [&](QDialog &d) {
-            focusLines(static_cast<TF_kyuyo_sub &>(d), 0);
-            static_cast<TF_kyuyo_sub &>(d).A_LOAD->trigger();
-            return int(QDialog::Rejected);
-        };
+        s.scripts << openFirstLine();
         s.scripts << [&](QDialog &d) {
             auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
             activate(dlg);
@@ -724,11 +730,7 @@ private slots:
         data::DataSet &l = dmKyuyo().CDS_KYUYO_MEISAI;
         QString working;
         QString stillTyped;
-        s.scripts << [&](QDialog &d) {
-            focusLines(static_cast<TF_kyuyo_sub &>(d), 0);
-            static_cast<TF_kyuyo_sub &>(d).A_LOAD->trigger();
-            return int(QDialog::Rejected);
-        };
+        s.scripts << openFirstLine();
         s.scripts << [&](QDialog &d) {
             auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
             activate(dlg);
