@@ -160,6 +160,25 @@ private slots:
         QCOMPARE(explainWorkRecords(c, dm, {.jissekiId = fullRecordKey(u"1"_qs)}).size(), std::size_t(1));
     }
 
+    // A record still being typed is explained as it stands and stays as it was.
+    void aRecordBeingTyped()
+    {
+        fx->newRecord();
+        fx->type(J::SYAIN_ID, u"101"_qs);
+        fx->type(J::K_JOBAN, u"8:00"_qs);
+        CalcTrace t = fx->dm->explainCurrentRecord();
+        QVERIFY(t.text().contains(u"上番・下番・支給区分のいずれかがないため時間なし"_qs));
+        QVERIFY2(t.matchesStored(), qPrintable(t.text()));
+        fx->type(J::K_GEBAN, u"20:15"_qs);
+        fx->type(J::G_K_KUBUN_ID, u"01"_qs);
+        t = fx->dm->explainCurrentRecord();
+        QVERIFY2(t.matchesStored(), qPrintable(t.text()));
+        QCOMPARE(t.find(u"K_ZANGYO_JIKAN"_qs)->computed, dec("3.25"));
+        QVERIFY(t.text().contains(u"→ 残業時間 3.25時間（195分）"_qs));
+        QCOMPARE(fx->rec().state(), data::DataSetState::Insert);
+        QCOMPARE(fx->v(J::K_GEBAN), at(2013, 7, 1, 20, 15));
+    }
+
     void subtotalAndEmptyRecords()
     {
         QVERIFY(fx->dm->explainCurrentRecord().results().empty()); // no record at all
