@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <optional>
 #include <vector>
 
 // The working of a calculation, written by the calculation itself as it runs, for a
@@ -38,7 +37,7 @@ public:
 
     const std::vector<Result> &results() const { return m_results; }
     const Result *find(const QString &column) const;
-    // True when every computed column equals its stored value.
+    // True when every computed column equals its stored value (null and 0 are the same amount).
     bool matchesStored() const;
     QString text() const;
 
