@@ -249,6 +249,7 @@ void TF_seikyu_sub::buildLineActions()
     A_CALC_TANKA_NUKI = ui::makeAction(this, u"A_CALC_TANKA_NUKI"_s, u"税抜単価に変換"_s);
     connect(A_CALC_TANKA_NUKI, &QAction::triggered, this, [this] { ui::guarded([this] { convertPrice(); }); });
     A_KEISAN = ui::makeAction(this, u"A_KEISAN"_s, u"計算の内訳"_s, Qt::Key_F8, u"選択している明細の計算の内訳を表示します。"_s);
+    A_KEISAN->setIconText(u"計算の内訳 ［F8］"_s);
     connect(A_KEISAN, &QAction::triggered, this, [this] { ui::guarded([this] { explainLine(); }); });
     form()->setGridActions(u"DBG_S_MIDASHI"_s, {A_INSERT, A_DELETE, A_UP_S_MIDASHI, A_DOWN_S_MIDASHI, A_GENBA_INFO});
     form()->setGridActions(u"DBG_S_NINKU"_s, {A_INSERT, A_DELETE, A_KEISAN, A_GENBA_INFO});
