@@ -44,6 +44,7 @@ ninja -C "$BUILD" show_work_records
 shots=$(mktemp -d)
 FIREBIRD_LOCK=$lock QT_QPA_PLATFORM=offscreen "$BUILD/tests/work_records/show_work_records" "$shots" >/dev/null 2>&1
 pdftoppm -r 110 -png -f 1 -l 1 -singlefile "$shots/sheet_meisai_1_both.pdf" "$OUT/jisseki_sheet"
+cp "$shots/jisseki_keisan_utiwake.png" "$OUT/keisan_utiwake.png"
 rm -rf "$shots"
 # Placement rules: the site, qualification and guard editors, the marked entry window, the check table.
 ninja -C "$BUILD" show_masters show_employees

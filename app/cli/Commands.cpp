@@ -30,6 +30,8 @@ QTextStream &out()
     return s;
 }
 
+} // namespace
+
 bool onlyKnownOptions(const CommandContext &ctx, const QStringList &flags, const QStringList &valued)
 {
     const QStringList &args = ctx.options.args;
@@ -45,8 +47,6 @@ bool onlyKnownOptions(const CommandContext &ctx, const QStringList &flags, const
     }
     return true;
 }
-
-} // namespace
 
 int runInit(const CommandContext &ctx)
 {

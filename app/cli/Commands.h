@@ -35,6 +35,10 @@ bool mayWriteOutputs(const CommandContext &ctx, const QString &folder, const QSt
 // --force was not given); false, with what did and did not arrive shown, when it fails.
 bool moveSetIn(const CommandContext &ctx, StagedFolder &set, const QString &folder);
 
+// True when the command's arguments are only `flags` and `valued` options with their values;
+// otherwise the first stranger is shown (a usage fault).
+bool onlyKnownOptions(const CommandContext &ctx, const QStringList &flags, const QStringList &valued);
+
 // Opens the business database of the options and every master lookup over it; false, with the
 // reason shown, when a lookup cannot be read. A connection failure throws as db::DbError.
 bool openWithLookups(const CommandContext &ctx, db::Connection &connection, data::DM_db_lookup &lookup);

@@ -2,6 +2,7 @@
 
 #include "SeikyuColumns.h"
 #include "core/Rounding.h"
+#include "work_records/CalcTrace.h"
 #include "data/dataset/DataSet.h"
 
 #include <QDate>
@@ -60,6 +61,11 @@ public:
     void ninkuRollUp();
     void buzaiRollUp();
     void CALC_S_TOTAL();
+
+    // The working of the current man-day or material line (SeikyuExplain.cpp): the work
+    // records it sums and its amounts under the invoice's rounding, beside the stored ones.
+    work_records::CalcTrace explainNinkuLine();
+    work_records::CalcTrace explainBuzaiLine();
 
     // A row ahead of the current one: the contents from there on move one row down, the
     // keys stay, and each heading's lines follow it. On a line dataset the emptied line stays

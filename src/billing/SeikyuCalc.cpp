@@ -1,5 +1,7 @@
 #include "SeikyuCalc.h"
 
+#include "work_records/CalcTrace.h"
+
 #include <stdexcept>
 
 namespace tamarack::billing::calc {
@@ -32,16 +34,32 @@ std::int64_t roundRational(Int128 p, Int128 q, RoundingMode mode)
 
 } // namespace
 
-Decimal4 ninkuTotal(Decimal4 kihonKin, Decimal4 zangyoKin, RoundingMode mode)
+Decimal4 ninkuTotal(Decimal4 kihonKin, Decimal4 zangyoKin, RoundingMode mode, work_records::CalcTrace *trace)
 {
-    return Decimal4::fromInt(roundWhole(kihonKin + zangyoKin, mode));
+    const Decimal4 total = Decimal4::fromInt(roundWhole(kihonKin + zangyoKin, mode));
+    if (trace)
+        trace->step(QStringLiteral("金額 = 時間内 %1 + 時間外 %2 → %3 %4")
+                        .arg(work_records::CalcTrace::number(kihonKin), work_records::CalcTrace::number(zangyoKin),
+                             work_records::CalcTrace::roundingWord(mode), work_records::CalcTrace::number(total)));
+    return total;
 }
 
-std::optional<Decimal4> materialAmount(const std::optional<Decimal4> &su, Decimal4 tanka, RoundingMode mode)
+std::optional<Decimal4> materialAmount(const std::optional<Decimal4> &su, Decimal4 tanka, RoundingMode mode,
+                                       work_records::CalcTrace *trace)
 {
-    if (!su)
+    if (!su) {
+        if (trace)
+            trace->step(QStringLiteral("数量がないため金額なし"));
         return std::nullopt;
-    return Decimal4::fromInt(roundWhole(Decimal4::product({tanka, *su}), mode));
+    }
+    const ExactProduct exact = Decimal4::product({tanka, *su});
+    const Decimal4 amount = Decimal4::fromInt(roundWhole(exact, mode));
+    if (trace)
+        trace->step(QStringLiteral("数量 %1 × 単価 %2 = %3 → %4 %5")
+                        .arg(work_records::CalcTrace::number(*su), work_records::CalcTrace::number(tanka),
+                             work_records::CalcTrace::number(exact.rounded()), work_records::CalcTrace::roundingWord(mode),
+                             work_records::CalcTrace::number(amount)));
+    return amount;
 }
 
 Decimal4 consumptionTax(Decimal4 base, Decimal4 rate, bool pricesIncludeTax, RoundingMode mode)

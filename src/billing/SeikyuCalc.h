@@ -6,16 +6,20 @@
 #include <QString>
 #include <optional>
 
+namespace tamarack::work_records { class CalcTrace; }
+
 // The money rules of an invoice, free of datasets: line amounts, tax and the amount billed.
 // Every whole-yen rounding uses the invoice's own mode (HASU_SYORI).
 namespace tamarack::billing::calc {
 
-// A man-day line: KIHON_KIN + ZANGYO_KIN rounded to a whole yen.
-Decimal4 ninkuTotal(Decimal4 kihonKin, Decimal4 zangyoKin, RoundingMode mode);
+// A man-day line: KIHON_KIN + ZANGYO_KIN rounded to a whole yen. Its working goes to
+// `trace` when one is given (here and below).
+Decimal4 ninkuTotal(Decimal4 kihonKin, Decimal4 zangyoKin, RoundingMode mode, work_records::CalcTrace *trace = nullptr);
 
 // A material line's selling or cost amount: price x quantity rounded once (no quantity:
 // no amount; a missing price counts as 0).
-std::optional<Decimal4> materialAmount(const std::optional<Decimal4> &su, Decimal4 tanka, RoundingMode mode);
+std::optional<Decimal4> materialAmount(const std::optional<Decimal4> &su, Decimal4 tanka, RoundingMode mode,
+                                       work_records::CalcTrace *trace = nullptr);
 
 // Consumption tax of a taxable base at `rate` percent, rounded once from the exact value:
 // added on top (base x rate / 100) or contained in tax-inclusive prices (base x rate /

@@ -2,6 +2,7 @@
 
 #include "KyuyoColumns.h"
 #include "PayCalc.h"
+#include "work_records/CalcTrace.h"
 #include "core/Decimal4.h"
 #include "data/dataset/DataSet.h"
 
@@ -63,6 +64,9 @@ public:
     void KYUYO_MEISAI_CALC();      // the current line (in edit or insert mode)
     void KYUYO_MEISAI_CALC_ROOP(); // every line
     void CALC_KYUYO_TOTAL();
+    // The working of the current line: the work record it comes from and its amounts as
+    // KYUYO_MEISAI_CALC forms them, beside the stored ones; nothing is written.
+    work_records::CalcTrace explainCurrentLine();
 
     // Lines by hand (KyuyoLines.cpp). A line keeps its key K_MEISAI_ID wherever its data go:
     // inserting moves the data of the current and every following line, their JISSEKI_ID
@@ -104,6 +108,9 @@ private:
     Value company(const char16_t *column);
     Value guard(const QString &syainId, const char16_t *column);
     void postAll();
+    Decimal4 monthlyAddOn(work_records::CalcTrace *trace = nullptr);
+    calc::LineInput currentLineInput();
+    Decimal4 prescribedHoursOfDay();
 
     // aggregation steps (KyuyoSyukei.cpp)
     void aggregateDeductions(const QString &syainId);

@@ -24,7 +24,7 @@ Value nullIfZero(int n)
 
 } // namespace
 
-void DM_db_kyuyo::TEATE_TANKA_TSUKI_CALC()
+Decimal4 DM_db_kyuyo::monthlyAddOn(work_records::CalcTrace *trace)
 {
     DataSet &t = CDS_KYUYO_TEATE_TSUKI;
     Decimal4 sum;
@@ -35,7 +35,32 @@ void DM_db_kyuyo::TEATE_TANKA_TSUKI_CALC()
     }
     const Decimal4 hours = CDS_KYUYO.isOpen() && !CDS_KYUYO.isEmpty()
                                ? CDS_KYUYO.field(KY::SYOTEI_JIKAN_TSUKI).asDecimal() : Decimal4();
-    m_teateTankaTsuki = calc::monthlyAllowanceHourly(sum, hours);
+    return calc::monthlyAllowanceHourly(sum, hours, trace);
+}
+
+void DM_db_kyuyo::TEATE_TANKA_TSUKI_CALC()
+{
+    m_teateTankaTsuki = monthlyAddOn();
+}
+
+calc::LineInput DM_db_kyuyo::currentLineInput()
+{
+    DataSet &l = CDS_KYUYO_MEISAI;
+    auto d = [&l](int c) { return l.field(c).asDecimal(); };
+    return {
+        .tankaKubun = l.field(KM::TANKA_KUBUN).asText(),
+        .nikkyu = d(KM::NIKKYU), .jikyu = d(KM::JIKYU),
+        .kihonJikan = d(KM::KIHON_JIKAN), .zangyoJikan = d(KM::ZANGYO_JIKAN),
+        .shinyaJikan = d(KM::SHINYA_JIKAN), .kyujitsuJikan = d(KM::KYUJITSU_JIKAN),
+        .kihonRitsu = d(KM::KIHON_RITSU), .zangyoRitsu = d(KM::ZANGYO_RITSU),
+        .shinyaRitsu = d(KM::SHINYA_RITSU), .kyujitsuRitsu = d(KM::KYUJITSU_RITSU),
+        .teateInKin = d(KM::HI_TEATE_IN_KIN), .teateOutKin = d(KM::HI_TEATE_OUT_KIN),
+    };
+}
+
+Decimal4 DM_db_kyuyo::prescribedHoursOfDay()
+{
+    return CDS_KYUYO.isEmpty() ? Decimal4() : CDS_KYUYO.field(KY::SYOTEI_JIKAN_HI).asDecimal();
 }
 
 void DM_db_kyuyo::KYUYO_MEISAI_CALC()
@@ -50,18 +75,7 @@ void DM_db_kyuyo::KYUYO_MEISAI_CALC()
     if (!m_lineLoop)
         freeze.emplace(l);
 
-    auto d = [&l](int c) { return l.field(c).asDecimal(); };
-    const calc::LineInput in{
-        .tankaKubun = l.field(KM::TANKA_KUBUN).asText(),
-        .nikkyu = d(KM::NIKKYU), .jikyu = d(KM::JIKYU),
-        .kihonJikan = d(KM::KIHON_JIKAN), .zangyoJikan = d(KM::ZANGYO_JIKAN),
-        .shinyaJikan = d(KM::SHINYA_JIKAN), .kyujitsuJikan = d(KM::KYUJITSU_JIKAN),
-        .kihonRitsu = d(KM::KIHON_RITSU), .zangyoRitsu = d(KM::ZANGYO_RITSU),
-        .shinyaRitsu = d(KM::SHINYA_RITSU), .kyujitsuRitsu = d(KM::KYUJITSU_RITSU),
-        .teateInKin = d(KM::HI_TEATE_IN_KIN), .teateOutKin = d(KM::HI_TEATE_OUT_KIN),
-    };
-    const Decimal4 syoteiHi = CDS_KYUYO.isEmpty() ? Decimal4() : CDS_KYUYO.field(KY::SYOTEI_JIKAN_HI).asDecimal();
-    const calc::LineAmounts r = calc::calcLine(in, syoteiHi, m_teateTankaTsuki, companyRounding());
+    const calc::LineAmounts r = calc::calcLine(currentLineInput(), prescribedHoursOfDay(), m_teateTankaTsuki, companyRounding());
 
     l.field(KM::TEATE_TANKA_TSUKI).setIfChanged(Value(r.teateTankaTsuki));
     l.field(KM::TEATE_TANKA_HI).setIfChanged(Value(r.teateTankaHi));

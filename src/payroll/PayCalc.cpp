@@ -2,6 +2,7 @@
 
 #include "PayWords.h"
 #include "work_records/AmountCalc.h"
+#include "work_records/CalcTrace.h"
 
 namespace tamarack::payroll::calc {
 
@@ -40,37 +41,66 @@ void addAllowance(const Allowance &a, Decimal4 &in, Decimal4 &out, Decimal4 &tot
 } // namespace
 
 LineAmounts calcLine(const LineInput &in, Decimal4 syoteiJikanHi, Decimal4 teateTankaTsuki,
-                     const CompanyRounding &rounding)
+                     const CompanyRounding &rounding, work_records::CalcTrace *trace)
 {
+    using work_records::CalcTrace;
     const work_records::calc::PayRounding pay{rounding.ceilEveryDay, rounding.hourlyRate};
     LineAmounts r;
     r.teateTankaTsuki = teateTankaTsuki;
     r.teateTankaHi = syoteiJikanHi.isZero() ? Decimal4() : in.teateInKin / syoteiJikanHi;
     r.teateTanka = r.teateTankaHi + r.teateTankaTsuki;
+    if (trace) {
+        trace->step(syoteiJikanHi.isZero()
+                        ? QStringLiteral("1日の所定労働時間がないため日別手当単価 0")
+                        : QStringLiteral("日別手当単価 = 賃金対象の日別手当 %1 ÷ 1日の所定労働時間 %2時間 = %3")
+                              .arg(CalcTrace::number(in.teateInKin), CalcTrace::number(syoteiJikanHi), CalcTrace::number(r.teateTankaHi)));
+        trace->step(QStringLiteral("手当加算 = 日別手当単価 %1 + 月別手当単価 %2 = %3 円/時間")
+                        .arg(CalcTrace::number(r.teateTankaHi), CalcTrace::number(r.teateTankaTsuki), CalcTrace::number(r.teateTanka)));
+    }
 
-    if (in.tankaKubun == words::GuardMonthly)
+    if (in.tankaKubun == words::GuardMonthly) {
         r.kihonKin = Decimal4();
-    else if (isDaily(in.tankaKubun))
-        r.kihonKin = work_records::calc::payRound(Decimal4::product({in.nikkyu, in.kihonRitsu}), pay);
-    else
-        r.kihonKin = work_records::calc::payRound(Decimal4::product({in.kihonJikan, in.jikyu, in.kihonRitsu}), pay);
+        if (trace)
+            trace->step(QStringLiteral("計算方法「隊員の月給」：明細ごとの基本給はなし（月給は明細の頭で支給）"));
+    } else if (isDaily(in.tankaKubun)) {
+        if (trace)
+            trace->step(QStringLiteral("基本給 = 日給 %1 × 基本率 %2").arg(CalcTrace::number(in.nikkyu), CalcTrace::number(in.kihonRitsu)));
+        r.kihonKin = work_records::calc::payRound(Decimal4::product({in.nikkyu, in.kihonRitsu}), pay, trace);
+    } else {
+        if (trace)
+            trace->step(QStringLiteral("基本給 = 時間内 %1時間 × 時給 %2 × 基本率 %3")
+                            .arg(CalcTrace::number(in.kihonJikan), CalcTrace::number(in.jikyu), CalcTrace::number(in.kihonRitsu)));
+        r.kihonKin = work_records::calc::payRound(Decimal4::product({in.kihonJikan, in.jikyu, in.kihonRitsu}), pay, trace);
+    }
 
-    auto premium = [&](Decimal4 hours, Decimal4 multiplier) {
+    auto premium = [&](const char16_t *label, Decimal4 hours, Decimal4 multiplier) {
         if (hours.isZero())
             return Decimal4();
-        return work_records::calc::premiumPay(hours, in.jikyu, r.teateTanka, multiplier, pay);
+        if (trace)
+            trace->step(QStringLiteral("%1：%2、割増率 %3").arg(QStringView(label), CalcTrace::hours(hours), CalcTrace::number(multiplier)));
+        return work_records::calc::premiumPay(hours, in.jikyu, r.teateTanka, multiplier, pay, trace);
     };
-    r.zangyoKin = premium(in.zangyoJikan, in.zangyoRitsu);
-    r.shinyaKin = premium(in.shinyaJikan, in.shinyaRitsu);
-    r.kyujitsuKin = premium(in.kyujitsuJikan, in.kyujitsuRitsu);
+    r.zangyoKin = premium(u"残業", in.zangyoJikan, in.zangyoRitsu);
+    r.shinyaKin = premium(u"深夜", in.shinyaJikan, in.shinyaRitsu);
+    r.kyujitsuKin = premium(u"休日", in.kyujitsuJikan, in.kyujitsuRitsu);
     r.jitsudoJikan = in.kihonJikan + in.zangyoJikan;
     r.kinTotal = r.kihonKin + r.zangyoKin + r.shinyaKin + r.kyujitsuKin + in.teateInKin + in.teateOutKin;
+    if (trace) {
+        trace->step(QStringLiteral("実働時間 = 時間内 + 残業"));
+        trace->step(QStringLiteral("合計 = 基本給 + 残業 + 深夜 + 休日 + 手当 %1 + 手当（外） %2")
+                        .arg(CalcTrace::number(in.teateInKin), CalcTrace::number(in.teateOutKin)));
+    }
     return r;
 }
 
-Decimal4 monthlyAllowanceHourly(Decimal4 inWageBaseSum, Decimal4 syoteiJikanTsuki)
+Decimal4 monthlyAllowanceHourly(Decimal4 inWageBaseSum, Decimal4 syoteiJikanTsuki, work_records::CalcTrace *trace)
 {
-    return syoteiJikanTsuki.isZero() ? Decimal4() : inWageBaseSum / syoteiJikanTsuki;
+    const Decimal4 hourly = syoteiJikanTsuki.isZero() ? Decimal4() : inWageBaseSum / syoteiJikanTsuki;
+    if (trace)
+        trace->step(QStringLiteral("月別手当単価 = 賃金対象の月別手当 %1 ÷ 1か月の所定労働時間 %2時間 = %3")
+                        .arg(work_records::CalcTrace::number(inWageBaseSum), work_records::CalcTrace::number(syoteiJikanTsuki),
+                             work_records::CalcTrace::number(hourly)));
+    return hourly;
 }
 
 Totals calcTotals(const TotalInput &in, const CompanyRounding &rounding)

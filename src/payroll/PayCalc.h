@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+namespace tamarack::work_records { class CalcTrace; }
+
 // The money rules of a pay statement, free of datasets: one line's amounts and the
 // statement's totals.
 namespace tamarack::payroll::calc {
@@ -36,13 +38,15 @@ struct LineAmounts {
 };
 
 // One line: the basic amount is the whole product rounded once (not the hourly rate);
-// premiums use the hourly wage plus the allowance addition, for every wage kind.
+// premiums use the hourly wage plus the allowance addition, for every wage kind. The
+// working goes to `trace` when one is given.
 LineAmounts calcLine(const LineInput &in, Decimal4 syoteiJikanHi, Decimal4 teateTankaTsuki,
-                     const CompanyRounding &rounding);
+                     const CompanyRounding &rounding, work_records::CalcTrace *trace = nullptr);
 
 // Monthly allowances in the premium base spread over the prescribed hours of a month; 0
 // without prescribed hours.
-Decimal4 monthlyAllowanceHourly(Decimal4 inWageBaseSum, Decimal4 syoteiJikanTsuki);
+Decimal4 monthlyAllowanceHourly(Decimal4 inWageBaseSum, Decimal4 syoteiJikanTsuki,
+                                work_records::CalcTrace *trace = nullptr);
 
 struct TotalLine {
     QDate date;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "AmountCalc.h"
+#include "CalcTrace.h"
 #include "Chooser.h"
 #include "JissekiColumns.h"
 #include "MasterColumns.h"
@@ -120,6 +122,12 @@ public:
     // recalculation stays bounded however many records the site has.
     std::uint64_t lineVisits() const { return m_lineVisits; }
 
+    // ---- why this amount
+    // The working of the current record's hours and amounts, its allowance and material
+    // lines: the calculations below run on the record's stored inputs and tell their steps
+    // instead of writing, so each result stands beside the stored value it should equal.
+    CalcTrace explainCurrentRecord();
+
     // ---- the calculations on the current record (normally started by field changes)
     void JISSEKI_S_TIME_CALC();
     void JISSEKI_K_TIME_CALC();
@@ -176,6 +184,18 @@ private:
     bool payHoursApply();     // start, end and category present
     bool billingHoursApply();
     void premium(int hoursColumn, PK::Column multiplier, int amountColumn);
+    struct PayTerms {
+        QString basis; // K_TANI
+        calc::PayRates rates;
+    };
+    PayTerms payTermsFromMasters(); // the guard's pay method through the pay category
+    Value buzaiAmountOf(const Value &quantity, const Value &price);
+    // A calculated column's new value: written when it changed, or told to the trace
+    // (and not written) while a record is being explained.
+    void put(int column, const Value &value);
+    static QString columnLabel(int column);
+    void explainBuzai();
+    void explainHeader();
     void payAmounts();
 
     // lines (JissekiLines.cpp, JissekiTeate.cpp, JissekiBuzai.cpp)
@@ -231,6 +251,7 @@ private:
     QString m_teateFilterKey;          // the record the allowance lines are filtered to
     QString m_buzaiFilterKey;
     std::uint64_t m_lineVisits = 0;
+    CalcTrace *m_trace = nullptr;      // set only while explainCurrentRecord() runs
 
     // The record's lines as they were when its edit began, for a cancel to restore;
     // a line posted while the record is browsing takes them first, as its roll-up

@@ -79,17 +79,23 @@ void DM_db_jisseki::buzaiChosen()
     b.field(JB::G_TANKA).setValue(row[2]);
 }
 
+Value DM_db_jisseki::buzaiAmountOf(const Value &quantity, const Value &price)
+{
+    if (quantity.isNull() || price.isNull()) {
+        if (m_trace)
+            m_trace->step(QStringLiteral("数量か単価がないため金額なし"));
+        return {};
+    }
+    if (m_trace)
+        m_trace->step(QStringLiteral("数量 %1 × 単価 %2").arg(CalcTrace::number(quantity), CalcTrace::number(price)));
+    return Value(calc::billRound(Decimal4::product({quantity.toDecimal(), price.toDecimal()}), site(ST::HASU_SYORI).toText(),
+                                 m_trace));
+}
+
 void DM_db_jisseki::buzaiAmount(int priceColumn, int amountColumn)
 {
     DataSet &b = CDS_J_BUZAI;
-    const Value quantity = b.field(JB::SU).value();
-    const Value price = b.field(priceColumn).value();
-    if (quantity.isNull() || price.isNull()) {
-        b.field(amountColumn).setIfChanged(Value());
-        return;
-    }
-    b.field(amountColumn).setIfChanged(
-        Value(calc::billRound(Decimal4::product({quantity.toDecimal(), price.toDecimal()}), site(ST::HASU_SYORI).toText())));
+    b.field(amountColumn).setIfChanged(buzaiAmountOf(b.field(JB::SU).value(), b.field(priceColumn).value()));
 }
 
 void DM_db_jisseki::buzaiRollUp()
@@ -103,8 +109,11 @@ void DM_db_jisseki::buzaiRollUp()
         any = true;
         total += line.field(JB::KINGAKU).asDecimal();
     });
-    rec(J::S_BUZAI_KIN).setIfChanged(any ? Value(total) : Value());
-    m_linesBeforeLinePost.reset();
+    if (m_trace)
+        m_trace->step(QStringLiteral("資機材 = 各行の請求金額の合計"));
+    put(J::S_BUZAI_KIN, any ? Value(total) : Value());
+    if (!m_trace)
+        m_linesBeforeLinePost.reset();
 }
 
 bool DM_db_jisseki::convertToTaxExclusivePrice()

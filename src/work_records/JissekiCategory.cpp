@@ -7,21 +7,26 @@
 
 namespace tamarack::work_records {
 
+DM_db_jisseki::PayTerms DM_db_jisseki::payTermsFromMasters()
+{
+    const QString payMethod = guard(GD::KIHON_HOU).toText();
+    PayTerms terms;
+    if (!recEmpty(J::G_K_KUBUN_ID)) {
+        terms.basis = calc::wageBasis(payMethod, payCategory(PK::TANI_GEKKYU).toText(), payCategory(PK::TANI_NIKKYU).toText(),
+                                      payCategory(PK::TANI_JIKYU).toText(), m_trace);
+    }
+    terms.rates = calc::payRates(terms.basis, guard(GD::NIKKYU).toDecimal(), guard(GD::JIKYU).toDecimal(),
+                                 payCategory(PK::HI_TANKA1).toDecimal(), payCategory(PK::JIKAN_TANKA1).toDecimal(), m_trace);
+    return terms;
+}
+
 void DM_db_jisseki::payCategoryPullIn()
 {
     const bool noCategory = recEmpty(J::G_K_KUBUN_ID);
-    const QString payMethod = guard(GD::KIHON_HOU).toText();
-    const QString basis = noCategory ? QString()
-                                     : calc::wageBasis(payMethod, payCategory(PK::TANI_GEKKYU).toText(),
-                                                       payCategory(PK::TANI_NIKKYU).toText(),
-                                                       payCategory(PK::TANI_JIKYU).toText());
-    const calc::PayRates rates = calc::payRates(basis, guard(GD::NIKKYU).toDecimal(),
-                                                guard(GD::JIKYU).toDecimal(),
-                                                payCategory(PK::HI_TANKA1).toDecimal(),
-                                                payCategory(PK::JIKAN_TANKA1).toDecimal());
-    rec(J::K_TANKA_HI).setValue(Value(rates.daily));
-    rec(J::K_TANKA_JIKAN).setValue(Value(rates.hourly));
-    rec(J::K_TANI).setValue(basis.isEmpty() ? Value() : Value(basis));
+    const PayTerms terms = payTermsFromMasters();
+    rec(J::K_TANKA_HI).setValue(Value(terms.rates.daily));
+    rec(J::K_TANKA_JIKAN).setValue(Value(terms.rates.hourly));
+    rec(J::K_TANI).setValue(terms.basis.isEmpty() ? Value() : Value(terms.basis));
 
     // Each write re-runs the pay-side hours; the last one replaces the break total
     // with the category's own.

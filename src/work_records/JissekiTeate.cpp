@@ -94,15 +94,25 @@ void DM_db_jisseki::teateRollUp()
         const Decimal4 amount = line.field(JT::KINGAKU).asDecimal();
         const Value teateId = line.field(JT::TEATE_ID).value();
         // An allowance whose master row cannot be read counts for premiums.
-        if (!m_allowances.has(teateId) || m_allowances.value(teateId, TM::CHINGIN_KUBUN).toText() == words::InWageBase)
+        const bool inWageBase =
+            !m_allowances.has(teateId) || m_allowances.value(teateId, TM::CHINGIN_KUBUN).toText() == words::InWageBase;
+        if (inWageBase)
             in += amount;
         else
             out += amount;
+        if (m_trace) {
+            const data::DataSet &allowances = m_lookup.CDS_T_TEATE();
+            m_trace->step(QStringLiteral("%1 %2 %3（%4）")
+                              .arg(allowances.lookup(u"TEATE_ID", teateId, u"TEATE_CD").toText(),
+                                   allowances.lookup(u"TEATE_ID", teateId, u"TEATE_NAME").toText(), CalcTrace::number(amount),
+                                   inWageBase ? QStringLiteral("賃金対象：割増の手当加算に入る") : QStringLiteral("賃金対象外")));
+        }
     });
-    rec(J::K_TEATE_IN_KIN).setIfChanged(nullIfZero(in));
-    rec(J::K_TEATE_OUT_KIN).setIfChanged(nullIfZero(out));
-    rec(J::K_TEATE_KIN).setIfChanged(nullIfZero(in + out));
-    m_linesBeforeLinePost.reset();
+    put(J::K_TEATE_IN_KIN, nullIfZero(in));
+    put(J::K_TEATE_OUT_KIN, nullIfZero(out));
+    put(J::K_TEATE_KIN, nullIfZero(in + out));
+    if (!m_trace)
+        m_linesBeforeLinePost.reset();
 }
 
 } // namespace tamarack::work_records

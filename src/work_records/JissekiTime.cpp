@@ -65,9 +65,16 @@ void DM_db_jisseki::onPayTimeChange()
 
 void DM_db_jisseki::breakTotal()
 {
-    const Decimal4 sum = recValue(J::K_KYUKEI_JIKAN_D).toDecimal() + recValue(J::K_KYUKEI_JIKAN_N).toDecimal();
+    const Decimal4 day = recValue(J::K_KYUKEI_JIKAN_D).toDecimal();
+    const Decimal4 night = recValue(J::K_KYUKEI_JIKAN_N).toDecimal();
+    const Value total = (day + night).isZero() ? Value() : Value(day + night);
+    if (m_trace) {
+        m_trace->step(QStringLiteral("休憩時間 = 日中休憩 %1 + 深夜休憩 %2").arg(CalcTrace::number(day), CalcTrace::number(night)));
+        put(J::K_KYUKEI_JIKAN, total);
+        return;
+    }
     // Unconditional: the pay-side hours follow every change of a break.
-    rec(J::K_KYUKEI_JIKAN).setValue(sum.isZero() ? Value() : Value(sum));
+    rec(J::K_KYUKEI_JIKAN).setValue(total);
 }
 
 // ---- worked hours
@@ -86,14 +93,14 @@ Decimal4 DM_db_jisseki::payWorkedHours()
 {
     return calc::workedHours(recValue(J::K_JOBAN).toDateTime(), recValue(J::K_GEBAN).toDateTime(),
                              recValue(J::K_KYUKEI_JIKAN).toDecimal(),
-                             !payCategory(PK::K_KYUKEI_CAL_FLG).toText().isEmpty());
+                             !payCategory(PK::K_KYUKEI_CAL_FLG).toText().isEmpty(), m_trace);
 }
 
 Decimal4 DM_db_jisseki::billingWorkedHours()
 {
     return calc::workedHours(recValue(J::S_JOBAN).toDateTime(), recValue(J::S_GEBAN).toDateTime(),
                              recValue(J::S_KYUKEI_JIKAN).toDecimal(),
-                             !billingCategory(SK::S_KYUKEI_CAL_FLG).toText().isEmpty());
+                             !billingCategory(SK::S_KYUKEI_CAL_FLG).toText().isEmpty(), m_trace);
 }
 
 // ---- billing side
@@ -101,27 +108,29 @@ Decimal4 DM_db_jisseki::billingWorkedHours()
 void DM_db_jisseki::S_KIHON_JIKAN_CALC()
 {
     if (!billingHoursApply()) {
-        rec(J::S_KIHON_JIKAN).setIfChanged(Value());
+        put(J::S_KIHON_JIKAN, Value());
         return;
     }
     const Decimal4 basic = billingCategory(SK::KIHON_JIKAN).toDecimal();
-    rec(J::S_KIHON_JIKAN).setIfChanged(Value(calc::basicHours(basic, billingWorkedHours())));
+    put(J::S_KIHON_JIKAN, Value(calc::basicHours(basic, billingWorkedHours(), m_trace)));
 }
 
 void DM_db_jisseki::S_ZANGYO_JIKAN_CALC()
 {
     if (!billingHoursApply()) {
-        rec(J::S_ZANGYO_JIKAN).setIfChanged(Value());
+        put(J::S_ZANGYO_JIKAN, Value());
         return;
     }
     const Decimal4 basic = recValue(J::S_KIHON_JIKAN).toDecimal();
-    rec(J::S_ZANGYO_JIKAN).setIfChanged(optional(calc::overtimeHours(basic, billingWorkedHours())));
+    put(J::S_ZANGYO_JIKAN, optional(calc::overtimeHours(basic, billingWorkedHours(), m_trace)));
 }
 
 void DM_db_jisseki::S_GOKEI_JIKAN_CALC()
 {
     const Decimal4 total = recValue(J::S_KIHON_JIKAN).toDecimal() + recValue(J::S_ZANGYO_JIKAN).toDecimal();
-    rec(J::S_GOKEI_JIKAN).setIfChanged(Value(total));
+    if (m_trace)
+        m_trace->step(QStringLiteral("請求時間 = 時間内 + 時間外"));
+    put(J::S_GOKEI_JIKAN, Value(total));
 }
 
 // ---- pay side
@@ -129,51 +138,57 @@ void DM_db_jisseki::S_GOKEI_JIKAN_CALC()
 void DM_db_jisseki::K_KIHON_JIKAN_CALC()
 {
     if (!payHoursApply()) {
-        rec(J::K_KIHON_JIKAN).setIfChanged(Value());
+        put(J::K_KIHON_JIKAN, Value());
         return;
     }
     const Decimal4 basic = payCategory(PK::KIHON_JIKAN).toDecimal();
-    rec(J::K_KIHON_JIKAN).setIfChanged(Value(calc::basicHours(basic, payWorkedHours())));
+    put(J::K_KIHON_JIKAN, Value(calc::basicHours(basic, payWorkedHours(), m_trace)));
 }
 
 void DM_db_jisseki::K_ZANGYO_JIKAN_CALC()
 {
     if (!payHoursApply()) {
-        rec(J::K_ZANGYO_JIKAN).setIfChanged(Value());
+        put(J::K_ZANGYO_JIKAN, Value());
         return;
     }
     // Against the record's basic hours, so basic hours typed over move into overtime.
     const Decimal4 basic = recValue(J::K_KIHON_JIKAN).toDecimal();
-    rec(J::K_ZANGYO_JIKAN).setIfChanged(optional(calc::overtimeHours(basic, payWorkedHours())));
+    put(J::K_ZANGYO_JIKAN, optional(calc::overtimeHours(basic, payWorkedHours(), m_trace)));
 }
 
 void DM_db_jisseki::K_SHINYA_JIKAN_CALC()
 {
     if (!payHoursApply()) {
-        rec(J::K_SHINYA_JIKAN).setIfChanged(Value());
+        put(J::K_SHINYA_JIKAN, Value());
         return;
     }
     const calc::LateNight n = calc::lateNightHours(
         workDate(), recValue(J::K_JOBAN).toDateTime(), recValue(J::K_GEBAN).toDateTime(),
         payCategory(PK::SHINYA_S_TIME).toTime(), payCategory(PK::SHINYA_E_TIME).toTime(),
         payWorkedHours(), recValue(J::K_KYUKEI_JIKAN_N).toDecimal(),
-        !payCategory(PK::K_KYUKEI_CAL_FLG).toText().isEmpty());
-    rec(J::K_SHINYA_JIKAN).setIfChanged(optional(n.hours));
+        !payCategory(PK::K_KYUKEI_CAL_FLG).toText().isEmpty(), m_trace);
+    put(J::K_SHINYA_JIKAN, optional(n.hours));
 }
 
 void DM_db_jisseki::K_KYUJITSU_JIKAN_CALC()
 {
     if (!payHoursApply() || recValue(J::K_KYUJITSU_KUBUN).toText() != words::Holiday) {
-        rec(J::K_KYUJITSU_JIKAN).setIfChanged(Value());
+        if (m_trace && payHoursApply())
+            m_trace->step(QStringLiteral("休日の印がないため休日時間なし"));
+        put(J::K_KYUJITSU_JIKAN, Value());
         return;
     }
-    rec(J::K_KYUJITSU_JIKAN).setIfChanged(Value(payWorkedHours()));
+    if (m_trace)
+        m_trace->step(QStringLiteral("休日の印：実働のすべてが休日時間"));
+    put(J::K_KYUJITSU_JIKAN, Value(payWorkedHours()));
 }
 
 void DM_db_jisseki::K_GOKEI_JIKAN_CALC()
 {
     const Decimal4 total = recValue(J::K_KIHON_JIKAN).toDecimal() + recValue(J::K_ZANGYO_JIKAN).toDecimal();
-    rec(J::K_GOKEI_JIKAN).setIfChanged(Value(total));
+    if (m_trace)
+        m_trace->step(QStringLiteral("給与時間 = 基本時間 + 残業時間（深夜・休日は重なる割増分で、足さない）"));
+    put(J::K_GOKEI_JIKAN, Value(total));
 }
 
 } // namespace tamarack::work_records

@@ -8,6 +8,8 @@
 #include <optional>
 
 // Hour arithmetic of a shift, free of datasets so every rule can be checked on its own.
+namespace tamarack::work_records { class CalcTrace; }
+
 namespace tamarack::work_records::calc {
 
 // The day a typed time lands on while the record has no work date yet.
@@ -30,13 +32,15 @@ struct Shift {
 Shift normalise(QDate day, const QDateTime &start, const QDateTime &end);
 
 // Hours worked: the span, less the break unless breaks are paid. Never clamped.
-Decimal4 workedHours(const QDateTime &start, const QDateTime &end, Decimal4 breakHours, bool breakPaid);
+// Each function below tells its working to `trace` when one is given.
+Decimal4 workedHours(const QDateTime &start, const QDateTime &end, Decimal4 breakHours, bool breakPaid,
+                     CalcTrace *trace = nullptr);
 
 // Worked hours capped at the category's basic hours.
-Decimal4 basicHours(Decimal4 categoryBasic, Decimal4 worked);
+Decimal4 basicHours(Decimal4 categoryBasic, Decimal4 worked, CalcTrace *trace = nullptr);
 
 // What the worked hours exceed the record's basic hours by; none when they do not.
-std::optional<Decimal4> overtimeHours(Decimal4 recordBasic, Decimal4 worked);
+std::optional<Decimal4> overtimeHours(Decimal4 recordBasic, Decimal4 worked, CalcTrace *trace = nullptr);
 
 struct LateNight {
     int rule = 0; // which start/end case applied (1..9), 0 for none
@@ -47,6 +51,7 @@ struct LateNight {
 // (crossing midnight when the end is not later than the start): the window that
 // ends on the work day and the one that starts on its evening are both considered.
 LateNight lateNightHours(QDate day, const QDateTime &start, const QDateTime &end, QTime windowStart,
-                         QTime windowEnd, Decimal4 worked, Decimal4 nightBreak, bool breakPaid);
+                         QTime windowEnd, Decimal4 worked, Decimal4 nightBreak, bool breakPaid,
+                         CalcTrace *trace = nullptr);
 
 } // namespace tamarack::work_records::calc

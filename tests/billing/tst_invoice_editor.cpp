@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -134,6 +135,33 @@ private slots:
         QCOMPARE(after, before);
         QCOMPARE(total.toDecimal(), stored.toDecimal());
         QVERIFY2(modals.texts.isEmpty(), qPrintable(modals.texts.join(u'|'))); // nothing changed: no question
+    }
+
+    // F8 on a man-day or material line shows its working over the editor, closed by Esc.
+    void linesExplainTheirWorking()
+    {
+        InvoiceUi s;
+        auto &modals = s.modals;
+        TF_seikyu_sub &e = *s.editor;
+        QStringList texts;
+        const auto readAndClose = [&texts](QWidget &w) {
+            texts << w.findChild<QPlainTextEdit *>(u"M_UTIWAKE"_qs)->toPlainText();
+            QTest::keyClick(test::ModalAnswers::focusOf(w), Qt::Key_Escape);
+        };
+        modals.answers << readAndClose << readAndClose;
+        test::whenShown(e, [&] {
+            clickCell(e, u"DBG_S_NINKU"_qs, 0, u"SU"_qs);
+            QTest::keyClick(test::focused(e), Qt::Key_F8);
+            clickCell(e, u"DBG_S_BUZAI"_qs, 1, u"SU"_qs);
+            QTest::keyClick(test::focused(e), Qt::Key_F8);
+            QTest::keyClick(test::focused(e), Qt::Key_F12);
+        });
+        e.run();
+        QCOMPARE(modals.windows, (QStringList{u"F_keisan_utiwake"_qs, u"F_keisan_utiwake"_qs}));
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts[0].contains(u"実績 3 件をまとめた行"_qs), qPrintable(texts[0]));
+        QVERIFY2(texts[1].contains(u"実績 0000000011 の資機材"_qs), qPrintable(texts[1]));
+        QVERIFY(modals.texts.isEmpty()); // nothing changed: no question on closing
     }
 
     // The tax label, the two discounts and the manual tax follow the list as soon as it is chosen.

@@ -28,6 +28,8 @@
 #include "ui/SearchConditionDialog.h"
 
 #include <QAction>
+#include <QPlainTextEdit>
+#include <QTimer>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -95,6 +97,16 @@ void focusLines(TF_kyuyo_sub &e, int row)
     dmKyuyo().CDS_KYUYO_MEISAI.moveTo(row);
     e.grid(u"DBG_MEISAI"_qs)->setFocus();
     QApplication::processEvents();
+}
+
+// The statement editor's script that opens its first line in the line dialog and then closes.
+test::UiSession::Script openFirstLine()
+{
+    return [](QDialog &d) {
+        focusLines(static_cast<TF_kyuyo_sub &>(d), 0);
+        static_cast<TF_kyuyo_sub &>(d).A_LOAD->trigger();
+        return int(QDialog::Rejected);
+    };
 }
 
 // Guard 101's statement of July 2013 with three lines (06/21 with two day allowances,
@@ -671,11 +683,7 @@ private slots:
         QStringList writable;
         QString shownAmount;
         Decimal4 amountBefore, amountAfter, totalAfter, partsAfter;
-        s.scripts << [&](QDialog &d) {
-            focusLines(static_cast<TF_kyuyo_sub &>(d), 0);
-            static_cast<TF_kyuyo_sub &>(d).A_LOAD->trigger();
-            return int(QDialog::Rejected);
-        };
+        s.scripts << openFirstLine();
         s.scripts << [&](QDialog &d) {
             auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
             activate(dlg);
@@ -711,6 +719,44 @@ private slots:
         QCOMPARE(shownAmount, l.field(amountField).text());
         QVERIFY(amountAfter != amountBefore);
         QCOMPARE(totalAfter, partsAfter);
+    }
+
+    // F5 in the line dialog shows the working of the line as typed, over the dialog, closed
+    // again by Esc; the line stays in edit with the typed value.
+    void lineDialogExplainsTheLine()
+    {
+        PayrollUi s;
+        const QString id = threeLineStatement(s);
+        data::DataSet &l = dmKyuyo().CDS_KYUYO_MEISAI;
+        QString working;
+        QString stillTyped;
+        s.scripts << openFirstLine();
+        s.scripts << [&](QDialog &d) {
+            auto &dlg = static_cast<TF_kyuyo_sub_edit &>(d);
+            activate(dlg);
+            auto *hours = qobject_cast<QLineEdit *>(dlg.form()->control(u"KIHON_JIKAN"_qs));
+            hours->setFocus();
+            hours->selectAll();
+            QTest::keyClicks(hours, u"10"_qs); // typed, not yet left
+            QTest::keyClick(hours, Qt::Key_F5);
+            stillTyped = l.field(u"KIHON_JIKAN").text() + u'/' + QString::number(int(l.state()));
+            dlg.A_CLOSE->trigger();
+            return d.result();
+        };
+        s.scripts << [&](QDialog &d) {
+            QTimer::singleShot(0, &d, [&d, &working] {
+                activate(d);
+                working = d.findChild<QPlainTextEdit *>(u"M_UTIWAKE"_qs)->toPlainText();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            });
+            return d.exec();
+        };
+        TF_kyuyo_sub::editStatement(nullptr, id);
+        QCOMPARE(s.dialogs.mid(2), QStringList{u"F_keisan_utiwake"_qs});
+        QVERIFY2(working.contains(u"基本給 = 時間内 10時間 × 時給 1,000 × 基本率 1"_qs), qPrintable(working));
+        QVERIFY(working.contains(u"→ 基本給 10,000"_qs));
+        QVERIFY(working.contains(u"元の実績 0000000011"_qs));
+        QCOMPARE(stillTyped, u"10/"_qs + QString::number(int(data::DataSetState::Edit)));
     }
 
     // A day allowance added in the dialog fills the line's allowance column and reaches the

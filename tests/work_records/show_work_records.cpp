@@ -11,6 +11,7 @@
 #include "reports/ui/Fpreview_vb.h"
 #include "support/RecordingMessages.h"
 #include "support/TempDatabase.h"
+#include "ui/CalcTraceDialog.h"
 #include "ui/Session.h"
 #include "work_records/DMdb_jisseki.h"
 #include "work_records/sample/SampleData.h"
@@ -25,6 +26,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTabWidget>
 #include <QThread>
 
@@ -71,6 +75,20 @@ int main(int argc, char *argv[])
     QString pdfName;
     bool previewShot = false;
     session.modalRunner = [&](QDialog &d) {
+        if (auto *trace = qobject_cast<ui::CalcTraceDialog *>(&d)) {
+            trace->resize(820, 900);
+            trace->show();
+            // From the pay side on, where the bands and premiums are.
+            QPlainTextEdit *text = trace->textView();
+            text->moveCursor(QTextCursor::End);
+            text->find(QStringLiteral("■ 給与時間"), QTextDocument::FindBackward);
+            text->ensureCursorVisible();
+            QTextCursor at = text->textCursor();
+            at.clearSelection();
+            text->setTextCursor(at);
+            save(&d, folder, QStringLiteral("jisseki_keisan_utiwake"));
+            return int(QDialog::Rejected);
+        }
         if (auto *preview = qobject_cast<reports::TF_preview_vb *>(&d)) {
             reports::exportPdf(preview->document(), QDir(folder).filePath(pdfName + QStringLiteral(".pdf")));
             qInfo("%s: %d pages", qPrintable(pdfName), preview->PageCount());
@@ -125,6 +143,18 @@ int main(int argc, char *argv[])
     entry.A_BUZAI->trigger();
     save(entry.buzaiWindow(), folder, QStringLiteral("jisseki_genba_buzai"));
     entry.buzaiWindow()->hide();
+
+    // 計算の内訳 of a night shift (of overtime where the site has none).
+    data::DataSet &shifts = entry.dm().CDS_JISSEKI_GENBA;
+    for (const char16_t *column : {u"K_ZANGYO_KIN", u"K_SHINYA_KIN"}) {
+        for (int i = 0; i < shifts.recordCount(); ++i) {
+            if (!shifts.rowAt(i).value(column).toDecimal().isZero()) {
+                shifts.moveTo(i);
+                break;
+            }
+        }
+    }
+    entry.A_KEISAN->trigger();
 
     // At the end of the month, scrolled, with a subtotal added and a row being typed: the
     // date and guard beside their own rows, the totals with the typed row.

@@ -25,6 +25,8 @@
 #include "ui/WaitCursor.h"
 #include "ui/WindowState.h"
 
+#include "ui/CalcTraceDialog.h"
+
 #include <QAction>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -246,9 +248,12 @@ void TF_seikyu_sub::buildLineActions()
     connect(A_GENBA_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openSite(); }); });
     A_CALC_TANKA_NUKI = ui::makeAction(this, u"A_CALC_TANKA_NUKI"_s, u"税抜単価に変換"_s);
     connect(A_CALC_TANKA_NUKI, &QAction::triggered, this, [this] { ui::guarded([this] { convertPrice(); }); });
+    A_KEISAN = ui::makeAction(this, u"A_KEISAN"_s, u"計算の内訳"_s, Qt::Key_F8, u"選択している明細の計算の内訳を表示します。"_s);
+    A_KEISAN->setIconText(u"計算の内訳 ［F8］"_s);
+    connect(A_KEISAN, &QAction::triggered, this, [this] { ui::guarded([this] { explainLine(); }); });
     form()->setGridActions(u"DBG_S_MIDASHI"_s, {A_INSERT, A_DELETE, A_UP_S_MIDASHI, A_DOWN_S_MIDASHI, A_GENBA_INFO});
-    form()->setGridActions(u"DBG_S_NINKU"_s, {A_INSERT, A_DELETE, A_GENBA_INFO});
-    form()->setGridActions(u"DBG_S_BUZAI"_s, {A_INSERT, A_DELETE, A_CALC_TANKA_NUKI, A_GENBA_INFO});
+    form()->setGridActions(u"DBG_S_NINKU"_s, {A_INSERT, A_DELETE, A_KEISAN, A_GENBA_INFO});
+    form()->setGridActions(u"DBG_S_BUZAI"_s, {A_INSERT, A_DELETE, A_CALC_TANKA_NUKI, A_KEISAN, A_GENBA_INFO});
 }
 
 namespace {
@@ -447,6 +452,16 @@ void TF_seikyu_sub::insertLine()
         m_dm.insertLine(m_dm.CDS_S_NINKU);
     else if (grid == u"DBG_S_BUZAI")
         m_dm.insertLine(m_dm.CDS_S_BUZAI);
+}
+
+// The line as it stands in the grid (a pending edit included); nothing is posted.
+void TF_seikyu_sub::explainLine()
+{
+    const QString grid = form()->activeGrid();
+    if (grid == u"DBG_S_NINKU" && !m_dm.CDS_S_NINKU.isEmpty())
+        ui::CalcTraceDialog::showModal(this, windowTitle(), m_dm.explainNinkuLine().text());
+    else if (grid == u"DBG_S_BUZAI" && !m_dm.CDS_S_BUZAI.isEmpty())
+        ui::CalcTraceDialog::showModal(this, windowTitle(), m_dm.explainBuzaiLine().text());
 }
 
 void TF_seikyu_sub::moveHeading(int step)

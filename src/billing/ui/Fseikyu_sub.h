@@ -31,6 +31,7 @@ public:
     QAction *A_CUST_INFO;
     QAction *A_GENBA_INFO;
     QAction *A_CALC_TANKA_NUKI;
+    QAction *A_KEISAN; // 計算の内訳 of the current man-day or material line
     QAction *A_FIRST;
     QAction *A_PRIOR;
     QAction *A_NEXT;
@@ -55,6 +56,7 @@ public:
     void openSite();
     // A_CALC_TANKA_NUKI: the current material line's price without tax, after the question.
     void convertPrice();
+    void explainLine();
 
 protected:
     void openData() override;

@@ -7,6 +7,7 @@
 #include "masters/ui/SimpleMasterPicker.h"
 #include "masters/ui/SiteWords.h"
 #include "payroll/DMdb_kyuyo.h"
+#include "ui/CalcTraceDialog.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
 #include "ui/FieldBinder.h"
@@ -143,14 +144,16 @@ TF_kyuyo_sub_edit::TF_kyuyo_sub_edit(DM_db_kyuyo &dm, QWidget *parent)
     A_PRI = ui::makeAction(this, u"A_PRI"_s, u"前へ"_s, QKeySequence(Qt::SHIFT | Qt::Key_Up), u"前の明細を表示します。"_s);
     A_NEXT = ui::makeAction(this, u"A_NEXT"_s, u"次へ"_s, QKeySequence(Qt::SHIFT | Qt::Key_Down), u"次の明細を表示します。"_s);
     A_LIST = ui::makeAction(this, u"A_LIST"_s, u"リスト"_s, Qt::Key_F4, u"選択リストを表示します。"_s);
+    A_KEISAN = ui::makeAction(this, u"A_KEISAN"_s, u"計算の内訳"_s, Qt::Key_F5, u"この明細の計算の内訳を表示します。"_s);
     A_CLOSE->setShortcut(Qt::Key_F12);
-    for (QAction *a : {A_INSERT, A_DELETE, A_PRI, A_NEXT})
+    for (QAction *a : {A_INSERT, A_DELETE, A_PRI, A_NEXT, A_KEISAN})
         addToolAction(a);
     connect(A_INSERT, &QAction::triggered, this, [this] { ui::guarded([this] { addAllowance(); }); });
     connect(A_DELETE, &QAction::triggered, this, [this] { ui::guarded([this] { deleteAllowance(); }); });
     connect(A_PRI, &QAction::triggered, this, [this] { ui::guarded([this] { step(-1); }); });
     connect(A_NEXT, &QAction::triggered, this, [this] { ui::guarded([this] { step(1); }); });
     connect(A_LIST, &QAction::triggered, this, [this] { ui::guarded([this] { listKey(); }); });
+    connect(A_KEISAN, &QAction::triggered, this, [this] { ui::guarded([this] { explainLine(); }); });
     connect(form(), &ui::FormPanel::listRequested, this, [this](QWidget *) { ui::guarded([this] { listKey(); }); });
     connect(&dm.CDS_KYUYO_MEISAI, &data::DataSet::currentRowChanged, this, &TF_kyuyo_sub_edit::updateStepActions);
     resize(sizeHint().expandedTo(size()));
@@ -162,6 +165,15 @@ int TF_kyuyo_sub_edit::run()
     m_dm.CDS_KYUYO_MEISAI.edit();
     updateStepActions();
     return ui::FormDialog::run();
+}
+
+// The line as typed so far: the text in the fields is stored first (a refused text is
+// shown and nothing is explained); nothing is posted.
+void TF_kyuyo_sub_edit::explainLine()
+{
+    if (m_dm.CDS_KYUYO_MEISAI.isEmpty() || !form()->binder()->storeAll())
+        return;
+    ui::CalcTraceDialog::showModal(this, windowTitle(), m_dm.explainCurrentLine().text());
 }
 
 void TF_kyuyo_sub_edit::updateStepActions()

@@ -24,6 +24,7 @@ public:
     QAction *A_PRI;    // 前へ
     QAction *A_NEXT;   // 次へ
     QAction *A_LIST;   // F4 on the focused field
+    QAction *A_KEISAN; // 計算の内訳 of the line
 
     // Shows the current line (there must be one) and runs modally.
     int run();
@@ -38,6 +39,7 @@ private:
     void listKey();
     bool postPending();
     void updateStepActions();
+    void explainLine();
 
     DM_db_kyuyo &m_dm;
 };

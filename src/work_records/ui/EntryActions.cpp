@@ -62,6 +62,7 @@ void TF_jisseki_genba_sub::buildActions()
     A_SYAIN_INFO = make("A_SYAIN_INFO", QStringLiteral("隊員情報(&T)"), {}, QStringLiteral("隊員の登録画面を表示します。"));
     A_PAGE_LEFT = make("A_PAGE_LEFT", QStringLiteral("左のページへ"), QKeySequence(Qt::SHIFT | Qt::Key_Left));
     A_PAGE_RIGHT = make("A_PAGE_RIGHT", QStringLiteral("右のページへ"), QKeySequence(Qt::SHIFT | Qt::Key_Right));
+    A_KEISAN = make("A_KEISAN", QStringLiteral("計算の内訳"), Qt::Key_F5, QStringLiteral("選択している行の計算の内訳を表示します。"));
 }
 
 void TF_jisseki_genba_sub::connectActions()
@@ -94,6 +95,7 @@ void TF_jisseki_genba_sub::connectActions()
     connect(A_GENBA_INFO, &QAction::triggered, this, [this] { openSiteEditor(); });
     connect(A_SYAIN_INFO, &QAction::triggered, this, [this] { openGuardEditor(); });
     connect(A_PRINT, &QAction::triggered, this, [this] { printSheet(); });
+    connect(A_KEISAN, &QAction::triggered, this, [this] { rowAction([this] { explainRecord(); }); });
     connect(A_PAGE_LEFT, &QAction::triggered, this, [this] {
         if (PC_JISSEKI->currentIndex() > 0)
             PC_JISSEKI->setCurrentIndex(PC_JISSEKI->currentIndex() - 1);
@@ -135,6 +137,7 @@ void TF_jisseki_genba_sub::connectActions()
     button(A_GENBA_INFO, A_GENBA_INFO->text()); // the button's own "(&G)" gives Alt+G
     button(A_SYAIN_INFO, QStringLiteral("隊員(&T)"));
     button(A_PRINT, QStringLiteral("印刷 ［F9］"));
+    button(A_KEISAN, QStringLiteral("内訳 ［F5］"));
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, tools);
 }
 

@@ -72,6 +72,7 @@ public:
     QAction *A_SYAIN_INFO;
     QAction *A_PAGE_LEFT;
     QAction *A_PAGE_RIGHT;
+    QAction *A_KEISAN; // 計算の内訳 of the current record
 
     // A_PRINT: the current tab's entry sheet in the preview; the current record stays current.
     void printSheet();
@@ -98,6 +99,7 @@ private:
     void openSiteEditor();
     void openGuardEditor();
     void recalc(int side);
+    void explainRecord(); // EntryExplain.cpp
     void saveLayouts();
     void currentRecordMoved();
     bool postRecord();

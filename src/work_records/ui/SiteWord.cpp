@@ -1,8 +1,7 @@
 #include "work_records/ui/SiteWord.h"
 
-#include "data/DMdb_lookup.h"
-#include "data/dataset/DataSet.h"
 #include "ui/Session.h"
+#include "work_records/SiteWordOf.h"
 
 namespace tamarack::work_records {
 
@@ -10,13 +9,7 @@ QString siteWord()
 {
     if (!ui::Session::exists())
         return QStringLiteral("業務");
-    data::DataSet &kaisya = ui::Session::current().lookup.CDS_T_KAISYA();
-    if (kaisya.isOpen() && !kaisya.isEmpty()) {
-        const QString word = kaisya.rowAt(0).value(u"GENBA_NAME").toText();
-        if (!word.isEmpty())
-            return word;
-    }
-    return QStringLiteral("業務");
+    return siteWordOf(ui::Session::current().lookup);
 }
 
 } // namespace tamarack::work_records
