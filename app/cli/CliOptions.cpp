@@ -113,9 +113,10 @@ std::optional<QString> optionValue(const QStringList &args, const QString &name)
     return args[at + 1];
 }
 
-std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags)
+std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags,
+                                       int from)
 {
-    for (int i = 1; i < args.size(); ++i) {
+    for (int i = from; i < args.size(); ++i) {
         if (valued.contains(args[i]) && i + 1 < args.size())
             ++i;
         else if (!flags.contains(args[i]))

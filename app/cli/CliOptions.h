@@ -35,8 +35,9 @@ inline constexpr char PasswordVariable[] = "TAMARACK_DB_PASSWORD";
 // Value of "--name VALUE" among a command's arguments.
 std::optional<QString> optionValue(const QStringList &args, const QString &name);
 
-// The first argument after a command's word (args[0]) that is neither one of `valued` with its
-// value nor one of `flags`.
-std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags);
+// The first argument from `from` (1: after a command's word, args[0]) that is neither one of `valued` with
+// its value nor one of `flags`.
+std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags,
+                                       int from = 1);
 
 } // namespace tamarack::cli

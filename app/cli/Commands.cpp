@@ -34,15 +34,8 @@ QTextStream &out()
 
 bool onlyKnownOptions(const CommandContext &ctx, const QStringList &flags, const QStringList &valued)
 {
-    const QStringList &args = ctx.options.args;
-    for (int i = 0; i < args.size(); ++i) {
-        if (flags.contains(args[i]))
-            continue;
-        if (valued.contains(args[i]) && i + 1 < args.size()) {
-            ++i;
-            continue;
-        }
-        ctx.messages.error(QStringLiteral("不明な引数です: ") + args[i]);
+    if (const auto bad = unknownArgument(ctx.options.args, valued, flags, 0)) {
+        ctx.messages.error(QStringLiteral("不明な引数です: ") + *bad);
         return false;
     }
     return true;
