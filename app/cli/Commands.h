@@ -46,5 +46,7 @@ int runUpgrade(const CommandContext &ctx);
 int runPayslipReport(const CommandContext &ctx);
 // report invoices: the month's invoices as one file or one PDF each (CommandsReportInvoices.cpp).
 int runInvoiceReport(const CommandContext &ctx);
+// invoices issue: mark a month's invoices issued and keep their PDFs (CommandsArchive.cpp).
+int runInvoiceIssue(const CommandContext &ctx);
 
 } // namespace tamarack::cli

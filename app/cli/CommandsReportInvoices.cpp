@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "StderrMessages.h"
 
+#include "archive/IssueInvoice.h"
 #include "core/FileReplace.h"
 #include "billing/DMdb_seikyu.h"
 #include "billing/InvoiceList.h"
@@ -19,6 +20,7 @@
 #include "reports/ReportError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -134,14 +136,11 @@ int runInvoiceReport(const CommandContext &ctx)
             for (int n = 2; names.contains(name); ++n)
                 name = stem + u'_' + QString::number(n) + QStringLiteral(".pdf");
             names << name;
-            dm.SEIKYU_OPEN(r.value(u"SEIKYU_ID").toText(), billing::OpenMode::Edit);
-            billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
-            reports::PdfStream pdf(set.filePath(name), QStringLiteral("請求書 ") + r.value(u"SEIKYU_NO").toText());
-            filler.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
-                pdf.addPage(page, styles);
-            });
-            filler.A_SEIKYUSYO();
-            pdf.finish();
+            // An issued invoice is served as it was sent: the bytes kept when it was issued.
+            const QByteArray pdf = archive::invoicePdf(dm, lookup, r.value(u"SEIKYU_ID").toText());
+            QFile file(set.filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush())
+                throw reports::ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(file.fileName()));
         }
         reading.rollback();
         if (!moveSetIn(ctx, set, outPath))

@@ -3,6 +3,7 @@
 #include "BillingWords.h"
 #include "SeikyuCalc.h"
 #include "data/DMdb_lookup.h"
+#include "data/DocumentArchive.h"
 #include "data/InsertWriters.h"
 #include "data/Keys.h"
 #include "data/MessageSink.h"
@@ -25,6 +26,15 @@ namespace {
 Value nullIfZero(Decimal4 d)
 {
     return d.isZero() ? Value() : Value(d);
+}
+
+// False with the refusal in *error when the change needs a reason it was not given.
+bool mayGoAhead(data::DocumentChange &change, QString *error)
+{
+    const auto refusal = change.refusal();
+    if (refusal && error)
+        *error = *refusal;
+    return !refusal;
 }
 
 } // namespace
@@ -545,7 +555,7 @@ bool DM_db_seikyu::hasPendingChanges() const
     return false;
 }
 
-bool DM_db_seikyu::SEIKYU_COMMIT(QString *error)
+bool DM_db_seikyu::SEIKYU_COMMIT(QString *error, const QString &reason)
 {
     const bool isNew = CDS_SEIKYU.currentRowState() == data::RowState::Inserted;
     try {
@@ -555,37 +565,60 @@ bool DM_db_seikyu::SEIKYU_COMMIT(QString *error)
             *error = e.message();
         return false;
     }
-    return data::commitDataSets(m_db,
-                                {{&CDS_S_BUZAI, QStringLiteral("T_S_BUZAI")},
-                                 {&CDS_S_NINKU, QStringLiteral("T_S_NINKU")},
-                                 {&CDS_S_MIDASHI, QStringLiteral("T_S_MIDASHI")},
-                                 {&CDS_SEIKYU, QStringLiteral("T_SEIKYU")}},
-                                error, [this, isNew] {
-                                    // A month batch of another desk waits for this customer, or this waits for it.
-                                    if (isNew)
-                                        data::lockBatchOwner(m_db, QStringLiteral("T_CUSTMOR"), QStringLiteral("CUST_ID"),
-                                                             CDS_SEIKYU.field(SK::CUST_ID).asText());
-                                });
+    data::DocumentChange change(m_db, data::DocKind::Invoice, seikyuId(), data::history::Change, reason);
+    if (!isNew && !mayGoAhead(change, error))
+        return false;
+    return data::commitDataSets(
+        m_db,
+        {{&CDS_S_BUZAI, QStringLiteral("T_S_BUZAI")},
+         {&CDS_S_NINKU, QStringLiteral("T_S_NINKU")},
+         {&CDS_S_MIDASHI, QStringLiteral("T_S_MIDASHI")},
+         {&CDS_SEIKYU, QStringLiteral("T_SEIKYU")}},
+        error,
+        [&] {
+            // A month batch of another desk waits for this customer, or this waits for it.
+            if (isNew)
+                data::lockBatchOwner(m_db, QStringLiteral("T_CUSTMOR"), QStringLiteral("CUST_ID"),
+                                     CDS_SEIKYU.field(SK::CUST_ID).asText());
+            else
+                change.before();
+        },
+        [&] {
+            if (!isNew)
+                change.after();
+        });
 }
 
-bool DM_db_seikyu::SEIKYU_DELETE(const QString &seikyuId, QString *error)
+bool DM_db_seikyu::SEIKYU_DELETE(const QString &seikyuId, QString *error, const QString &reason)
 {
+    data::DocumentChange change(m_db, data::DocKind::Invoice, seikyuId, data::history::Delete, reason);
+    if (!mayGoAhead(change, error))
+        return false;
     const auto failure = data::runInOneTransaction(m_db, [&] {
+        change.before();
         for (const char16_t *table : {u"T_S_BUZAI", u"T_S_NINKU", u"T_S_MIDASHI", u"T_SEIKYU"})
             db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE SEIKYU_ID = :SEIKYU_ID").arg(QString::fromUtf16(table)),
                      {{QStringLiteral("SEIKYU_ID"), Value(seikyuId)}});
+        change.after();
     });
     if (failure && error)
         *error = failure->text();
     return !failure;
 }
 
-bool DM_db_seikyu::SEIKYU_SUMI_UPDATE(const QString &seikyuId, bool issued, QString *error)
+bool DM_db_seikyu::SEIKYU_SUMI_UPDATE(const QString &seikyuId, bool issued, QString *error, const QString &reason)
 {
+    data::DocumentChange change(m_db, data::DocKind::Invoice, seikyuId, data::history::Unissue, reason);
+    if (!issued && !mayGoAhead(change, error))
+        return false;
     const auto failure = data::runInOneTransaction(m_db, [&] {
+        if (!issued)
+            change.before();
         db::exec(m_db, QStringLiteral("UPDATE T_SEIKYU SET SUMI_FLG = :SUMI_FLG WHERE SEIKYU_ID = :SEIKYU_ID"),
                  {{QStringLiteral("SUMI_FLG"), issued ? Value(words::Issued.toString()) : Value()},
                   {QStringLiteral("SEIKYU_ID"), Value(seikyuId)}});
+        if (!issued)
+            change.after();
     });
     if (failure && error)
         *error = failure->text();

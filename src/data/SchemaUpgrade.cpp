@@ -3,6 +3,7 @@
 #include "data/DatabaseKind.h"
 
 #include "data/MessageSink.h"
+#include "data/Schema.h"
 #include "db/DbError.h"
 #include "db/Connection.h"
 #include "db/ErrorMessages.h"
@@ -144,6 +145,9 @@ const QList<Step> &steps()
         // The payroll batch looks up a guard's statements and day allowances once per guard.
         indexStep(QStringLiteral("T_KYUYO_SYAIN_ID"), QStringLiteral("T_KYUYO"), QStringLiteral("SYAIN_ID")),
         indexStep(QStringLiteral("T_J_TEATE_SYAIN_ID"), QStringLiteral("T_J_TEATE"), QStringLiteral("SYAIN_ID")),
+        // Issued documents kept as sent, with the history of their changes.
+        {QStringLiteral("SELECT 1 FROM T_ARCHIVE_RIREKI WHERE RIREKI_ID IS NULL"),
+         {{archiveSchemaSql(), QStringLiteral("ver.2.0.0 T_ARCHIVE 更新エラー")}}},
     };
     return all;
 }

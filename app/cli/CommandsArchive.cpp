@@ -1,0 +1,300 @@
+#include "CliOptions.h"
+#include "CommandRegistry.h"
+#include "Commands.h"
+#include "StderrMessages.h"
+
+#include "archive/ArchiveSearch.h"
+#include "archive/IssueInvoice.h"
+#include "billing/DMdb_seikyu.h"
+#include "core/DateText.h"
+#include "core/FileReplace.h"
+#include "data/DMdb_lookup.h"
+#include "data/dataset/DataSet.h"
+#include "data/dataset/DataSetTypes.h"
+#include "data/settings/Config.h"
+#include "db/Connection.h"
+#include "db/DbError.h"
+#include "db/ErrorMessages.h"
+#include "maintenance/PeriodDeletion.h"
+#include "reports/ReportError.h"
+
+#include <QDir>
+#include <QTextStream>
+
+namespace tamarack::cli {
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+int usage(const CommandContext &ctx, const QString &text)
+{
+    ctx.messages.error(text);
+    return Usage;
+}
+
+std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        if (valued.contains(args[i]) && i + 1 < args.size())
+            ++i;
+        else if (!flags.contains(args[i]))
+            return args[i];
+    }
+    return std::nullopt;
+}
+
+// One failure path for every verb here: the system's message on stderr, exit 1.
+template<class Work>
+int guardedRun(const CommandContext &ctx, Work work)
+{
+    try {
+        return work();
+    } catch (const db::DbError &e) {
+        ctx.messages.error(db::failureMessage(e, {}));
+    } catch (const reports::ReportError &e) {
+        ctx.messages.error(e.text());
+    } catch (const data::DataSetError &e) {
+        ctx.messages.error(e.message());
+    }
+    return Failed;
+}
+
+// --from/--to (both required), --min/--max, --customer: the search of the archive.
+std::optional<archive::ArchiveQuery> readQuery(const CommandContext &ctx, const QStringList &args)
+{
+    archive::ArchiveQuery q;
+    q.from = parseDateText(optionValue(args, QStringLiteral("--from")).value_or(QString()));
+    q.to = parseDateText(optionValue(args, QStringLiteral("--to")).value_or(QString()));
+    if (!q.from.isValid() || !q.to.isValid()) {
+        ctx.messages.error(QStringLiteral("--from と --to に日付（yyyy/mm/dd）を指定してください。"));
+        return std::nullopt;
+    }
+    if (q.to < q.from) {
+        ctx.messages.error(QStringLiteral("期間として正しくありません。"));
+        return std::nullopt;
+    }
+    for (const auto &[option, slot] : {std::pair{QStringLiteral("--min"), &q.minAmount}, std::pair{QStringLiteral("--max"), &q.maxAmount}}) {
+        if (const auto text = optionValue(args, option)) {
+            *slot = Decimal4::parse(*text);
+            if (!*slot) {
+                ctx.messages.error(option + QStringLiteral(" は金額です: ") + *text);
+                return std::nullopt;
+            }
+        }
+    }
+    if (q.minAmount && q.maxAmount && *q.maxAmount < *q.minAmount) {
+        ctx.messages.error(QStringLiteral("金額の範囲として正しくありません。"));
+        return std::nullopt;
+    }
+    q.partyCode = optionValue(args, QStringLiteral("--customer")).value_or(QString()).trimmed();
+    return q;
+}
+
+// archive search --from D1 --to D2 [--min N --max N] [--customer CODE] [--out index.csv]
+int runSearch(const CommandContext &ctx)
+{
+    const QStringList &args = ctx.options.args;
+    if (const auto bad = unknownArgument(args, {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--min"),
+                                                QStringLiteral("--max"), QStringLiteral("--customer"), QStringLiteral("--out")},
+                                         {}))
+        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
+    const auto query = readQuery(ctx, args);
+    if (!query)
+        return Usage;
+    const QString outPath = optionValue(args, QStringLiteral("--out")).value_or(QString());
+    if (!outPath.isEmpty() && !mayWriteOutput(ctx, outPath))
+        return Failed;
+    return guardedRun(ctx, [&] {
+        db::Connection connection;
+        if (!openBusiness(ctx, connection))
+            return int(Failed);
+        data::DataSet list(QStringLiteral("CDS_ARCHIVE"), archive::archiveListFieldDefs());
+        data::Params params;
+        data::fillDataSet(connection, list, archive::archiveSearchSql(*query, params), params);
+        if (!outPath.isEmpty()) {
+            QString error;
+            if (!data::CSV_EXPORT(list, archive::archiveColumns(), outPath, &error)) {
+                ctx.messages.error(error);
+                return int(Failed);
+            }
+        } else {
+            for (int i = 0; i < list.recordCount(); ++i) {
+                const data::RowRef r = list.rowAt(i);
+                out() << QStringLiteral("%1\t%2\t%3\t版%4\t%5\t%6\t%7")
+                             .arg(r.value(u"DOC_DATE").toText(), r.value(u"DOC_KIND").toText(), r.value(u"DOC_NO").toText(),
+                                  r.value(u"VERSION_NO").toText(), r.value(u"PARTY_CD").toText(), r.value(u"PARTY_NAME").toText(),
+                                  r.value(u"AMOUNT").toDecimal().toString())
+                      << Qt::endl;
+            }
+        }
+        out() << list.recordCount() << QStringLiteral(" 件") << Qt::endl;
+        return int(Success);
+    });
+}
+
+// archive export --from D1 --to D2 [--min --max --customer] --out DIR
+int runExport(const CommandContext &ctx)
+{
+    const QStringList &args = ctx.options.args;
+    if (const auto bad = unknownArgument(args, {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--min"),
+                                                QStringLiteral("--max"), QStringLiteral("--customer"), QStringLiteral("--out")},
+                                         {}))
+        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
+    const auto query = readQuery(ctx, args);
+    if (!query)
+        return Usage;
+    const QString outPath = optionValue(args, QStringLiteral("--out")).value_or(QString());
+    if (outPath.isEmpty())
+        return usage(ctx, QStringLiteral("--out に出力先のフォルダを指定してください。"));
+    return guardedRun(ctx, [&] {
+        db::Connection connection;
+        if (!openBusiness(ctx, connection))
+            return int(Failed);
+        data::DataSet list(QStringLiteral("CDS_ARCHIVE"), archive::archiveListFieldDefs());
+        data::Params params;
+        data::fillDataSet(connection, list, archive::archiveSearchSql(*query, params), params);
+        // Built beside the folder and moved in whole: a run that fails adds nothing.
+        StagedFolder set(outPath);
+        if (!set.isValid()) {
+            ctx.messages.error(QStringLiteral("フォルダを作成できません: ") + QDir::toNativeSeparators(outPath));
+            return int(Failed);
+        }
+        QString error;
+        if (!archive::exportArchive(connection, list, set, &error)) {
+            ctx.messages.error(error);
+            return int(Failed);
+        }
+        if (!moveSetIn(ctx, set, outPath))
+            return int(Failed);
+        out() << list.recordCount() << QStringLiteral(" 件の書類と index.csv を出力しました: ")
+              << QDir::toNativeSeparators(outPath) << Qt::endl;
+        return int(Success);
+    });
+}
+
+int runArchive(const CommandContext &ctx)
+{
+    const QString verb = ctx.options.args.value(0);
+    if (verb == u"search")
+        return runSearch(ctx);
+    if (verb == u"export")
+        return runExport(ctx);
+    return usage(ctx, QStringLiteral("archive の後に search または export を指定してください。"));
+}
+
+const CommandRegistration archiveCommand(
+    QStringLiteral("archive"), runArchive,
+    QStringLiteral("  archive search --from yyyy/mm/dd --to yyyy/mm/dd [--min N --max N] [--customer CODE] [--out index.csv]\n"
+                   "                           発行済み書類を取引年月日・金額・取引先で検索する\n"
+                   "  archive export --from yyyy/mm/dd --to yyyy/mm/dd [--min N --max N] [--customer CODE] --out DIR\n"
+                   "                           発行済み書類の PDF と索引 CSV を出力する"));
+
+// delete-period --from D1 --to D2 [--work-records] [--invoices] [--payroll] [--reason TEXT]
+int runDeletePeriod(const CommandContext &ctx)
+{
+    const QStringList &args = ctx.options.args;
+    const QString work = QStringLiteral("--work-records"), invoices = QStringLiteral("--invoices"),
+                  payroll = QStringLiteral("--payroll");
+    // The verb has no sub-word: every argument is an option.
+    QStringList options{QString()};
+    options += args;
+    if (const auto bad = unknownArgument(options, {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--reason")},
+                                         {work, invoices, payroll}))
+        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
+    maintenance::PeriodDeletion what;
+    what.from = parseDateText(optionValue(args, QStringLiteral("--from")).value_or(QString()));
+    what.to = parseDateText(optionValue(args, QStringLiteral("--to")).value_or(QString()));
+    if (!what.from.isValid() || !what.to.isValid())
+        return usage(ctx, QStringLiteral("--from と --to に日付（yyyy/mm/dd）を指定してください。"));
+    if (what.to < what.from)
+        return usage(ctx, QStringLiteral("期間として正しくありません。"));
+    what.workRecords = args.contains(work);
+    what.invoices = args.contains(invoices);
+    what.payStatements = args.contains(payroll);
+    if (!what.workRecords && !what.invoices && !what.payStatements)
+        return usage(ctx, QStringLiteral("削除するデータを選択してください。（--work-records、--invoices、--payroll）"));
+    what.reason = optionValue(args, QStringLiteral("--reason")).value_or(QString());
+    what.keepYearsInvoices = ctx.config.kankyo.KEEP_YEARS_SEIKYU;
+    what.keepYearsPay = ctx.config.kankyo.KEEP_YEARS_KYUYO;
+    return guardedRun(ctx, [&] {
+        db::Connection connection;
+        if (!openBusiness(ctx, connection))
+            return int(Failed);
+        QString error;
+        if (!maintenance::deletePeriod(connection, what, &error)) {
+            ctx.messages.error(error.isEmpty() ? QStringLiteral("削除できませんでした。") : error);
+            return int(Failed);
+        }
+        out() << QStringLiteral("%1～%2 のデータを削除しました。")
+                     .arg(what.from.toString(DateFormat), what.to.toString(DateFormat))
+              << Qt::endl;
+        return int(Success);
+    });
+}
+
+const CommandRegistration deletePeriodCommand(
+    QStringLiteral("delete-period"), runDeletePeriod,
+    QStringLiteral("  delete-period --from yyyy/mm/dd --to yyyy/mm/dd [--work-records] [--invoices] [--payroll] [--reason TEXT]\n"
+                   "                           期間のデータを削除する（保存期間内の発行済み書類は理由が必要）"));
+
+} // namespace
+
+// invoices issue --year Y --month M [--customer CODE] [--reissue --reason TEXT]
+int runInvoiceIssue(const CommandContext &ctx)
+{
+    const QStringList &args = ctx.options.args;
+    const QString reissue = QStringLiteral("--reissue");
+    if (const auto bad = unknownArgument(args, {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--customer"),
+                                                QStringLiteral("--reason")},
+                                         {reissue}))
+        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
+    bool yOk = false, mOk = false;
+    const int year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
+    const int month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
+    if (!yOk || !mOk || year < 1900 || year > 2100 || month < 1 || month > 12)
+        return usage(ctx, QStringLiteral("--year と --month（1～12）を指定してください。"));
+    const QString custCode = optionValue(args, QStringLiteral("--customer")).value_or(QString()).trimmed();
+    const QString reason = optionValue(args, QStringLiteral("--reason")).value_or(QString());
+    const archive::IssueMode mode = args.contains(reissue) ? archive::IssueMode::Reissue : archive::IssueMode::Issue;
+    return guardedRun(ctx, [&] {
+        db::Connection connection;
+        data::DM_db_lookup lookup(connection);
+        if (!openWithLookups(ctx, connection, lookup))
+            return int(Failed);
+        billing::DM_db_seikyu dm(connection, lookup, ctx.messages);
+        const QStringList ids = archive::invoicesOfMonth(dm, year, month, custCode);
+        if (ids.isEmpty()) {
+            ctx.messages.error(QStringLiteral("%1年%2月分の請求書はありません。").arg(year).arg(month));
+            return int(Failed);
+        }
+        int stored = 0, failed = 0;
+        for (const QString &id : ids) {
+            // One invoice failing leaves the others issued.
+            try {
+                const archive::IssueOutcome o = archive::issueInvoice(dm, lookup, id, mode, reason);
+                out() << (o.stored ? QStringLiteral("発行") : QStringLiteral("保存済み")) << u'\t' << o.docNo
+                      << QStringLiteral("\t版") << o.version << Qt::endl;
+                stored += o.stored ? 1 : 0;
+            } catch (const db::DbError &e) {
+                ++failed;
+                ctx.messages.error(dm.CDS_SEIKYU.field(billing::SK::SEIKYU_NO).asText() + u'\t' + db::failureMessage(e, {}));
+            } catch (const reports::ReportError &e) {
+                ++failed;
+                ctx.messages.error(dm.CDS_SEIKYU.field(billing::SK::SEIKYU_NO).asText() + u'\t' + e.text());
+            }
+        }
+        out() << stored << QStringLiteral(" 件の請求書を発行し保存しました。") << Qt::endl;
+        if (failed > 0) {
+            ctx.messages.error(QStringLiteral("%1 件の請求書は発行できませんでした。").arg(failed));
+            return int(Failed);
+        }
+        return int(Success);
+    });
+}
+
+} // namespace tamarack::cli

@@ -1,0 +1,127 @@
+#include "archive/IssueInvoice.h"
+
+#include "billing/BillingWords.h"
+#include "billing/DMdb_seikyu.h"
+#include "billing/report/Fap_seikyu.h"
+#include "data/DocumentArchive.h"
+#include "data/Provider.h"
+#include "db/DbError.h"
+#include "db/Statement.h"
+#include "reports/PageOutput.h"
+
+namespace tamarack::archive {
+
+namespace {
+
+using billing::SK::Column;
+namespace SK = billing::SK;
+
+QByteArray renderOpenInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup)
+{
+    QByteArray bytes;
+    billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
+    reports::PdfStream pdf(&bytes, QStringLiteral("請求書 ") + dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText());
+    filler.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
+        pdf.addPage(page, styles);
+    });
+    filler.A_SEIKYUSYO();
+    pdf.finish();
+    return bytes;
+}
+
+data::ArchiveIndex indexOfOpenInvoice(billing::DM_db_seikyu &dm)
+{
+    data::DataSet &h = dm.CDS_SEIKYU;
+    const auto amount = [&h](Column c) { return h.field(c).asDecimal(); };
+    const Value date = h.field(SK::SEIKYU_DATE).value();
+    return {.kind = data::DocKind::Invoice,
+            .docId = h.field(SK::SEIKYU_ID).asText(),
+            .docNo = h.field(SK::SEIKYU_NO).asText(),
+            .partyId = h.field(SK::CUST_ID).asText(),
+            .partyCode = h.field(SK::CUST_CD).asText(),
+            .partyName = h.field(SK::CUST_NAME).asText(),
+            // An invoice without an issue date is dated the day it is issued.
+            .docDate = date.isNull() ? QDate::currentDate() : date.toDate(),
+            .year = int(h.field(SK::SEIKYU_Y).asInt()),
+            .month = int(h.field(SK::SEIKYU_M).asInt()),
+            .amount = amount(SK::S_GOKEI),
+            .taxRate = amount(SK::TAX_RITSU),
+            .taxable = amount(SK::S_SYOKEI) - amount(SK::S_SYOKEI_HIKAZEI),
+            .tax = amount(SK::S_TAX),
+            .nonTaxable = amount(SK::S_SYOKEI_HIKAZEI)};
+}
+
+} // namespace
+
+IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId,
+                          IssueMode mode, const QString &reason)
+{
+    db::Connection &c = dm.connection();
+    dm.SEIKYU_OPEN(seikyuId, billing::OpenMode::Edit);
+    IssueOutcome outcome{.docId = seikyuId, .docNo = dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText()};
+    const bool flagged = !dm.CDS_SEIKYU.field(SK::SUMI_FLG).isNull();
+    if (mode == IssueMode::Issue && flagged) {
+        if (const auto kept = data::latestArchivedVersion(c, data::DocKind::Invoice, seikyuId)) {
+            outcome.version = kept->version;
+            return outcome;
+        }
+    }
+    const QByteArray pdf = renderOpenInvoice(dm, lookup);
+    const data::ArchiveIndex index = indexOfOpenInvoice(dm);
+    const auto failure = data::runInOneTransaction(c, [&] {
+        // Taking the invoice's row first: a second desk issuing it waits here, then finds it kept.
+        const bool flaggedNow = !db::scalar(c, QStringLiteral("SELECT SUMI_FLG FROM T_SEIKYU WHERE SEIKYU_ID = :ID WITH LOCK"),
+                                            {{QStringLiteral("ID"), Value(seikyuId)}})
+                                     .isNull();
+        if (mode == IssueMode::Issue && flaggedNow) {
+            if (const auto kept = data::latestArchivedVersion(c, data::DocKind::Invoice, seikyuId)) {
+                outcome.version = kept->version;
+                return;
+            }
+        }
+        db::exec(c, QStringLiteral("UPDATE T_SEIKYU SET SUMI_FLG = :SUMI_FLG WHERE SEIKYU_ID = :SEIKYU_ID"),
+                 {{QStringLiteral("SUMI_FLG"), Value(billing::words::Issued.toString())},
+                  {QStringLiteral("SEIKYU_ID"), Value(seikyuId)}});
+        outcome.version = data::storeArchivedVersion(c, index, pdf);
+        outcome.stored = true;
+        data::appendHistory(c, {.kind = data::DocKind::Invoice,
+                                .docId = seikyuId,
+                                .docNo = outcome.docNo,
+                                .action = outcome.version == 1 ? data::history::Issue : data::history::Reissue,
+                                .after = QStringLiteral("版=%1, SHA256=%2").arg(outcome.version).arg(data::sha256Hex(pdf)),
+                                .reason = reason.trimmed()});
+    });
+    if (failure)
+        throw *failure;
+    return outcome;
+}
+
+QByteArray invoicePdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId)
+{
+    if (auto kept = data::latestArchivedVersion(dm.connection(), data::DocKind::Invoice, seikyuId))
+        return kept->pdf;
+    dm.SEIKYU_OPEN(seikyuId, billing::OpenMode::Edit);
+    return renderOpenInvoice(dm, lookup);
+}
+
+QStringList invoicesOfMonth(billing::DM_db_seikyu &dm, int year, int month, const QString &custCode)
+{
+    QString sql = QStringLiteral("SELECT S.SEIKYU_ID FROM T_SEIKYU S LEFT JOIN T_CUSTMOR C ON C.CUST_ID = S.CUST_ID "
+                                 "WHERE S.SEIKYU_Y = :Y AND S.SEIKYU_M = :M");
+    std::vector<std::pair<QString, Value>> params{{QStringLiteral("Y"), Value(year)}, {QStringLiteral("M"), Value(month)}};
+    if (!custCode.isEmpty()) {
+        sql += QStringLiteral(" AND C.CUST_CD = :CD");
+        params.emplace_back(QStringLiteral("CD"), Value(custCode));
+    }
+    db::Statement st(dm.connection(), sql + QStringLiteral(" ORDER BY S.SEIKYU_NO, S.SEIKYU_ID"));
+    for (const auto &[name, value] : params)
+        st.bind(name, value);
+    st.open();
+    QStringList ids;
+    while (st.fetch())
+        ids << st.value(0).toText();
+    st.closeCursor();
+    return ids;
+}
+
+} // namespace tamarack::archive

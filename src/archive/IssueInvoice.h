@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tamarack::data { class DM_db_lookup; }
+namespace tamarack::billing { class DM_db_seikyu; }
+
+namespace tamarack::archive {
+
+enum class IssueMode {
+    Issue,   // an invoice already kept as sent stays as it is
+    Reissue, // the document as it stands now becomes the next version; the older ones stay
+};
+
+struct IssueOutcome {
+    QString docId;
+    QString docNo;
+    int version = 0;       // the version stored, or the one already kept
+    bool stored = false;   // false: already kept, nothing written
+};
+
+// Marks the invoice issued and stores its PDF, rendered once through the invoice report, with
+// its index and a history row, all in one transaction. Throws db::DbError, reports::ReportError
+// and data::DataSetError; nothing is written then.
+IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId,
+                          IssueMode mode, const QString &reason = {});
+
+// The invoice's PDF as a reprint gives it: the bytes kept when it was issued (the latest
+// version), else rendered now.
+QByteArray invoicePdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId);
+
+// The invoices of a billing month (one customer's when `custCode` is given), in number order.
+QStringList invoicesOfMonth(billing::DM_db_seikyu &dm, int year, int month, const QString &custCode = {});
+
+} // namespace tamarack::archive
