@@ -58,6 +58,9 @@ IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup,
 {
     db::Connection &c = dm.connection();
     dm.SEIKYU_OPEN(seikyuId, billing::OpenMode::Edit);
+    // Deleted by another desk since the list was read.
+    if (dm.CDS_SEIKYU.isEmpty())
+        throw db::DbError(db::ErrorCategory::Conflict, QStringLiteral("invoice %1 not found").arg(seikyuId));
     IssueOutcome outcome{.docId = seikyuId, .docNo = dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText()};
     const bool flagged = !dm.CDS_SEIKYU.field(SK::SUMI_FLG).isNull();
     if (mode == IssueMode::Issue && flagged) {
