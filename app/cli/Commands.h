@@ -48,5 +48,7 @@ int runPayslipReport(const CommandContext &ctx);
 int runInvoiceReport(const CommandContext &ctx);
 // invoices issue: mark a month's invoices issued and keep their PDFs (CommandsArchive.cpp).
 int runInvoiceIssue(const CommandContext &ctx);
+// payroll issue: the same for a month's pay statements (CommandsArchive.cpp).
+int runPayIssue(const CommandContext &ctx);
 
 } // namespace tamarack::cli

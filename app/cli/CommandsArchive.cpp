@@ -5,6 +5,7 @@
 
 #include "archive/ArchiveSearch.h"
 #include "archive/IssueInvoice.h"
+#include "archive/IssuePayStatement.h"
 #include "billing/DMdb_seikyu.h"
 #include "core/DateText.h"
 #include "core/FileReplace.h"
@@ -291,6 +292,54 @@ int runInvoiceIssue(const CommandContext &ctx)
         out() << stored << QStringLiteral(" 件の請求書を発行し保存しました。") << Qt::endl;
         if (failed > 0) {
             ctx.messages.error(QStringLiteral("%1 件の請求書は発行できませんでした。").arg(failed));
+            return int(Failed);
+        }
+        return int(Success);
+    });
+}
+
+// payroll issue --year Y --month M [--guard CODE] [--reissue [--reason TEXT]]
+int runPayIssue(const CommandContext &ctx)
+{
+    const QStringList &args = ctx.options.args;
+    const QString reissue = QStringLiteral("--reissue");
+    if (const auto bad = unknownArgument(args, {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--guard"),
+                                                QStringLiteral("--reason")},
+                                         {reissue}))
+        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
+    bool yOk = false, mOk = false;
+    const int year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
+    const int month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
+    if (!yOk || !mOk || year < 1900 || year > 2100 || month < 1 || month > 12)
+        return usage(ctx, QStringLiteral("--year と --month（1～12）を指定してください。"));
+    const QString guard = optionValue(args, QStringLiteral("--guard")).value_or(QString()).trimmed();
+    const archive::IssueMode mode = args.contains(reissue) ? archive::IssueMode::Reissue : archive::IssueMode::Issue;
+    return guardedRun(ctx, [&] {
+        db::Connection connection;
+        data::DM_db_lookup lookup(connection);
+        if (!openWithLookups(ctx, connection, lookup))
+            return int(Failed);
+        const QStringList ids = archive::payStatementsOfMonth(connection, year, month, guard);
+        if (ids.isEmpty()) {
+            ctx.messages.error(QStringLiteral("%1年%2月分の給与がありません。").arg(year).arg(month));
+            return int(Failed);
+        }
+        int stored = 0, failed = 0;
+        for (const archive::PayIssueItem &item :
+             archive::issuePayStatements(connection, lookup, ids, mode, ctx.config.kankyo.useOldTeateMeisai(),
+                                         optionValue(args, QStringLiteral("--reason")).value_or(QString()))) {
+            if (!item.error.isEmpty()) {
+                ++failed;
+                ctx.messages.error(item.outcome.docNo + u'\t' + item.error);
+                continue;
+            }
+            out() << (item.outcome.stored ? QStringLiteral("発行") : QStringLiteral("保存済み")) << u'\t' << item.outcome.docNo
+                  << QStringLiteral("\t版") << item.outcome.version << Qt::endl;
+            stored += item.outcome.stored ? 1 : 0;
+        }
+        out() << stored << QStringLiteral(" 件の給与明細を発行し保存しました。") << Qt::endl;
+        if (failed > 0) {
+            ctx.messages.error(QStringLiteral("%1 件の給与明細は発行できませんでした。").arg(failed));
             return int(Failed);
         }
         return int(Success);

@@ -1,6 +1,5 @@
 #include "archive/IssueInvoice.h"
 
-#include "billing/BillingWords.h"
 #include "billing/DMdb_seikyu.h"
 #include "billing/report/Fap_seikyu.h"
 #include "data/DocumentArchive.h"
@@ -63,40 +62,12 @@ IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup,
         throw db::DbError(db::ErrorCategory::Conflict, QStringLiteral("invoice %1 not found").arg(seikyuId));
     IssueOutcome outcome{.docId = seikyuId, .docNo = dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText()};
     const bool flagged = !dm.CDS_SEIKYU.field(SK::SUMI_FLG).isNull();
-    if (mode == IssueMode::Issue && flagged) {
-        if (const auto kept = data::latestArchivedVersion(c, data::DocKind::Invoice, seikyuId)) {
-            outcome.version = kept->version;
-            return outcome;
-        }
+    if (alreadyKept(c, data::DocKind::Invoice, seikyuId, mode, flagged)) {
+        outcome.version = data::latestArchivedVersion(c, data::DocKind::Invoice, seikyuId)->version;
+        return outcome;
     }
     const QByteArray pdf = renderOpenInvoice(dm, lookup);
-    const data::ArchiveIndex index = indexOfOpenInvoice(dm);
-    const auto failure = data::runInOneTransaction(c, [&] {
-        // Taking the invoice's row first: a second desk issuing it waits here, then finds it kept.
-        const bool flaggedNow = !db::scalar(c, QStringLiteral("SELECT SUMI_FLG FROM T_SEIKYU WHERE SEIKYU_ID = :ID WITH LOCK"),
-                                            {{QStringLiteral("ID"), Value(seikyuId)}})
-                                     .isNull();
-        if (mode == IssueMode::Issue && flaggedNow) {
-            if (const auto kept = data::latestArchivedVersion(c, data::DocKind::Invoice, seikyuId)) {
-                outcome.version = kept->version;
-                return;
-            }
-        }
-        db::exec(c, QStringLiteral("UPDATE T_SEIKYU SET SUMI_FLG = :SUMI_FLG WHERE SEIKYU_ID = :SEIKYU_ID"),
-                 {{QStringLiteral("SUMI_FLG"), Value(billing::words::Issued.toString())},
-                  {QStringLiteral("SEIKYU_ID"), Value(seikyuId)}});
-        outcome.version = data::storeArchivedVersion(c, index, pdf);
-        outcome.stored = true;
-        data::appendHistory(c, {.kind = data::DocKind::Invoice,
-                                .docId = seikyuId,
-                                .docNo = outcome.docNo,
-                                .action = outcome.version == 1 ? data::history::Issue : data::history::Reissue,
-                                .after = QStringLiteral("版=%1, SHA256=%2").arg(outcome.version).arg(data::sha256Hex(pdf)),
-                                .reason = reason.trimmed()});
-    });
-    if (failure)
-        throw *failure;
-    return outcome;
+    return storeIssued(c, indexOfOpenInvoice(dm), pdf, mode, reason);
 }
 
 QByteArray invoicePdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/IssueDocument.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,18 +10,6 @@ namespace tamarack::data { class DM_db_lookup; }
 namespace tamarack::billing { class DM_db_seikyu; }
 
 namespace tamarack::archive {
-
-enum class IssueMode {
-    Issue,   // an invoice already kept as sent stays as it is
-    Reissue, // the document as it stands now becomes the next version; the older ones stay
-};
-
-struct IssueOutcome {
-    QString docId;
-    QString docNo;
-    int version = 0;       // the version stored, or the one already kept
-    bool stored = false;   // false: already kept, nothing written
-};
 
 // Marks the invoice issued and stores its PDF, rendered once through the invoice report, with
 // its index and a history row, all in one transaction. Throws db::DbError, reports::ReportError

@@ -28,15 +28,6 @@ Value nullIfZero(Decimal4 d)
     return d.isZero() ? Value() : Value(d);
 }
 
-// False with the refusal in *error when the change needs a reason it was not given.
-bool mayGoAhead(data::DocumentChange &change, QString *error)
-{
-    const auto refusal = change.refusal();
-    if (refusal && error)
-        *error = *refusal;
-    return !refusal;
-}
-
 } // namespace
 
 DM_db_seikyu::DM_db_seikyu(db::Connection &business, data::DM_db_lookup &lookup, MessageSink &messages)
@@ -566,7 +557,7 @@ bool DM_db_seikyu::SEIKYU_COMMIT(QString *error, const QString &reason)
         return false;
     }
     data::DocumentChange change(m_db, data::DocKind::Invoice, seikyuId(), data::history::Change, reason);
-    if (!isNew && !mayGoAhead(change, error))
+    if (!isNew && !data::mayChange(change, error))
         return false;
     return data::commitDataSets(
         m_db,
@@ -592,7 +583,7 @@ bool DM_db_seikyu::SEIKYU_COMMIT(QString *error, const QString &reason)
 bool DM_db_seikyu::SEIKYU_DELETE(const QString &seikyuId, QString *error, const QString &reason)
 {
     data::DocumentChange change(m_db, data::DocKind::Invoice, seikyuId, data::history::Delete, reason);
-    if (!mayGoAhead(change, error))
+    if (!data::mayChange(change, error))
         return false;
     const auto failure = data::runInOneTransaction(m_db, [&] {
         change.before();
@@ -609,7 +600,7 @@ bool DM_db_seikyu::SEIKYU_DELETE(const QString &seikyuId, QString *error, const 
 bool DM_db_seikyu::SEIKYU_SUMI_UPDATE(const QString &seikyuId, bool issued, QString *error, const QString &reason)
 {
     data::DocumentChange change(m_db, data::DocKind::Invoice, seikyuId, data::history::Unissue, reason);
-    if (!issued && !mayGoAhead(change, error))
+    if (!issued && !data::mayChange(change, error))
         return false;
     const auto failure = data::runInOneTransaction(m_db, [&] {
         if (!issued)

@@ -225,6 +225,14 @@ QString reasonRequiredMessage(DocKind kind)
     return QStringLiteral("発行済みの%1を変更・削除するには理由を入力してください。").arg(docKindText(kind));
 }
 
+bool mayChange(DocumentChange &change, QString *error)
+{
+    const auto refusal = change.refusal();
+    if (refusal && error)
+        *error = *refusal;
+    return !refusal;
+}
+
 QDate retentionEnd(db::Connection &connection, QDate docDate, int years)
 {
     const QDate kimatsu = db::scalar(connection, QStringLiteral("SELECT FIRST 1 KIMATSU FROM T_KAISYA")).toDate();

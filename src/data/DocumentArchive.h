@@ -108,6 +108,8 @@ private:
 };
 
 QString reasonRequiredMessage(DocKind kind);
+// False with the refusal in *error when the change needs a reason it was not given.
+bool mayChange(DocumentChange &change, QString *error);
 
 // The last day a document of `docDate` must be kept: `years` after the end of the business
 // year it falls in (the company's KIMATSU month and day; the calendar year without one).

@@ -110,6 +110,38 @@ private slots:
         QCOMPARE(rows(c, u"SELECT COUNT(*) FROM T_ARCHIVE_RIREKI WHERE SOUSA = '期間削除'"_qs), QStringList{u"3"_qs});
     }
 
+    // Pay statements the same way: each kept once with its net figures, a re-issue adds a version.
+    void payStatementsAreKeptToo()
+    {
+        test::TempDatabase tmp;
+        const QStringList db{u"--db"_qs, tmp.path()};
+        QCOMPARE(runCli(db + QStringList{u"init"_qs, u"--sample"_qs}).exitCode, 0);
+        QCOMPARE(runCli(db + QStringList{u"payroll"_qs, u"batch"_qs} + july
+                        + QStringList{u"--work-records"_qs, u"--monthly-allowances"_qs, u"--deductions"_qs})
+                     .exitCode,
+                 0);
+        const test::CliRun issued = runCli(db + QStringList{u"payroll"_qs, u"issue"_qs} + july);
+        QVERIFY2(issued.exitCode == 0, qPrintable(issued.err));
+        db::Connection c;
+        c.open(tmp.params());
+        const QString statements = rows(c, u"SELECT COUNT(*) FROM T_KYUYO"_qs).value(0);
+        QVERIFY(statements.toInt() > 0);
+        QVERIFY(issued.out.contains(statements + u" 件の給与明細を発行し保存しました。"_qs));
+        QCOMPARE(rows(c, u"SELECT COUNT(*) FROM T_KYUYO WHERE SUMI_FLG IS NULL"_qs), QStringList{u"0"_qs});
+        // The index carries the statement's gross pay and the guard.
+        QCOMPARE(rows(c, u"SELECT COUNT(*) FROM T_ARCHIVE A JOIN T_KYUYO K ON K.KYUYO_ID = A.DOC_ID JOIN T_SYAIN S "
+                         "ON S.SYAIN_ID = K.SYAIN_ID WHERE A.DOC_KIND = '給与明細' AND A.AMOUNT = K.SHIKYU_KEI "
+                         "AND A.PARTY_CD = S.SYAIN_CD AND A.DOC_DATE = K.KYUYO_DATE"_qs),
+                 QStringList{statements});
+        const QString guard = rows(c, u"SELECT FIRST 1 S.SYAIN_CD FROM T_KYUYO K JOIN T_SYAIN S ON S.SYAIN_ID = K.SYAIN_ID"_qs).value(0);
+        c.close();
+        const test::CliRun again = runCli(db + QStringList{u"payroll"_qs, u"issue"_qs} + july
+                                          + QStringList{u"--guard"_qs, guard, u"--reissue"_qs, u"--reason"_qs, u"控除額の訂正"_qs});
+        QVERIFY2(again.exitCode == 0, qPrintable(again.err));
+        c.open(tmp.params());
+        QCOMPARE(rows(c, u"SELECT RIYU FROM T_ARCHIVE_RIREKI WHERE SOUSA = '再発行'"_qs).size(), rows(c, u"SELECT 1 FROM T_KYUYO K JOIN T_SYAIN S ON S.SYAIN_ID = K.SYAIN_ID WHERE S.SYAIN_CD = '%1'"_qs.arg(guard)).size());
+    }
+
     // Two desks issuing the same month through one server at once: each invoice is kept once.
     void twoDesksIssueAtOnce()
     {

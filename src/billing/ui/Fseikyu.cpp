@@ -2,6 +2,7 @@
 
 #include "billing/InvoiceList.h"
 #include "archive/IssueInvoice.h"
+#include "archive/ui/ChangePrompts.h"
 #include "archive/ui/Fdenshi_chobo.h"
 #include "data/DocumentArchive.h"
 #include "billing/ui/Fseikyu_ikkatsu.h"
@@ -307,28 +308,16 @@ void TF_seikyu::editRow()
 void TF_seikyu::deleteRow()
 {
     const QString id = m_list.field(u"SEIKYU_ID").asText();
-    QString reason;
-    ui::Session &s = ui::Session::current();
-    if (data::isProtected(s.dm.SQLC_DB, data::DocKind::Invoice, id)) {
-        // Issued: its kept versions stay; the deletion and its reason go into its history.
-        const QDate keptUntil = data::retentionEnd(s.dm.SQLC_DB, m_list.field(u"SEIKYU_DATE").value().toDate(),
-                                                   s.config.kankyo.KEEP_YEARS_SEIKYU);
-        const QString kept = keptUntil >= QDate::currentDate()
-            ? u"この請求書は発行済みで、保存期間内（%1 まで）です。"_s.arg(keptUntil.toString(u"yyyy/MM/dd"_s))
-            : u"この請求書は発行済みです。"_s;
-        const auto typed = ui::messages().askReason(kept + u"削除する理由を入力してください。"_s);
-        if (!typed)
-            return;
-        reason = *typed;
-    } else if (!ui::messages().confirm(u"この請求書を削除します。よろしいですか？"_s)) {
+    const auto reason = archive::askDeletion(data::DocKind::Invoice, id, m_list.field(u"SEIKYU_DATE").value().toDate(),
+                                             u"この請求書を削除します。よろしいですか？"_s);
+    if (!reason)
         return;
-    }
     bool ok = false;
     QString error;
     {
         ui::WaitCursor wait;
         setEnabled(false);
-        ok = m_dm->SEIKYU_DELETE(id, &error, reason);
+        ok = m_dm->SEIKYU_DELETE(id, &error, *reason);
         setEnabled(true);
     }
     if (!ok)

@@ -1,5 +1,6 @@
 #include "billing/ui/Fseikyu_sub.h"
 #include "archive/IssueInvoice.h"
+#include "archive/ui/ChangePrompts.h"
 #include "data/DocumentArchive.h"
 
 #include "billing/DMdb_seikyu.h"
@@ -604,7 +605,7 @@ bool TF_seikyu_sub::commitRow()
                                                  {{u"ID"_s, Value(id)}}).isNull();
     QString reason;
     if (wasProtected && m_dm.hasPendingChanges()) {
-        const auto typed = ui::messages().askReason(u"発行済みの請求書を変更します。変更の理由を入力してください。"_s);
+        const auto typed = archive::askChangeReason(data::DocKind::Invoice, id);
         if (!typed)
             return false;
         reason = *typed;
