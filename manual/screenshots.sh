@@ -45,4 +45,12 @@ shots=$(mktemp -d)
 FIREBIRD_LOCK=$lock QT_QPA_PLATFORM=offscreen "$BUILD/tests/work_records/show_work_records" "$shots" >/dev/null 2>&1
 pdftoppm -r 110 -png -f 1 -l 1 -singlefile "$shots/sheet_meisai_1_both.pdf" "$OUT/jisseki_sheet"
 rm -rf "$shots"
+# The 電子帳簿 window over the issued example invoices, its history and the reason prompt.
+ninja -C "$BUILD" show_archive
+shots=$(mktemp -d)
+FIREBIRD_LOCK=$lock xvfb-run -a -s "-screen 0 1366x768x24" "$BUILD/tests/archive/show_archive" "$shots" >/dev/null
+for pair in F_denshi_chobo:denshi_chobo F_denshi_chobo_rireki:denshi_chobo_rireki F_riyu:riyu; do
+    cp "$shots/${pair%%:*}.png" "$OUT/${pair##*:}.png"
+done
+rm -rf "$shots"
 echo "screenshots: $(ls "$OUT" | wc -l) files in $OUT"

@@ -22,9 +22,9 @@ Header headerOf(data::DocKind kind)
 
 } // namespace
 
-bool alreadyKept(db::Connection &connection, data::DocKind kind, const QString &docId, IssueMode mode, bool flagged)
+int alreadyKept(db::Connection &connection, data::DocKind kind, const QString &docId, IssueMode mode, bool flagged)
 {
-    return mode == IssueMode::Issue && flagged && data::latestArchivedVersion(connection, kind, docId).has_value();
+    return mode == IssueMode::Issue && flagged ? data::latestVersionNumber(connection, kind, docId) : 0;
 }
 
 IssueOutcome storeIssued(db::Connection &c, const data::ArchiveIndex &index, const QByteArray &pdf, IssueMode mode,
@@ -41,8 +41,8 @@ IssueOutcome storeIssued(db::Connection &c, const data::ArchiveIndex &index, con
             throw db::DbError(db::ErrorCategory::Conflict, QStringLiteral("%1 %2 not found").arg(h.table, index.docId));
         const bool flagged = !lock.value(0).isNull();
         lock.closeCursor();
-        if (alreadyKept(c, index.kind, index.docId, mode, flagged)) {
-            outcome.version = data::latestArchivedVersion(c, index.kind, index.docId)->version;
+        if (const int kept = alreadyKept(c, index.kind, index.docId, mode, flagged)) {
+            outcome.version = kept;
             return;
         }
         db::exec(c, QStringLiteral("UPDATE %1 SET SUMI_FLG = :SUMI_FLG WHERE %2 = :ID").arg(h.table, h.key),

@@ -21,8 +21,9 @@ struct IssueOutcome {
     bool stored = false;   // false: already kept, nothing written
 };
 
-// Whether issuing would store nothing: the document is issued and kept already.
-bool alreadyKept(db::Connection &connection, data::DocKind kind, const QString &docId, IssueMode mode, bool flagged);
+// The version already kept when issuing would store nothing (the document is issued and
+// kept already), else 0.
+int alreadyKept(db::Connection &connection, data::DocKind kind, const QString &docId, IssueMode mode, bool flagged);
 
 // In one transaction: takes the document's row, marks it issued and stores `pdf` with `index`
 // and a history row, unless (Issue) it is issued and kept already. Throws db::DbError.

@@ -6,6 +6,7 @@
 #include "data/Provider.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "db/Transaction.h"
 #include "reports/PageOutput.h"
 
 namespace tamarack::archive {
@@ -56,18 +57,22 @@ IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup,
                           IssueMode mode, const QString &reason)
 {
     db::Connection &c = dm.connection();
-    dm.SEIKYU_OPEN(seikyuId, billing::OpenMode::Edit);
-    // Deleted by another desk since the list was read.
-    if (dm.CDS_SEIKYU.isEmpty())
-        throw db::DbError(db::ErrorCategory::Conflict, QStringLiteral("invoice %1 not found").arg(seikyuId));
-    IssueOutcome outcome{.docId = seikyuId, .docNo = dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText()};
-    const bool flagged = !dm.CDS_SEIKYU.field(SK::SUMI_FLG).isNull();
-    if (alreadyKept(c, data::DocKind::Invoice, seikyuId, mode, flagged)) {
-        outcome.version = data::latestArchivedVersion(c, data::DocKind::Invoice, seikyuId)->version;
-        return outcome;
+    QByteArray pdf;
+    data::ArchiveIndex index;
+    {
+        db::Transaction reading(c); // one read for the invoice and its document, not a commit per query
+        dm.SEIKYU_OPEN(seikyuId, billing::OpenMode::Edit);
+        // Deleted by another desk since the list was read.
+        if (dm.CDS_SEIKYU.isEmpty())
+            throw db::DbError(db::ErrorCategory::Conflict, QStringLiteral("invoice %1 not found").arg(seikyuId));
+        const bool flagged = !dm.CDS_SEIKYU.field(SK::SUMI_FLG).isNull();
+        if (const int kept = alreadyKept(c, data::DocKind::Invoice, seikyuId, mode, flagged))
+            return {.docId = seikyuId, .docNo = dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText(), .version = kept};
+        pdf = renderOpenInvoice(dm, lookup);
+        index = indexOfOpenInvoice(dm);
+        reading.rollback();
     }
-    const QByteArray pdf = renderOpenInvoice(dm, lookup);
-    return storeIssued(c, indexOfOpenInvoice(dm), pdf, mode, reason);
+    return storeIssued(c, index, pdf, mode, reason);
 }
 
 QByteArray invoicePdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId)

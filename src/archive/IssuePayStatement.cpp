@@ -70,8 +70,8 @@ std::vector<PayIssueItem> issuePayStatements(db::Connection &connection, data::D
                 source = std::make_unique<payroll::PayslipSource>(connection, lookup, month.first, month.second);
             const payroll::Payslip &p = source->payslip(id);
             item.outcome.docNo = p.kyuyoNo;
-            if (alreadyKept(connection, data::DocKind::PayStatement, id, mode, flagged))
-                item.outcome.version = data::latestArchivedVersion(connection, data::DocKind::PayStatement, id)->version;
+            if (const int kept = alreadyKept(connection, data::DocKind::PayStatement, id, mode, flagged))
+                item.outcome.version = kept;
             else
                 item.outcome = storeIssued(connection, indexOf(p), renderStatement(ap, p), mode, reason);
         } catch (const db::DbError &e) {

@@ -63,14 +63,18 @@ QString sha256Hex(const QByteArray &bytes)
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
+int latestVersionNumber(db::Connection &connection, DocKind kind, const QString &docId)
+{
+    return int(db::scalar(connection,
+                          QStringLiteral("SELECT COALESCE(MAX(VERSION_NO), 0) FROM T_ARCHIVE WHERE DOC_KIND = :K AND DOC_ID = :ID"),
+                          {{QStringLiteral("K"), Value(docKindText(kind))}, {QStringLiteral("ID"), Value(docId)}})
+                   .toInt());
+}
+
 int storeArchivedVersion(db::Connection &connection, const ArchiveIndex &index, const QByteArray &pdf)
 {
     const QString kind = docKindText(index.kind);
-    const int version = int(db::scalar(connection,
-                                       QStringLiteral("SELECT COALESCE(MAX(VERSION_NO), 0) + 1 FROM T_ARCHIVE "
-                                                      "WHERE DOC_KIND = :K AND DOC_ID = :ID"),
-                                       {{QStringLiteral("K"), Value(kind)}, {QStringLiteral("ID"), Value(index.docId)}})
-                                .toInt());
+    const int version = latestVersionNumber(connection, index.kind, index.docId) + 1;
     // Two desks issuing the same document at once: the unique index on the version refuses the second.
     db::exec(connection,
              QStringLiteral("INSERT INTO T_ARCHIVE (ARCHIVE_ID, DOC_KIND, DOC_ID, VERSION_NO, DOC_NO, PARTY_ID, PARTY_CD, "

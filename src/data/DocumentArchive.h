@@ -63,6 +63,8 @@ QString sha256Hex(const QByteArray &bytes);
 int storeArchivedVersion(db::Connection &connection, const ArchiveIndex &index, const QByteArray &pdf);
 std::optional<ArchivedVersion> latestArchivedVersion(db::Connection &connection, DocKind kind, const QString &docId);
 std::optional<ArchivedVersion> archivedVersion(db::Connection &connection, int archiveId);
+// The number of the document's latest kept version, 0 when none (its bytes are not read).
+int latestVersionNumber(db::Connection &connection, DocKind kind, const QString &docId);
 
 struct HistoryEntry {
     DocKind kind = DocKind::Invoice;
