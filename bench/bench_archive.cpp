@@ -28,14 +28,6 @@ constexpr int Customers = 1000;
 constexpr int Sites = 2000; // two to a customer
 constexpr int Records = 10000;
 
-qint64 timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.elapsed();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -59,9 +51,9 @@ int main(int argc, char **argv)
     billing::runInvoiceBatch(d.connection, dm, b);
     QTextStream out(stdout);
 
-    const QStringList ids = archive::invoicesOfMonth(dm, b.year, b.month);
+    const QStringList ids = data::documentsOfMonth(d.connection, data::DocKind::Invoice, b.year, b.month);
     int stored = 0;
-    const qint64 issueMs = timed([&] {
+    const qint64 issueMs = bench::timed([&] {
         for (const QString &id : ids)
             stored += archive::issueInvoice(dm, lookup, id, archive::IssueMode::Issue).stored ? 1 : 0;
     });
@@ -72,25 +64,25 @@ int main(int argc, char **argv)
         << " MB of PDF kept" << Qt::endl;
 
     // Where the time goes: opening the invoices alone, and looking up their kept versions alone.
-    const qint64 openMs = timed([&] {
+    const qint64 openMs = bench::timed([&] {
         for (const QString &id : ids)
             dm.SEIKYU_OPEN(id, billing::OpenMode::Edit);
     });
-    const qint64 lookupMs = timed([&] {
+    const qint64 lookupMs = bench::timed([&] {
         for (const QString &id : ids)
             data::latestArchivedVersion(d.connection, data::DocKind::Invoice, id);
     });
     out << "of it opening the invoices alone about " << openMs << " ms, reading their kept versions about " << lookupMs
         << " ms" << Qt::endl;
 
-    const qint64 againMs = timed([&] {
+    const qint64 againMs = bench::timed([&] {
         for (const QString &id : ids)
             archive::issueInvoice(dm, lookup, id, archive::IssueMode::Issue);
     });
     bench::report(QStringLiteral("issuing again, every invoice already kept"), ids.size(), againMs, u"invoices"_qs);
 
     data::DataSet list(QStringLiteral("CDS_ARCHIVE"), archive::archiveListFieldDefs());
-    const qint64 searchMs = timed([&] {
+    const qint64 searchMs = bench::timed([&] {
         data::Params params;
         data::fillDataSet(d.connection, list,
                           archive::archiveSearchSql({.from = QDate(2013, 7, 1), .to = QDate(2013, 7, 31)}, params), params);
@@ -100,7 +92,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     QString error;
     bool exported = false;
-    const qint64 exportMs = timed([&] {
+    const qint64 exportMs = bench::timed([&] {
         StagedFolder set(dir.filePath(QStringLiteral("export")));
         exported = archive::exportArchive(d.connection, list, set, &error);
         QStringList moved;

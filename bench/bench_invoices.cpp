@@ -45,14 +45,6 @@ double statusMb(const char *key)
     return 0;
 }
 
-qint64 timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.elapsed();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,7 +75,7 @@ int main(int argc, char **argv)
 
     // Aggregation and calculation only: every invoice built in memory, nothing kept.
     int lines = 0;
-    const qint64 aggregateMs = timed([&] {
+    const qint64 aggregateMs = bench::timed([&] {
         db::Transaction t(d.connection);
         for (int cu = 1; cu <= Customers; ++cu) {
             dm.SEIKYU_OPEN({}, billing::OpenMode::New);
@@ -99,7 +91,7 @@ int main(int argc, char **argv)
     bench::report(QStringLiteral("aggregation in memory (no writes), invoices"), Customers, aggregateMs, u"invoices"_qs);
 
     // The same number of keys drawn alone, inside one transaction as the batch draws them.
-    const qint64 keysMs = timed([&] {
+    const qint64 keysMs = bench::timed([&] {
         db::Transaction t(d.connection);
         for (int i = 0; i < lines; ++i)
             drawKeyNumber(d.connection, QStringLiteral("STR_GET_S_NINKU_ID"));
@@ -108,7 +100,7 @@ int main(int argc, char **argv)
     bench::report(QStringLiteral("key draws of the batch alone"), lines, keysMs, u"keys"_qs);
 
     billing::BatchResult result;
-    const qint64 batchMs = timed([&] { result = billing::runInvoiceBatch(d.connection, dm, b); });
+    const qint64 batchMs = bench::timed([&] { result = billing::runInvoiceBatch(d.connection, dm, b); });
     bench::report(QStringLiteral("invoice batch, %1 invoices created from %2 work records").arg(result.committed).arg(Records),
                   result.committed, batchMs, u"invoices"_qs);
     out << "invoice batch: " << batchMs << " ms for " << result.committed << " invoices with " << lines
@@ -117,7 +109,7 @@ int main(int argc, char **argv)
         << Qt::endl;
 
     b.reaggregateUnissued = true;
-    const qint64 againMs = timed([&] { result = billing::runInvoiceBatch(d.connection, dm, b); });
+    const qint64 againMs = bench::timed([&] { result = billing::runInvoiceBatch(d.connection, dm, b); });
     bench::report(QStringLiteral("invoice batch again, %1 invoices aggregated again").arg(result.committed), result.committed,
                   againMs, u"invoices"_qs);
     out << "peak memory: " << QString::number(statusMb("VmHWM"), 'f', 1) << " MB ("
@@ -142,7 +134,7 @@ int main(int argc, char **argv)
     clear.close();
     const double beforePdfMb = statusMb("VmRSS");
     int pages = 0;
-    const qint64 pdfMs = timed([&] {
+    const qint64 pdfMs = bench::timed([&] {
         billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
         reports::PdfStream pdf(pdfPath);
         filler.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
@@ -154,14 +146,14 @@ int main(int argc, char **argv)
     });
     bench::report(QStringLiteral("invoices to one PDF, %1 pages").arg(pages), Printed, pdfMs, u"invoices"_qs);
     // Where the time goes: opening the invoices alone, and opening and filling without painting.
-    const qint64 openMs = timed([&] {
+    const qint64 openMs = bench::timed([&] {
         db::Transaction t(d.connection); // as the batch print reads them
         for (int i = 0; i < Printed && i < selection.recordCount(); ++i)
             dm.SEIKYU_OPEN(selection.rowAt(i).value(u"SEIKYU_ID").toText(), billing::OpenMode::Edit);
         t.rollback();
     });
 
-    const qint64 fillMs = timed([&] {
+    const qint64 fillMs = bench::timed([&] {
         billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
         filler.document().streamPagesTo([](const reports::Sheet &, const reports::StyleTable &) {});
         filler.A_SEIKYUSYO_IKKATSU(selection);

@@ -113,4 +113,15 @@ std::optional<QString> optionValue(const QStringList &args, const QString &name)
     return args[at + 1];
 }
 
+std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags)
+{
+    for (int i = 1; i < args.size(); ++i) {
+        if (valued.contains(args[i]) && i + 1 < args.size())
+            ++i;
+        else if (!flags.contains(args[i]))
+            return args[i];
+    }
+    return std::nullopt;
+}
+
 } // namespace tamarack::cli

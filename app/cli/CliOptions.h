@@ -35,4 +35,8 @@ inline constexpr char PasswordVariable[] = "TAMARACK_DB_PASSWORD";
 // Value of "--name VALUE" among a command's arguments.
 std::optional<QString> optionValue(const QStringList &args, const QString &name);
 
+// The first of a command's arguments after its sub-word (args[0]) that is neither one of
+// `valued` with its value nor one of `flags`.
+std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags);
+
 } // namespace tamarack::cli

@@ -38,17 +38,6 @@ int usage(const CommandContext &ctx, const QString &text)
     return Usage;
 }
 
-std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags)
-{
-    for (int i = 1; i < args.size(); ++i) {
-        if (valued.contains(args[i]) && i + 1 < args.size())
-            ++i;
-        else if (!flags.contains(args[i]))
-            return args[i];
-    }
-    return std::nullopt;
-}
-
 // One failure path for every verb here: the system's message on stderr, exit 1.
 template<class Work>
 int guardedRun(const CommandContext &ctx, Work work)
@@ -245,104 +234,105 @@ const CommandRegistration deletePeriodCommand(
 
 } // namespace
 
-// invoices issue --year Y --month M [--customer CODE] [--reissue --reason TEXT]
-int runInvoiceIssue(const CommandContext &ctx)
+namespace {
+
+// One line per document, the count, and the failures on stderr (exit 1 when any).
+int reportIssued(const CommandContext &ctx, const std::vector<archive::IssueItem> &items, const QString &noun)
+{
+    int stored = 0, failed = 0;
+    for (const archive::IssueItem &item : items) {
+        if (!item.error.isEmpty()) {
+            ++failed;
+            ctx.messages.error(item.outcome.docNo + u'\t' + QString(item.error).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+            continue;
+        }
+        out() << (item.outcome.stored ? QStringLiteral("発行") : QStringLiteral("保存済み")) << u'\t' << item.outcome.docNo
+              << QStringLiteral("\t版") << item.outcome.version << Qt::endl;
+        stored += item.outcome.stored ? 1 : 0;
+    }
+    out() << stored << QStringLiteral(" 件の%1を発行し保存しました。").arg(noun) << Qt::endl;
+    if (failed == 0)
+        return Success;
+    ctx.messages.error(QStringLiteral("%1 件の%2は発行できませんでした。").arg(failed).arg(noun));
+    return Failed;
+}
+
+// --year, --month, the party option, --reissue, --reason: nullopt (usage shown) when wrong.
+struct IssueRun {
+    int year = 0;
+    int month = 0;
+    QString partyCode;
+    archive::IssueMode mode = archive::IssueMode::Issue;
+    QString reason;
+};
+
+std::optional<IssueRun> readIssueRun(const CommandContext &ctx, const QString &partyOption)
 {
     const QStringList &args = ctx.options.args;
     const QString reissue = QStringLiteral("--reissue");
-    if (const auto bad = unknownArgument(args, {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--customer"),
+    if (const auto bad = unknownArgument(args, {QStringLiteral("--year"), QStringLiteral("--month"), partyOption,
                                                 QStringLiteral("--reason")},
-                                         {reissue}))
-        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
+                                         {reissue})) {
+        ctx.messages.error(QStringLiteral("不明な引数です: ") + *bad);
+        return std::nullopt;
+    }
+    IssueRun run;
     bool yOk = false, mOk = false;
-    const int year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
-    const int month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
-    if (!yOk || !mOk || year < 1900 || year > 2100 || month < 1 || month > 12)
-        return usage(ctx, QStringLiteral("--year と --month（1～12）を指定してください。"));
-    const QString custCode = optionValue(args, QStringLiteral("--customer")).value_or(QString()).trimmed();
-    const QString reason = optionValue(args, QStringLiteral("--reason")).value_or(QString());
-    const archive::IssueMode mode = args.contains(reissue) ? archive::IssueMode::Reissue : archive::IssueMode::Issue;
+    run.year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
+    run.month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
+    if (!yOk || !mOk || run.year < 1900 || run.year > 2100 || run.month < 1 || run.month > 12) {
+        ctx.messages.error(QStringLiteral("--year と --month（1～12）を指定してください。"));
+        return std::nullopt;
+    }
+    run.partyCode = optionValue(args, partyOption).value_or(QString()).trimmed();
+    run.mode = args.contains(reissue) ? archive::IssueMode::Reissue : archive::IssueMode::Issue;
+    run.reason = optionValue(args, QStringLiteral("--reason")).value_or(QString());
+    return run;
+}
+
+} // namespace
+
+// invoices issue --year Y --month M [--customer CODE] [--reissue [--reason TEXT]]
+int runInvoiceIssue(const CommandContext &ctx)
+{
+    const auto run = readIssueRun(ctx, QStringLiteral("--customer"));
+    if (!run)
+        return Usage;
     return guardedRun(ctx, [&] {
         db::Connection connection;
         data::DM_db_lookup lookup(connection);
         if (!openWithLookups(ctx, connection, lookup))
             return int(Failed);
         billing::DM_db_seikyu dm(connection, lookup, ctx.messages);
-        const QStringList ids = archive::invoicesOfMonth(dm, year, month, custCode);
+        const QStringList ids = data::documentsOfMonth(connection, data::DocKind::Invoice, run->year, run->month, run->partyCode);
         if (ids.isEmpty()) {
-            ctx.messages.error(QStringLiteral("%1年%2月分の請求書はありません。").arg(year).arg(month));
+            ctx.messages.error(QStringLiteral("%1年%2月分の請求書はありません。").arg(run->year).arg(run->month));
             return int(Failed);
         }
-        int stored = 0, failed = 0;
-        for (const QString &id : ids) {
-            // One invoice failing leaves the others issued.
-            try {
-                const archive::IssueOutcome o = archive::issueInvoice(dm, lookup, id, mode, reason);
-                out() << (o.stored ? QStringLiteral("発行") : QStringLiteral("保存済み")) << u'\t' << o.docNo
-                      << QStringLiteral("\t版") << o.version << Qt::endl;
-                stored += o.stored ? 1 : 0;
-            } catch (const db::DbError &e) {
-                ++failed;
-                ctx.messages.error(dm.CDS_SEIKYU.field(billing::SK::SEIKYU_NO).asText() + u'\t' + db::failureMessage(e, {}));
-            } catch (const reports::ReportError &e) {
-                ++failed;
-                ctx.messages.error(dm.CDS_SEIKYU.field(billing::SK::SEIKYU_NO).asText() + u'\t' + e.text());
-            }
-        }
-        out() << stored << QStringLiteral(" 件の請求書を発行し保存しました。") << Qt::endl;
-        if (failed > 0) {
-            ctx.messages.error(QStringLiteral("%1 件の請求書は発行できませんでした。").arg(failed));
-            return int(Failed);
-        }
-        return int(Success);
+        return reportIssued(ctx, archive::issueInvoices(dm, lookup, ids, run->mode, run->reason), QStringLiteral("請求書"));
     });
 }
 
 // payroll issue --year Y --month M [--guard CODE] [--reissue [--reason TEXT]]
 int runPayIssue(const CommandContext &ctx)
 {
-    const QStringList &args = ctx.options.args;
-    const QString reissue = QStringLiteral("--reissue");
-    if (const auto bad = unknownArgument(args, {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--guard"),
-                                                QStringLiteral("--reason")},
-                                         {reissue}))
-        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
-    bool yOk = false, mOk = false;
-    const int year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
-    const int month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
-    if (!yOk || !mOk || year < 1900 || year > 2100 || month < 1 || month > 12)
-        return usage(ctx, QStringLiteral("--year と --month（1～12）を指定してください。"));
-    const QString guard = optionValue(args, QStringLiteral("--guard")).value_or(QString()).trimmed();
-    const archive::IssueMode mode = args.contains(reissue) ? archive::IssueMode::Reissue : archive::IssueMode::Issue;
+    const auto run = readIssueRun(ctx, QStringLiteral("--guard"));
+    if (!run)
+        return Usage;
     return guardedRun(ctx, [&] {
         db::Connection connection;
         data::DM_db_lookup lookup(connection);
         if (!openWithLookups(ctx, connection, lookup))
             return int(Failed);
-        const QStringList ids = archive::payStatementsOfMonth(connection, year, month, guard);
+        const QStringList ids = data::documentsOfMonth(connection, data::DocKind::PayStatement, run->year, run->month, run->partyCode);
         if (ids.isEmpty()) {
-            ctx.messages.error(QStringLiteral("%1年%2月分の給与がありません。").arg(year).arg(month));
+            ctx.messages.error(QStringLiteral("%1年%2月分の給与がありません。").arg(run->year).arg(run->month));
             return int(Failed);
         }
-        int stored = 0, failed = 0;
-        for (const archive::PayIssueItem &item :
-             archive::issuePayStatements(connection, lookup, ids, mode, ctx.config.kankyo.useOldTeateMeisai(),
-                                         optionValue(args, QStringLiteral("--reason")).value_or(QString()))) {
-            if (!item.error.isEmpty()) {
-                ++failed;
-                ctx.messages.error(item.outcome.docNo + u'\t' + item.error);
-                continue;
-            }
-            out() << (item.outcome.stored ? QStringLiteral("発行") : QStringLiteral("保存済み")) << u'\t' << item.outcome.docNo
-                  << QStringLiteral("\t版") << item.outcome.version << Qt::endl;
-            stored += item.outcome.stored ? 1 : 0;
-        }
-        out() << stored << QStringLiteral(" 件の給与明細を発行し保存しました。") << Qt::endl;
-        if (failed > 0) {
-            ctx.messages.error(QStringLiteral("%1 件の給与明細は発行できませんでした。").arg(failed));
-            return int(Failed);
-        }
-        return int(Success);
+        return reportIssued(ctx,
+                            archive::issuePayStatements(connection, lookup, ids, run->mode,
+                                                        ctx.config.kankyo.useOldTeateMeisai(), run->reason),
+                            QStringLiteral("給与明細"));
     });
 }
 

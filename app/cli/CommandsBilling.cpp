@@ -31,17 +31,6 @@ int usage(const CommandContext &ctx, const QString &text)
     return Usage;
 }
 
-std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags)
-{
-    for (int i = 1; i < args.size(); ++i) {
-        if (valued.contains(args[i]) && i + 1 < args.size())
-            ++i;
-        else if (!flags.contains(args[i]))
-            return args[i];
-    }
-    return std::nullopt;
-}
-
 bool isClosingDay(const QString &text)
 {
     bool ok = false;

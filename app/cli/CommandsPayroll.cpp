@@ -39,17 +39,6 @@ int usage(const CommandContext &ctx, const QString &text)
 }
 
 // Checks the words of a sub-command: valued options take the next word, flags stand alone.
-std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags)
-{
-    for (int i = 1; i < args.size(); ++i) {
-        if (valued.contains(args[i]) && i + 1 < args.size())
-            ++i;
-        else if (!flags.contains(args[i]))
-            return args[i];
-    }
-    return std::nullopt;
-}
-
 struct YearMonth {
     int year = 0;
     int month = 0;

@@ -1,6 +1,5 @@
 #include "archive/IssueDocument.h"
 
-#include "billing/BillingWords.h"
 #include "data/Provider.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
@@ -46,7 +45,7 @@ IssueOutcome storeIssued(db::Connection &c, const data::ArchiveIndex &index, con
             return;
         }
         db::exec(c, QStringLiteral("UPDATE %1 SET SUMI_FLG = :SUMI_FLG WHERE %2 = :ID").arg(h.table, h.key),
-                 {{QStringLiteral("SUMI_FLG"), Value(billing::words::Issued.toString())}, {QStringLiteral("ID"), Value(index.docId)}});
+                 {{QStringLiteral("SUMI_FLG"), Value(data::IssuedFlag.toString())}, {QStringLiteral("ID"), Value(index.docId)}});
         outcome.version = data::storeArchivedVersion(c, index, pdf);
         outcome.stored = true;
         data::appendHistory(c, {.kind = index.kind,

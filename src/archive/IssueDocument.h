@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 namespace tamarack::db { class Connection; }
 
@@ -19,6 +20,12 @@ struct IssueOutcome {
     QString docNo;
     int version = 0;       // the version stored, or the one already kept
     bool stored = false;   // false: already kept, nothing written
+};
+
+// One document of a batch issued (or failed: `error` holds the system's message).
+struct IssueItem {
+    IssueOutcome outcome;
+    QString error;
 };
 
 // The version already kept when issuing would store nothing (the document is issued and

@@ -5,6 +5,8 @@
 #include "data/DocumentArchive.h"
 #include "data/Provider.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
+#include "reports/ReportError.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
 #include "reports/PageOutput.h"
@@ -75,32 +77,33 @@ IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup,
     return storeIssued(c, index, pdf, mode, reason);
 }
 
+std::vector<IssueItem> issueInvoices(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QStringList &seikyuIds,
+                                     IssueMode mode, const QString &reason)
+{
+    std::vector<IssueItem> items;
+    for (const QString &id : seikyuIds) {
+        IssueItem item{.outcome = {.docId = id}};
+        try {
+            item.outcome = issueInvoice(dm, lookup, id, mode, reason);
+        } catch (const db::DbError &e) {
+            item.outcome.docNo = dm.CDS_SEIKYU.isOpen() ? dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText() : QString();
+            item.error = db::failureMessage(e, {});
+        } catch (const reports::ReportError &e) {
+            item.error = e.text();
+        } catch (const data::DataSetError &e) {
+            item.error = e.message();
+        }
+        items.push_back(item);
+    }
+    return items;
+}
+
 QByteArray invoicePdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId)
 {
     if (auto kept = data::latestArchivedVersion(dm.connection(), data::DocKind::Invoice, seikyuId))
         return kept->pdf;
     dm.SEIKYU_OPEN(seikyuId, billing::OpenMode::Edit);
     return renderOpenInvoice(dm, lookup);
-}
-
-QStringList invoicesOfMonth(billing::DM_db_seikyu &dm, int year, int month, const QString &custCode)
-{
-    QString sql = QStringLiteral("SELECT S.SEIKYU_ID FROM T_SEIKYU S LEFT JOIN T_CUSTMOR C ON C.CUST_ID = S.CUST_ID "
-                                 "WHERE S.SEIKYU_Y = :Y AND S.SEIKYU_M = :M");
-    std::vector<std::pair<QString, Value>> params{{QStringLiteral("Y"), Value(year)}, {QStringLiteral("M"), Value(month)}};
-    if (!custCode.isEmpty()) {
-        sql += QStringLiteral(" AND C.CUST_CD = :CD");
-        params.emplace_back(QStringLiteral("CD"), Value(custCode));
-    }
-    db::Statement st(dm.connection(), sql + QStringLiteral(" ORDER BY S.SEIKYU_NO, S.SEIKYU_ID"));
-    for (const auto &[name, value] : params)
-        st.bind(name, value);
-    st.open();
-    QStringList ids;
-    while (st.fetch())
-        ids << st.value(0).toText();
-    st.closeCursor();
-    return ids;
 }
 
 } // namespace tamarack::archive

@@ -17,11 +17,13 @@ namespace tamarack::archive {
 IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId,
                           IssueMode mode, const QString &reason = {});
 
+// Each invoice of `seikyuIds` as issueInvoice does, one transaction each: one that fails
+// leaves the others issued.
+std::vector<IssueItem> issueInvoices(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QStringList &seikyuIds,
+                                     IssueMode mode, const QString &reason = {});
+
 // The invoice's PDF as a reprint gives it: the bytes kept when it was issued (the latest
 // version), else rendered now.
 QByteArray invoicePdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId);
-
-// The invoices of a billing month (one customer's when `custCode` is given), in number order.
-QStringList invoicesOfMonth(billing::DM_db_seikyu &dm, int year, int month, const QString &custCode = {});
 
 } // namespace tamarack::archive

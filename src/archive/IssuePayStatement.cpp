@@ -47,15 +47,15 @@ data::ArchiveIndex indexOf(const payroll::Payslip &p)
 
 } // namespace
 
-std::vector<PayIssueItem> issuePayStatements(db::Connection &connection, data::DM_db_lookup &lookup,
+std::vector<IssueItem> issuePayStatements(db::Connection &connection, data::DM_db_lookup &lookup,
                                              const QStringList &kyuyoIds, IssueMode mode, bool oldAllowanceStyle,
                                              const QString &reason)
 {
     payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, oldAllowanceStyle));
     std::map<std::pair<int, int>, std::unique_ptr<payroll::PayslipSource>> months; // the statements as printed, by pay month
-    std::vector<PayIssueItem> items;
+    std::vector<IssueItem> items;
     for (const QString &id : kyuyoIds) {
-        PayIssueItem item{.outcome = {.docId = id}};
+        IssueItem item{.outcome = {.docId = id}};
         try {
             db::Statement st(connection, QStringLiteral("SELECT KYUYO_Y, KYUYO_M, SUMI_FLG FROM T_KYUYO WHERE KYUYO_ID = :ID"));
             st.bind(QStringLiteral("ID"), Value(id));
@@ -82,26 +82,6 @@ std::vector<PayIssueItem> issuePayStatements(db::Connection &connection, data::D
         items.push_back(item);
     }
     return items;
-}
-
-QStringList payStatementsOfMonth(db::Connection &connection, int year, int month, const QString &syainCode)
-{
-    QString sql = QStringLiteral("SELECT K.KYUYO_ID FROM T_KYUYO K LEFT JOIN T_SYAIN S ON S.SYAIN_ID = K.SYAIN_ID "
-                                 "WHERE K.KYUYO_Y = :Y AND K.KYUYO_M = :M");
-    std::vector<std::pair<QString, Value>> params{{QStringLiteral("Y"), Value(year)}, {QStringLiteral("M"), Value(month)}};
-    if (!syainCode.isEmpty()) {
-        sql += QStringLiteral(" AND S.SYAIN_CD = :CD");
-        params.emplace_back(QStringLiteral("CD"), Value(syainCode));
-    }
-    db::Statement st(connection, sql + QStringLiteral(" ORDER BY K.KYUYO_NO, K.KYUYO_ID"));
-    for (const auto &[name, value] : params)
-        st.bind(name, value);
-    st.open();
-    QStringList ids;
-    while (st.fetch())
-        ids << st.value(0).toText();
-    st.closeCursor();
-    return ids;
 }
 
 } // namespace tamarack::archive

@@ -9,21 +9,12 @@ namespace tamarack::data { class DM_db_lookup; }
 
 namespace tamarack::archive {
 
-// One statement issued (or failed: `error` holds the system's message).
-struct PayIssueItem {
-    IssueOutcome outcome;
-    QString error;
-};
-
 // Marks the statements of `kyuyoIds` issued and stores each one's PDF, rendered once
 // through the pay statement report, with its index and a history row, one transaction per
 // statement: one that fails leaves the others issued. `oldAllowanceStyle` is the user's
 // allowance layout. Throws db::DbError when a month cannot be read at all.
-std::vector<PayIssueItem> issuePayStatements(db::Connection &connection, data::DM_db_lookup &lookup,
+std::vector<IssueItem> issuePayStatements(db::Connection &connection, data::DM_db_lookup &lookup,
                                              const QStringList &kyuyoIds, IssueMode mode, bool oldAllowanceStyle,
                                              const QString &reason = {});
-
-// The statements of a pay month (one guard's when `syainCode` is given), in number order.
-QStringList payStatementsOfMonth(db::Connection &connection, int year, int month, const QString &syainCode = {});
 
 } // namespace tamarack::archive

@@ -582,38 +582,12 @@ bool DM_db_seikyu::SEIKYU_COMMIT(QString *error, const QString &reason)
 
 bool DM_db_seikyu::SEIKYU_DELETE(const QString &seikyuId, QString *error, const QString &reason)
 {
-    data::DocumentChange change(m_db, data::DocKind::Invoice, seikyuId, data::history::Delete, reason);
-    if (!data::mayChange(change, error))
-        return false;
-    const auto failure = data::runInOneTransaction(m_db, [&] {
-        change.before();
-        for (const char16_t *table : {u"T_S_BUZAI", u"T_S_NINKU", u"T_S_MIDASHI", u"T_SEIKYU"})
-            db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE SEIKYU_ID = :SEIKYU_ID").arg(QString::fromUtf16(table)),
-                     {{QStringLiteral("SEIKYU_ID"), Value(seikyuId)}});
-        change.after();
-    });
-    if (failure && error)
-        *error = failure->text();
-    return !failure;
+    return data::deleteDocument(m_db, data::DocKind::Invoice, seikyuId, error, reason);
 }
 
 bool DM_db_seikyu::SEIKYU_SUMI_UPDATE(const QString &seikyuId, bool issued, QString *error, const QString &reason)
 {
-    data::DocumentChange change(m_db, data::DocKind::Invoice, seikyuId, data::history::Unissue, reason);
-    if (!issued && !data::mayChange(change, error))
-        return false;
-    const auto failure = data::runInOneTransaction(m_db, [&] {
-        if (!issued)
-            change.before();
-        db::exec(m_db, QStringLiteral("UPDATE T_SEIKYU SET SUMI_FLG = :SUMI_FLG WHERE SEIKYU_ID = :SEIKYU_ID"),
-                 {{QStringLiteral("SUMI_FLG"), issued ? Value(words::Issued.toString()) : Value()},
-                  {QStringLiteral("SEIKYU_ID"), Value(seikyuId)}});
-        if (!issued)
-            change.after();
-    });
-    if (failure && error)
-        *error = failure->text();
-    return !failure;
+    return data::setIssuedFlag(m_db, data::DocKind::Invoice, seikyuId, issued, error, reason);
 }
 
 } // namespace tamarack::billing

@@ -1,6 +1,8 @@
 #include "data/DocumentArchive.h"
 
+#include "data/Provider.h"
 #include "db/Connection.h"
+#include "db/DbError.h"
 #include "db/Statement.h"
 
 #include <QCryptographicHash>
@@ -56,6 +58,30 @@ std::optional<ArchivedVersion> firstVersion(db::Connection &connection, const QS
 QString docKindText(DocKind kind)
 {
     return kind == DocKind::Invoice ? QStringLiteral("請求書") : QStringLiteral("給与明細");
+}
+
+QStringList documentsOfMonth(db::Connection &connection, DocKind kind, int year, int month, const QString &partyCode)
+{
+    const bool invoice = kind == DocKind::Invoice;
+    // Names fixed here; the values are parameters.
+    QString sql = invoice ? QStringLiteral("SELECT D.SEIKYU_ID FROM T_SEIKYU D LEFT JOIN T_CUSTMOR P ON P.CUST_ID = D.CUST_ID "
+                                           "WHERE D.SEIKYU_Y = :Y AND D.SEIKYU_M = :M")
+                          : QStringLiteral("SELECT D.KYUYO_ID FROM T_KYUYO D LEFT JOIN T_SYAIN P ON P.SYAIN_ID = D.SYAIN_ID "
+                                           "WHERE D.KYUYO_Y = :Y AND D.KYUYO_M = :M");
+    if (!partyCode.isEmpty())
+        sql += invoice ? QStringLiteral(" AND P.CUST_CD = :CD") : QStringLiteral(" AND P.SYAIN_CD = :CD");
+    sql += invoice ? QStringLiteral(" ORDER BY D.SEIKYU_NO, D.SEIKYU_ID") : QStringLiteral(" ORDER BY D.KYUYO_NO, D.KYUYO_ID");
+    db::Statement st(connection, sql);
+    st.bind(QStringLiteral("Y"), Value(year));
+    st.bind(QStringLiteral("M"), Value(month));
+    if (!partyCode.isEmpty())
+        st.bind(QStringLiteral("CD"), Value(partyCode));
+    st.open();
+    QStringList ids;
+    while (st.fetch())
+        ids << st.value(0).toText();
+    st.closeCursor();
+    return ids;
 }
 
 QString sha256Hex(const QByteArray &bytes)
@@ -235,6 +261,45 @@ bool mayChange(DocumentChange &change, QString *error)
     if (refusal && error)
         *error = *refusal;
     return !refusal;
+}
+
+bool deleteDocument(db::Connection &connection, DocKind kind, const QString &docId, QString *error, const QString &reason)
+{
+    DocumentChange change(connection, kind, docId, history::Delete, reason);
+    if (!mayChange(change, error))
+        return false;
+    const DocTables &t = tablesOf(kind);
+    const auto failure = runInOneTransaction(connection, [&] {
+        change.before();
+        // The lines first, the header last.
+        for (auto table = t.lines.crbegin(); table != t.lines.crend(); ++table)
+            db::exec(connection, QStringLiteral("DELETE FROM %1 WHERE %2 = :ID").arg(*table, t.key), {{QStringLiteral("ID"), Value(docId)}});
+        db::exec(connection, QStringLiteral("DELETE FROM %1 WHERE %2 = :ID").arg(t.header, t.key), {{QStringLiteral("ID"), Value(docId)}});
+        change.after();
+    });
+    if (failure && error)
+        *error = failure->text();
+    return !failure;
+}
+
+bool setIssuedFlag(db::Connection &connection, DocKind kind, const QString &docId, bool issued, QString *error,
+                   const QString &reason)
+{
+    DocumentChange change(connection, kind, docId, history::Unissue, reason);
+    if (!issued && !mayChange(change, error))
+        return false;
+    const DocTables &t = tablesOf(kind);
+    const auto failure = runInOneTransaction(connection, [&] {
+        if (!issued)
+            change.before();
+        db::exec(connection, QStringLiteral("UPDATE %1 SET SUMI_FLG = :SUMI_FLG WHERE %2 = :ID").arg(t.header, t.key),
+                 {{QStringLiteral("SUMI_FLG"), issued ? Value(IssuedFlag.toString()) : Value()}, {QStringLiteral("ID"), Value(docId)}});
+        if (!issued)
+            change.after();
+    });
+    if (failure && error)
+        *error = failure->text();
+    return !failure;
 }
 
 QDate retentionEnd(db::Connection &connection, QDate docDate, int years)

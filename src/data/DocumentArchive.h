@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <optional>
 
@@ -19,6 +20,11 @@ namespace tamarack::data {
 enum class DocKind { Invoice, PayStatement };
 
 QString docKindText(DocKind kind); // DOC_KIND: "請求書", "給与明細"
+inline constexpr QStringView IssuedFlag = u"発行"; // SUMI_FLG of an issued invoice or pay statement
+
+// The documents of a billing or pay month (one customer's or guard's when `partyCode` is
+// given), in number order.
+QStringList documentsOfMonth(db::Connection &connection, DocKind kind, int year, int month, const QString &partyCode = {});
 
 namespace history {
 inline constexpr QStringView Issue = u"発行";
@@ -110,6 +116,14 @@ private:
 };
 
 QString reasonRequiredMessage(DocKind kind);
+
+// Deletes the document with its lines in one transaction; a protected one needs `reason` and
+// leaves its history (its archived versions stay). False with the system's message in *error.
+bool deleteDocument(db::Connection &connection, DocKind kind, const QString &docId, QString *error, const QString &reason);
+// Sets or clears the issued flag alone in one transaction; clearing it on a protected
+// document needs `reason` and leaves its history. Issuing with the PDF kept goes through the archive.
+bool setIssuedFlag(db::Connection &connection, DocKind kind, const QString &docId, bool issued, QString *error,
+                   const QString &reason);
 // False with the refusal in *error when the change needs a reason it was not given.
 bool mayChange(DocumentChange &change, QString *error);
 

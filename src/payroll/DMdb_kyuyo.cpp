@@ -392,39 +392,12 @@ bool DM_db_kyuyo::KYUYO_COMMIT(QString *error, const QString &reason)
 
 bool DM_db_kyuyo::KYUYO_DELETE(const QString &kyuyoId, QString *error, const QString &reason)
 {
-    data::DocumentChange change(m_db, data::DocKind::PayStatement, kyuyoId, data::history::Delete, reason);
-    if (!data::mayChange(change, error))
-        return false;
-    const auto failure = data::runInOneTransaction(m_db, [&] {
-        change.before();
-        for (const char16_t *table : {u"T_KYUYO_KOJO_TSUKI", u"T_KYUYO_TEATE_TSUKI", u"T_KYUYO_TEATE_HI",
-                                      u"T_KYUYO_MEISAI", u"T_KYUYO"})
-            db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE KYUYO_ID = :KYUYO_ID").arg(QString::fromUtf16(table)),
-                     {{QStringLiteral("KYUYO_ID"), Value(kyuyoId)}});
-        change.after();
-    });
-    if (failure && error)
-        *error = failure->text();
-    return !failure;
+    return data::deleteDocument(m_db, data::DocKind::PayStatement, kyuyoId, error, reason);
 }
 
 bool DM_db_kyuyo::KYUYO_SUMI_UPDATE(const QString &kyuyoId, bool issued, QString *error, const QString &reason)
 {
-    data::DocumentChange change(m_db, data::DocKind::PayStatement, kyuyoId, data::history::Unissue, reason);
-    if (!issued && !data::mayChange(change, error))
-        return false;
-    const auto failure = data::runInOneTransaction(m_db, [&] {
-        if (!issued)
-            change.before();
-        db::exec(m_db, QStringLiteral("UPDATE T_KYUYO SET SUMI_FLG = :SUMI_FLG WHERE KYUYO_ID = :KYUYO_ID"),
-                 {{QStringLiteral("SUMI_FLG"), issued ? Value(words::Issued.toString()) : Value()},
-                  {QStringLiteral("KYUYO_ID"), Value(kyuyoId)}});
-        if (!issued)
-            change.after();
-    });
-    if (failure && error)
-        *error = failure->text();
-    return !failure;
+    return data::setIssuedFlag(m_db, data::DocKind::PayStatement, kyuyoId, issued, error, reason);
 }
 
 } // namespace tamarack::payroll

@@ -84,9 +84,9 @@ int main(int argc, char *argv[])
     b.to = QDate(2013, 7, 31);
     b.ninku = b.buzai = true;
     billing::runInvoiceBatch(dm.SQLC_DB, seikyu, b);
-    for (const QString &id : archive::invoicesOfMonth(seikyu, 2013, 7))
+    for (const QString &id : data::documentsOfMonth(dm.SQLC_DB, data::DocKind::Invoice, 2013, 7))
         archive::issueInvoice(seikyu, lookup, id, archive::IssueMode::Issue);
-    const QString first = archive::invoicesOfMonth(seikyu, 2013, 7).value(0);
+    const QString first = data::documentsOfMonth(dm.SQLC_DB, data::DocKind::Invoice, 2013, 7).value(0);
     archive::issueInvoice(seikyu, lookup, first, archive::IssueMode::Reissue, u"宛名の訂正"_qs);
 
     session.modalRunner = [&](QDialog &d) {

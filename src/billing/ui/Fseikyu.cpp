@@ -337,9 +337,10 @@ void TF_seikyu::markAllIssued()
     keepingRow([&] {
         ui::WaitCursor wait;
         // Each invoice is issued and kept on its own: one that fails leaves the others issued.
-        for (const QString &key : std::as_const(keys)) {
-            ui::guarded([&] { archive::issueInvoice(*m_dm, ui::Session::current().lookup, key, archive::IssueMode::Issue); });
-        }
+        for (const archive::IssueItem &item :
+             archive::issueInvoices(*m_dm, ui::Session::current().lookup, keys, archive::IssueMode::Issue))
+            if (!item.error.isEmpty())
+                ui::messages().error(item.error);
         loadList();
     });
 }

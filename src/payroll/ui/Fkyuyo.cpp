@@ -460,7 +460,7 @@ void TF_kyuyo::issueAll()
             data::ControlsFreeze freeze(m_list);
             // Each statement is issued and kept on its own: one that fails leaves the others issued.
             ui::Session &s = ui::Session::current();
-            for (const archive::PayIssueItem &item :
+            for (const archive::IssueItem &item :
                  archive::issuePayStatements(s.dm.SQLC_DB, s.lookup, keys,
                                              archive::IssueMode::Issue, s.config.kankyo.useOldTeateMeisai()))
                 if (!item.error.isEmpty())
