@@ -18,18 +18,36 @@ namespace {
 using billing::SK::Column;
 namespace SK = billing::SK;
 
-QByteArray renderOpenInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup)
-{
-    QByteArray bytes;
-    billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
-    reports::PdfStream pdf(&bytes, QStringLiteral("請求書 ") + dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText());
-    filler.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
-        pdf.addPage(page, styles);
-    });
-    filler.A_SEIKYUSYO();
-    pdf.finish();
-    return bytes;
-}
+// Renders the invoice the module holds open. Each of the two templates (with and without the
+// non-taxable line) is read once for all the invoices a renderer renders.
+class InvoiceRenderer {
+public:
+    InvoiceRenderer(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup) : m_dm(dm), m_lookup(lookup) {}
+
+    QByteArray render()
+    {
+        const bool nonTaxable = !m_dm.CDS_SEIKYU.field(SK::S_SYOKEI_HIKAZEI).asDecimal().isZero();
+        auto &filler = m_fillers[nonTaxable ? 1 : 0];
+        if (!filler) {
+            filler.emplace(m_dm, m_lookup, billing::InvoiceDocument::Invoice);
+            filler->A_PRE_SYORI(nonTaxable);
+        }
+        QByteArray bytes;
+        reports::PdfStream pdf(&bytes, QStringLiteral("請求書 ") + m_dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText());
+        filler->document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
+            pdf.addPage(page, styles);
+        });
+        filler->printOpenInvoice();
+        filler->document().streamPagesTo({});
+        pdf.finish();
+        return bytes;
+    }
+
+private:
+    billing::DM_db_seikyu &m_dm;
+    data::DM_db_lookup &m_lookup;
+    std::optional<billing::TF_ap_seikyu> m_fillers[2];
+};
 
 data::ArchiveIndex indexOfOpenInvoice(billing::DM_db_seikyu &dm)
 {
@@ -55,8 +73,10 @@ data::ArchiveIndex indexOfOpenInvoice(billing::DM_db_seikyu &dm)
 
 } // namespace
 
-IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId,
-                          IssueMode mode, const QString &reason)
+namespace {
+
+IssueOutcome issueWith(InvoiceRenderer &renderer, billing::DM_db_seikyu &dm, const QString &seikyuId, IssueMode mode,
+                       const QString &reason)
 {
     db::Connection &c = dm.connection();
     QByteArray pdf;
@@ -70,21 +90,31 @@ IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup,
         const bool flagged = !dm.CDS_SEIKYU.field(SK::SUMI_FLG).isNull();
         if (const int kept = alreadyKept(c, data::DocKind::Invoice, seikyuId, mode, flagged))
             return {.docId = seikyuId, .docNo = dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText(), .version = kept};
-        pdf = renderOpenInvoice(dm, lookup);
+        pdf = renderer.render();
         index = indexOfOpenInvoice(dm);
         reading.rollback();
     }
     return storeIssued(c, index, pdf, mode, reason);
 }
 
+} // namespace
+
+IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId,
+                          IssueMode mode, const QString &reason)
+{
+    InvoiceRenderer renderer(dm, lookup);
+    return issueWith(renderer, dm, seikyuId, mode, reason);
+}
+
 std::vector<IssueItem> issueInvoices(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QStringList &seikyuIds,
                                      IssueMode mode, const QString &reason)
 {
+    InvoiceRenderer renderer(dm, lookup);
     std::vector<IssueItem> items;
     for (const QString &id : seikyuIds) {
         IssueItem item{.outcome = {.docId = id}};
         try {
-            item.outcome = issueInvoice(dm, lookup, id, mode, reason);
+            item.outcome = issueWith(renderer, dm, id, mode, reason);
         } catch (const db::DbError &e) {
             item.outcome.docNo = dm.CDS_SEIKYU.isOpen() ? dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText() : QString();
             item.error = db::failureMessage(e, {});
@@ -103,7 +133,7 @@ QByteArray invoicePdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, con
     if (auto kept = data::latestArchivedVersion(dm.connection(), data::DocKind::Invoice, seikyuId))
         return kept->pdf;
     dm.SEIKYU_OPEN(seikyuId, billing::OpenMode::Edit);
-    return renderOpenInvoice(dm, lookup);
+    return InvoiceRenderer(dm, lookup).render();
 }
 
 } // namespace tamarack::archive

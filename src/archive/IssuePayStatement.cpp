@@ -19,11 +19,11 @@ QByteArray renderStatement(payroll::TF_ap_kyuyo &ap, const payroll::Payslip &p)
 {
     QByteArray bytes;
     reports::PdfStream pdf(&bytes, ap.layout().statementSheet + u' ' + p.kyuyoNo);
-    ap.A_PRE_SYORI(payroll::kStatementKind);
     ap.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
         pdf.addPage(page, styles);
     });
     ap.fillChosen(p, true);
+    ap.document().streamPagesTo({});
     pdf.finish();
     return bytes;
 }
@@ -52,6 +52,7 @@ std::vector<IssueItem> issuePayStatements(db::Connection &connection, data::DM_d
                                              const QString &reason)
 {
     payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, oldAllowanceStyle));
+    ap.A_PRE_SYORI(payroll::kStatementKind); // the template read once for all the statements
     std::map<std::pair<int, int>, std::unique_ptr<payroll::PayslipSource>> months; // the statements as printed, by pay month
     std::vector<IssueItem> items;
     for (const QString &id : kyuyoIds) {
