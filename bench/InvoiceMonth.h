@@ -3,6 +3,7 @@
 // A month of invoicing: `customers` customers closing at month end with `sites` sites between
 // them and `records` work records in July 2013 (two guards per site and shift, every tenth
 // record with a booked non-taxable material, every other site with a monthly material).
+#include "billing/InvoiceBatch.h"
 #include "core/Value.h"
 #include "db/BlockWriter.h"
 #include "db/Connection.h"
@@ -83,6 +84,20 @@ inline void fillInvoiceMonth(db::Connection &c, int Customers, int Sites, int Re
     for (db::BlockWriter *w : {&customers, &sites, &categories, &monthly, &records, &booked})
         w->flush();
     t.commit();
+}
+
+// The month-end batch of July 2013 over both kinds of lines.
+inline billing::BatchConditions julyAtMonthEnd()
+{
+    billing::BatchConditions b;
+    b.year = 2013;
+    b.month = 7;
+    b.closingDay = QStringLiteral("末日");
+    b.from = QDate(2013, 7, 1);
+    b.to = QDate(2013, 7, 31);
+    b.ninku = true;
+    b.buzai = true;
+    return b;
 }
 
 } // namespace tamarack::bench

@@ -57,14 +57,7 @@ int main(int argc, char **argv)
     data::DM_db_lookup lookup(d.connection);
     lookup.openAll();
     billing::DM_db_seikyu dm(d.connection, lookup, quiet);
-    billing::BatchConditions b;
-    b.year = 2013;
-    b.month = 7;
-    b.closingDay = QStringLiteral("末日");
-    b.from = QDate(2013, 7, 1);
-    b.to = QDate(2013, 7, 31);
-    b.ninku = true;
-    b.buzai = true;
+    billing::BatchConditions b = bench::julyAtMonthEnd();
     QTextStream out(stdout);
     // The peak from here on: filling the database is not the batch's memory.
     QFile clear(QStringLiteral("/proc/self/clear_refs"));

@@ -57,6 +57,12 @@ int guardedRun(const CommandContext &ctx, Work work)
 // --from/--to (both required), --min/--max, --customer: the search of the archive.
 std::optional<archive::ArchiveQuery> readQuery(const CommandContext &ctx, const QStringList &args)
 {
+    if (const auto bad = unknownArgument(args, {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--min"),
+                                                QStringLiteral("--max"), QStringLiteral("--customer"), QStringLiteral("--out")},
+                                         {})) {
+        ctx.messages.error(QStringLiteral("不明な引数です: ") + *bad);
+        return std::nullopt;
+    }
     archive::ArchiveQuery q;
     q.from = parseDateText(optionValue(args, QStringLiteral("--from")).value_or(QString()));
     q.to = parseDateText(optionValue(args, QStringLiteral("--to")).value_or(QString()));
@@ -85,14 +91,17 @@ std::optional<archive::ArchiveQuery> readQuery(const CommandContext &ctx, const 
     return q;
 }
 
+// The kept versions the query finds (index rows, no bytes).
+void loadList(db::Connection &connection, const archive::ArchiveQuery &query, data::DataSet &list)
+{
+    data::Params params;
+    data::fillDataSet(connection, list, archive::archiveSearchSql(query, params), params);
+}
+
 // archive search --from D1 --to D2 [--min N --max N] [--customer CODE] [--out index.csv]
 int runSearch(const CommandContext &ctx)
 {
     const QStringList &args = ctx.options.args;
-    if (const auto bad = unknownArgument(args, {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--min"),
-                                                QStringLiteral("--max"), QStringLiteral("--customer"), QStringLiteral("--out")},
-                                         {}))
-        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
     const auto query = readQuery(ctx, args);
     if (!query)
         return Usage;
@@ -104,8 +113,7 @@ int runSearch(const CommandContext &ctx)
         if (!openBusiness(ctx, connection))
             return int(Failed);
         data::DataSet list(QStringLiteral("CDS_ARCHIVE"), archive::archiveListFieldDefs());
-        data::Params params;
-        data::fillDataSet(connection, list, archive::archiveSearchSql(*query, params), params);
+        loadList(connection, *query, list);
         if (!outPath.isEmpty()) {
             QString error;
             if (!data::CSV_EXPORT(list, archive::archiveColumns(), outPath, &error)) {
@@ -131,10 +139,6 @@ int runSearch(const CommandContext &ctx)
 int runExport(const CommandContext &ctx)
 {
     const QStringList &args = ctx.options.args;
-    if (const auto bad = unknownArgument(args, {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--min"),
-                                                QStringLiteral("--max"), QStringLiteral("--customer"), QStringLiteral("--out")},
-                                         {}))
-        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
     const auto query = readQuery(ctx, args);
     if (!query)
         return Usage;
@@ -146,8 +150,7 @@ int runExport(const CommandContext &ctx)
         if (!openBusiness(ctx, connection))
             return int(Failed);
         data::DataSet list(QStringLiteral("CDS_ARCHIVE"), archive::archiveListFieldDefs());
-        data::Params params;
-        data::fillDataSet(connection, list, archive::archiveSearchSql(*query, params), params);
+        loadList(connection, *query, list);
         // Built beside the folder and moved in whole: a run that fails adds nothing.
         StagedFolder set(outPath);
         if (!set.isValid()) {
