@@ -14,6 +14,7 @@
 #include "data/DMdb_lookup.h"
 #include "data/Provider.h"
 #include "data/dataset/DataSet.h"
+#include "db/Transaction.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -47,8 +48,8 @@ int main(int argc, char **argv)
     const QStringList ids = data::documentsOfMonth(d.connection, data::DocKind::Invoice, b.year, b.month);
     int stored = 0;
     const qint64 issueMs = bench::timed([&] {
-        for (const QString &id : ids)
-            stored += archive::issueInvoice(dm, lookup, id, archive::IssueMode::Issue).stored ? 1 : 0;
+        for (const archive::IssueItem &item : archive::issueInvoices(dm, lookup, ids, archive::IssueMode::Issue))
+            stored += item.outcome.stored ? 1 : 0;
     });
     bench::report(QStringLiteral("invoices issued and kept as PDF"), stored, issueMs, u"invoices"_qs);
     const double keptMb = db::scalar(d.connection, QStringLiteral("SELECT SUM(OCTET_LENGTH(PDF)) FROM T_ARCHIVE")).toDecimal().toDouble()
@@ -56,8 +57,9 @@ int main(int argc, char **argv)
     out << "issuing: " << issueMs << " ms for " << stored << " invoices (goal 10000 ms), " << QString::number(keptMb, 'f', 1)
         << " MB of PDF kept" << Qt::endl;
 
-    // Where the time goes: opening the invoices alone, and looking up their kept versions alone.
+    // Where the time goes: opening the invoices alone (in one read), and looking up their kept versions alone.
     const qint64 openMs = bench::timed([&] {
+        db::Transaction reading(d.connection);
         for (const QString &id : ids)
             dm.SEIKYU_OPEN(id, billing::OpenMode::Edit);
     });
@@ -69,8 +71,7 @@ int main(int argc, char **argv)
         << " ms" << Qt::endl;
 
     const qint64 againMs = bench::timed([&] {
-        for (const QString &id : ids)
-            archive::issueInvoice(dm, lookup, id, archive::IssueMode::Issue);
+        archive::issueInvoices(dm, lookup, ids, archive::IssueMode::Issue);
     });
     bench::report(QStringLiteral("issuing again, every invoice already kept"), ids.size(), againMs, u"invoices"_qs);
 
