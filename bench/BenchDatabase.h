@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <functional>
 
 namespace tamarack::bench {
 
@@ -54,6 +55,15 @@ public:
     void information(const QString &) override {}
     bool confirm(const QString &) override { return true; }
 };
+
+// The milliseconds `work` took.
+inline qint64 timed(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.elapsed();
+}
 
 inline void report(const QString &what, double count, qint64 ms, const QString &unit)
 {

@@ -31,6 +31,7 @@ public:
     void error(const QString &text) override { QTextStream(stderr) << text << Qt::endl; }
     void information(const QString &) override {}
     ui::Answer ask(const QString &, bool, bool) override { return ui::Answer::Yes; }
+    std::optional<QString> askReason(const QString &) override { return QStringLiteral("bench"); }
 };
 
 void type(data::DataSet &ds, int column, const QString &text)

@@ -105,14 +105,6 @@ void fill(db::Connection &c)
     t.commit();
 }
 
-qint64 timed(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return timer.elapsed();
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -137,7 +129,7 @@ int main(int argc, char **argv)
     const double baseMb = statusMb("VmHWM");
 
     // Aggregation and calculation only: every statement built in memory, nothing kept.
-    const qint64 aggregateMs = timed([&] {
+    const qint64 aggregateMs = bench::timed([&] {
         db::Transaction t(d.connection);
         db::Statement q(d.connection, QStringLiteral("SELECT SYAIN_ID FROM T_SYAIN ORDER BY 1"));
         q.open();
@@ -155,7 +147,7 @@ int main(int argc, char **argv)
     bench::report(QStringLiteral("aggregation in memory (no writes), work records"), records, aggregateMs, u"records"_qs);
 
     payroll::BatchResult result;
-    const qint64 batchMs = timed([&] { result = payroll::runPayrollBatch(d.connection, dm, b); });
+    const qint64 batchMs = bench::timed([&] { result = payroll::runPayrollBatch(d.connection, dm, b); });
     bench::report(QStringLiteral("payroll batch, %1 statements created, work records").arg(result.committed), records,
                   batchMs, u"records"_qs);
     {
@@ -176,14 +168,14 @@ int main(int argc, char **argv)
         << "committing take about " << (batchMs - aggregateMs) << " ms of it" << Qt::endl;
 
     b.reaggregateUnissued = true;
-    const qint64 againMs = timed([&] { result = payroll::runPayrollBatch(d.connection, dm, b); });
+    const qint64 againMs = bench::timed([&] { result = payroll::runPayrollBatch(d.connection, dm, b); });
     bench::report(QStringLiteral("payroll batch again, %1 statements aggregated again, work records").arg(result.committed),
                   records, againMs, u"records"_qs);
     // The month's statements into one PDF, pages streamed as they are filled.
     const QStringList ids = payroll::statementsOfMonth(d.connection, b.year, b.month, {});
     const double beforePdfMb = statusMb("VmHWM");
-    const qint64 loadMs = timed([&] { payroll::PayslipSource(d.connection, lookup, b.year, b.month); });
-    const qint64 fillMs = timed([&] {
+    const qint64 loadMs = bench::timed([&] { payroll::PayslipSource(d.connection, lookup, b.year, b.month); });
+    const qint64 fillMs = bench::timed([&] {
         const payroll::PayslipSource source(d.connection, lookup, b.year, b.month);
         payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, false));
         ap.A_PRE_SYORI(payroll::kStatementKind);
@@ -194,7 +186,7 @@ int main(int argc, char **argv)
     QTemporaryDir tmp;
     int pages = 0;
     const std::clock_t cpuStart = std::clock(); // the machine may be shared: CPU time too
-    const qint64 pdfMs = timed([&] {
+    const qint64 pdfMs = bench::timed([&] {
         payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, false));
         ap.A_PRE_SYORI(payroll::kStatementKind);
         const payroll::PayslipSource source(d.connection, lookup, b.year, b.month);

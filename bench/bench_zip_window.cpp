@@ -26,6 +26,7 @@ public:
     void error(const QString &t) override { QTextStream(stderr) << t << Qt::endl; }
     void information(const QString &) override {}
     ui::Answer ask(const QString &, bool, bool) override { return ui::Answer::Yes; }
+    std::optional<QString> askReason(const QString &) override { return QStringLiteral("bench"); }
 };
 
 } // namespace

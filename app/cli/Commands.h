@@ -52,5 +52,9 @@ int runPayslipReport(const CommandContext &ctx);
 int runInvoiceReport(const CommandContext &ctx);
 // report placement: the month's 配置基準チェック表 (CommandsPlacement.cpp).
 int runPlacementReport(const CommandContext &ctx);
+// invoices issue: mark a month's invoices issued and keep their PDFs (CommandsArchive.cpp).
+int runInvoiceIssue(const CommandContext &ctx);
+// payroll issue: the same for a month's pay statements (CommandsArchive.cpp).
+int runPayIssue(const CommandContext &ctx);
 
 } // namespace tamarack::cli

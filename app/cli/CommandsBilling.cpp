@@ -130,14 +130,19 @@ int runInvoices(const CommandContext &ctx)
 {
     if (ctx.options.args.value(0) == u"batch")
         return runBatch(ctx);
-    return usage(ctx, QStringLiteral("invoices の後に batch を指定してください。"));
+    if (ctx.options.args.value(0) == u"issue")
+        return runInvoiceIssue(ctx);
+    return usage(ctx, QStringLiteral("invoices の後に batch または issue を指定してください。"));
 }
 
 const CommandRegistration invoicesCommand(
     QStringLiteral("invoices"), runInvoices,
     QStringLiteral("  invoices batch --year Y --month M --closing-day D [--from yyyy/mm/dd --to yyyy/mm/dd]\n"
                    "                 [--man-days] [--materials] [--reaggregate-unissued] [--include-without-records]\n"
-                   "                           請求書を一括作成する"));
+                   "                           請求書を一括作成する\n"
+                   "  invoices issue --year Y --month M [--customer CODE] [--reissue [--reason TEXT]]\n"
+                   "                           請求書を発行済みにし、発行した PDF を電子帳簿に保存する"),
+    true); // issuing renders the invoices
 
 } // namespace
 

@@ -218,7 +218,9 @@ int runPayroll(const CommandContext &ctx)
         return runBatch(ctx);
     if (sub == u"csv")
         return runCsv(ctx);
-    return usage(ctx, QStringLiteral("payroll の後に batch または csv を指定してください。"));
+    if (sub == u"issue")
+        return runPayIssue(ctx);
+    return usage(ctx, QStringLiteral("payroll の後に batch、csv または issue を指定してください。"));
 }
 
 const CommandRegistration payrollCommand(
@@ -228,7 +230,10 @@ const CommandRegistration payrollCommand(
                    "                [--reaggregate-unissued] [--include-without-records]\n"
                    "                           給与を一括集計する\n"
                    "  payroll csv --year Y --month M --out FILE.csv [--header]\n"
-                   "                           給与データ（CSV）を作成する"));
+                   "                           給与データ（CSV）を作成する\n"
+                   "  payroll issue --year Y --month M [--guard CODE] [--reissue [--reason TEXT]]\n"
+                   "                           給与明細を発行済みにし、発行した PDF を電子帳簿に保存する"),
+    true); // issuing renders the statements
 
 } // namespace
 

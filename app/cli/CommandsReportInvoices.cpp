@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "StderrMessages.h"
 
+#include "data/DocumentArchive.h"
 #include "core/FileReplace.h"
 #include "billing/DMdb_seikyu.h"
 #include "billing/InvoiceList.h"
@@ -20,6 +21,7 @@
 #include "reports/ReportError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -114,7 +116,13 @@ int runInvoiceReport(const CommandContext &ctx)
             ctx.messages.error(QStringLiteral("フォルダを作成できません: ") + QDir::toNativeSeparators(outPath));
             return Failed;
         }
-        const QStringList names = billing::writeInvoiceFiles(dm, lookup, selection, set.filePath(QString()));
+        // An issued invoice is served as it was sent: the bytes kept when it was issued.
+        const QStringList names = billing::writeInvoiceFiles(
+            dm, lookup, selection, set.filePath(QString()), [&connection](const QString &seikyuId) -> std::optional<QByteArray> {
+                if (auto kept = data::latestArchivedVersion(connection, data::DocKind::Invoice, seikyuId))
+                    return kept->pdf;
+                return std::nullopt;
+            });
         if (!moveSetIn(ctx, set, outPath))
             return Failed;
         for (const QString &name : names)

@@ -1065,3 +1065,75 @@ END^
 SET TERM ; ^
 
 COMMIT;
+
+/* ARCHIVE BEGIN ------------------------------------------------------ */
+/* Issued documents as sent (exact PDF bytes, one row per version) and  */
+/* the history of every change to an issued document. Both tables are   */
+/* append-only: the triggers refuse any UPDATE or DELETE.               */
+/* -------------------------------------------------------------------- */
+
+CREATE TABLE T_ARCHIVE
+(
+    ARCHIVE_ID              INTEGER NOT NULL,
+    DOC_KIND                VARCHAR(10) NOT NULL,
+    DOC_ID                  VARCHAR(10) NOT NULL,
+    VERSION_NO              INTEGER NOT NULL,
+    DOC_NO                  VARCHAR(20),
+    PARTY_ID                VARCHAR(10),
+    PARTY_CD                VARCHAR(10),
+    PARTY_NAME              VARCHAR(100),
+    DOC_DATE                TIMESTAMP,
+    PERIOD_Y                SMALLINT,
+    PERIOD_M                SMALLINT,
+    AMOUNT                  DOUBLE PRECISION,
+    TAX_RITSU               DOUBLE PRECISION,
+    TAXABLE                 DOUBLE PRECISION,
+    TAX                     DOUBLE PRECISION,
+    NONTAXABLE              DOUBLE PRECISION,
+    SHA256                  VARCHAR(64) NOT NULL,
+    ISSUED_AT               TIMESTAMP NOT NULL,
+    ISSUED_BY               VARCHAR(63),
+    PDF                     BLOB SUB_TYPE 0 NOT NULL,
+    CONSTRAINT T_ARCHIVE PRIMARY KEY (ARCHIVE_ID)
+);
+
+CREATE TABLE T_ARCHIVE_RIREKI
+(
+    RIREKI_ID               INTEGER NOT NULL,
+    DOC_KIND                VARCHAR(10) NOT NULL,
+    DOC_ID                  VARCHAR(10) NOT NULL,
+    DOC_NO                  VARCHAR(20),
+    SOUSA                   VARCHAR(10) NOT NULL,
+    BEFORE_VALUES           BLOB SUB_TYPE 1,
+    AFTER_VALUES            BLOB SUB_TYPE 1,
+    RIYU                    VARCHAR(400),
+    USER_NAME               VARCHAR(63),
+    SOUSA_AT                TIMESTAMP NOT NULL,
+    CONSTRAINT T_ARCHIVE_RIREKI PRIMARY KEY (RIREKI_ID)
+);
+
+CREATE UNIQUE INDEX T_ARCHIVE_DOC_VERSION ON T_ARCHIVE (DOC_KIND, DOC_ID, VERSION_NO);
+CREATE INDEX T_ARCHIVE_DOC_DATE ON T_ARCHIVE (DOC_DATE);
+CREATE INDEX T_ARCHIVE_RIREKI_DOC_ID ON T_ARCHIVE_RIREKI (DOC_ID);
+
+CREATE GENERATOR GEN_ARCHIVE_ID;
+CREATE GENERATOR GEN_ARCHIVE_RIREKI_ID;
+
+CREATE EXCEPTION E_ARCHIVE_APPEND_ONLY 'Archived documents and their history cannot be changed or deleted';
+
+SET TERM ^ ;
+
+CREATE TRIGGER T_ARCHIVE_APPEND_ONLY FOR T_ARCHIVE BEFORE UPDATE OR DELETE AS
+BEGIN
+    EXCEPTION E_ARCHIVE_APPEND_ONLY;
+END^
+
+CREATE TRIGGER T_ARCHIVE_RIREKI_APPEND_ONLY FOR T_ARCHIVE_RIREKI BEFORE UPDATE OR DELETE AS
+BEGIN
+    EXCEPTION E_ARCHIVE_APPEND_ONLY;
+END^
+
+SET TERM ; ^
+
+COMMIT;
+/* ARCHIVE END */

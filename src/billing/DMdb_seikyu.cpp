@@ -3,6 +3,7 @@
 #include "BillingWords.h"
 #include "SeikyuCalc.h"
 #include "data/DMdb_lookup.h"
+#include "data/DocumentArchive.h"
 #include "data/InsertWriters.h"
 #include "data/Keys.h"
 #include "data/MessageSink.h"
@@ -547,7 +548,7 @@ bool DM_db_seikyu::hasPendingChanges() const
     return false;
 }
 
-bool DM_db_seikyu::SEIKYU_COMMIT(QString *error)
+bool DM_db_seikyu::SEIKYU_COMMIT(QString *error, const QString &reason)
 {
     const bool isNew = CDS_SEIKYU.currentRowState() == data::RowState::Inserted;
     try {
@@ -557,41 +558,38 @@ bool DM_db_seikyu::SEIKYU_COMMIT(QString *error)
             *error = e.message();
         return false;
     }
-    return data::commitDataSets(m_db,
-                                {{&CDS_S_BUZAI, QStringLiteral("T_S_BUZAI")},
-                                 {&CDS_S_NINKU, QStringLiteral("T_S_NINKU")},
-                                 {&CDS_S_MIDASHI, QStringLiteral("T_S_MIDASHI")},
-                                 {&CDS_SEIKYU, QStringLiteral("T_SEIKYU")}},
-                                error, [this, isNew] {
-                                    // A month batch of another desk waits for this customer, or this waits for it.
-                                    if (isNew)
-                                        data::lockBatchOwner(m_db, QStringLiteral("T_CUSTMOR"), QStringLiteral("CUST_ID"),
-                                                             CDS_SEIKYU.field(SK::CUST_ID).asText());
-                                });
+    data::DocumentChange change(m_db, data::DocKind::Invoice, seikyuId(), data::history::Change, reason);
+    if (!isNew && !data::mayChange(change, error))
+        return false;
+    return data::commitDataSets(
+        m_db,
+        {{&CDS_S_BUZAI, QStringLiteral("T_S_BUZAI")},
+         {&CDS_S_NINKU, QStringLiteral("T_S_NINKU")},
+         {&CDS_S_MIDASHI, QStringLiteral("T_S_MIDASHI")},
+         {&CDS_SEIKYU, QStringLiteral("T_SEIKYU")}},
+        error,
+        [&] {
+            // A month batch of another desk waits for this customer, or this waits for it.
+            if (isNew)
+                data::lockBatchOwner(m_db, QStringLiteral("T_CUSTMOR"), QStringLiteral("CUST_ID"),
+                                     CDS_SEIKYU.field(SK::CUST_ID).asText());
+            else
+                change.before();
+        },
+        [&] {
+            if (!isNew)
+                change.after();
+        });
 }
 
-bool DM_db_seikyu::SEIKYU_DELETE(const QString &seikyuId, QString *error)
+bool DM_db_seikyu::SEIKYU_DELETE(const QString &seikyuId, QString *error, const QString &reason)
 {
-    const auto failure = data::runInOneTransaction(m_db, [&] {
-        for (const char16_t *table : {u"T_S_BUZAI", u"T_S_NINKU", u"T_S_MIDASHI", u"T_SEIKYU"})
-            db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE SEIKYU_ID = :SEIKYU_ID").arg(QString::fromUtf16(table)),
-                     {{QStringLiteral("SEIKYU_ID"), Value(seikyuId)}});
-    });
-    if (failure && error)
-        *error = failure->text();
-    return !failure;
+    return data::deleteDocument(m_db, data::DocKind::Invoice, seikyuId, error, reason);
 }
 
-bool DM_db_seikyu::SEIKYU_SUMI_UPDATE(const QString &seikyuId, bool issued, QString *error)
+bool DM_db_seikyu::SEIKYU_SUMI_UPDATE(const QString &seikyuId, bool issued, QString *error, const QString &reason)
 {
-    const auto failure = data::runInOneTransaction(m_db, [&] {
-        db::exec(m_db, QStringLiteral("UPDATE T_SEIKYU SET SUMI_FLG = :SUMI_FLG WHERE SEIKYU_ID = :SEIKYU_ID"),
-                 {{QStringLiteral("SUMI_FLG"), issued ? Value(words::Issued.toString()) : Value()},
-                  {QStringLiteral("SEIKYU_ID"), Value(seikyuId)}});
-    });
-    if (failure && error)
-        *error = failure->text();
-    return !failure;
+    return data::setIssuedFlag(m_db, data::DocKind::Invoice, seikyuId, issued, error, reason);
 }
 
 } // namespace tamarack::billing

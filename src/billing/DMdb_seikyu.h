@@ -83,8 +83,9 @@ public:
     void refreshSiteNames();
 
     // Saves the four datasets in one transaction; refused while the connection has one open.
-    // On failure nothing is written and every change stays pending.
-    bool SEIKYU_COMMIT(QString *error = nullptr);
+    // On failure nothing is written and every change stays pending. An issued invoice needs
+    // `reason`, which its history keeps with the rows before and after.
+    bool SEIKYU_COMMIT(QString *error = nullptr, const QString &reason = {});
     // The same writes inside the caller's transaction (batch work); throws db::DbError.
     void applyUpdates();
     // A new invoice written whole through the batch's writers (same transaction rule).
@@ -96,8 +97,10 @@ public:
     void mergeChangeLogs();
     void cancelUpdates();
     bool hasPendingChanges() const;
-    bool SEIKYU_DELETE(const QString &seikyuId, QString *error = nullptr);
-    bool SEIKYU_SUMI_UPDATE(const QString &seikyuId, bool issued, QString *error = nullptr);
+    // Deleting or un-issuing an issued invoice needs `reason` (kept in its history); its archived
+    // versions stay. Setting the flag alone stores no PDF: issuing goes through the archive.
+    bool SEIKYU_DELETE(const QString &seikyuId, QString *error = nullptr, const QString &reason = {});
+    bool SEIKYU_SUMI_UPDATE(const QString &seikyuId, bool issued, QString *error = nullptr, const QString &reason = {});
 
 private:
     void wireInvoice();

@@ -326,13 +326,15 @@ std::optional<db::DbError> runInOneTransaction(db::Connection &connection, const
 }
 
 bool commitDataSets(db::Connection &connection, const std::vector<TableWrite> &writes, QString *error,
-                    const std::function<void()> &before)
+                    const std::function<void()> &before, const std::function<void()> &after)
 {
     const auto failure = runInOneTransaction(connection, [&] {
         if (before)
             before();
         for (const TableWrite &w : writes)
             applyUpdates(connection, *w.dataSet, w.table);
+        if (after)
+            after();
     });
     if (failure) {
         // Every dataset still holds its edits.

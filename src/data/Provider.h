@@ -62,8 +62,9 @@ struct TableWrite {
     DataSet *dataSet;
     QString table;
 };
-// `before` runs first inside the same transaction (statements the save must carry with it).
+// `before` runs first inside the same transaction (statements the save must carry with it),
+// `after` last (the history of what the writes changed).
 bool commitDataSets(db::Connection &connection, const std::vector<TableWrite> &writes, QString *error = nullptr,
-                    const std::function<void()> &before = {});
+                    const std::function<void()> &before = {}, const std::function<void()> &after = {});
 
 } // namespace tamarack::data

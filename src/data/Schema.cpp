@@ -93,6 +93,14 @@ QString businessSchemaSql() { return resourceText(QStringLiteral("business_schem
 QString businessReferenceSql() { return resourceText(QStringLiteral("business_reference.sql")); }
 QString zipSchemaSql() { return resourceText(QStringLiteral("zip_schema.sql")); }
 
+QString archiveSchemaSql()
+{
+    const QString all = businessSchemaSql();
+    const qsizetype begin = all.indexOf(QStringLiteral("/* ARCHIVE BEGIN"));
+    const qsizetype end = all.indexOf(QStringLiteral("/* ARCHIVE END */"));
+    return begin < 0 || end < begin ? QString() : all.mid(begin, end - begin);
+}
+
 void createBusinessDatabase(db::Connection &connection, const db::ConnectParams &params, const DatabaseFill &fill)
 {
     createWith(connection, params, {businessSchemaSql(), businessReferenceSql()}, fill);

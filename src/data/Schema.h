@@ -22,6 +22,9 @@ private:
 QString businessSchemaSql();
 QString businessReferenceSql();
 QString zipSchemaSql();
+// The part of the business schema that keeps issued documents and their history (also the
+// upgrade step that adds it to an older database).
+QString archiveSchemaSql();
 
 // More rows written into a new database before it takes its name (the example company);
 // throwing abandons the new file.

@@ -3,6 +3,7 @@
 #include "data/DatabaseKind.h"
 
 #include "data/MessageSink.h"
+#include "data/Schema.h"
 #include "db/DbError.h"
 #include "db/Connection.h"
 #include "db/ErrorMessages.h"
@@ -152,6 +153,9 @@ const QList<Step> &steps()
          {{QStringLiteral("ALTER TABLE T_GENBA\nADD HAICHI_SYU VARCHAR(10),\nADD HAICHI_RIYU VARCHAR(20),\n"
                           "ADD HAICHI_KEN VARCHAR(4),\nADD HAICHI_SU SMALLINT;\n"),
            QStringLiteral("ver.1.10.0 T_GENBA 更新エラー")}}},
+        // Issued documents kept as sent, with the history of their changes.
+        {QStringLiteral("SELECT 1 FROM T_ARCHIVE_RIREKI WHERE RIREKI_ID IS NULL"),
+         {{archiveSchemaSql(), QStringLiteral("ver.2.0.0 T_ARCHIVE 更新エラー")}}},
     };
     return all;
 }

@@ -39,4 +39,29 @@ bool applyInvoiceRemark(db::Connection &connection, const QString &remark)
     });
 }
 
+QString normalizedRegistrationNumber(const QString &typed)
+{
+    QString n = typed.normalized(QString::NormalizationForm_KC).toUpper();
+    n.remove(u' ');
+    n.remove(u'-');
+    return n;
+}
+
+std::optional<QString> registrationNumberProblem(const QString &number)
+{
+    if (number.isEmpty())
+        return std::nullopt;
+    bool digits = number.size() == 14 && number.front() == u'T';
+    for (qsizetype i = 1; digits && i < number.size(); ++i)
+        digits = number[i] >= u'0' && number[i] <= u'9';
+    if (!digits)
+        return QStringLiteral("登録番号は「T」と13桁の数字で入力して下さい。");
+    int sum = 0;
+    for (int n = 1; n <= 12; ++n) // the n-th of the twelve base digits from the right
+        sum += (number[14 - n].unicode() - u'0') * (n % 2 == 1 ? 1 : 2);
+    if (number[1].unicode() - u'0' != 9 - sum % 9)
+        return QStringLiteral("登録番号が正しくありません（チェックデジットが合いません）。番号を確認して下さい。");
+    return std::nullopt;
+}
+
 } // namespace tamarack::masters

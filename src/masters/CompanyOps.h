@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace tamarack { class Value; }
 namespace tamarack::db { class Connection; }
@@ -20,5 +21,13 @@ bool applyPrescribedHours(db::Connection &connection, const Value &perDay, const
 
 // SEIKYU_BIKOU_UPDATE: the invoice remark of every customer, the same way.
 bool applyInvoiceRemark(db::Connection &connection, const QString &remark);
+
+// The qualified-invoice registration number (S_JIGYOSYA_NO) as stored: "T" and the 13 digits
+// of the corporate number, typed in full or half width, spaces and hyphens dropped.
+QString normalizedRegistrationNumber(const QString &typed);
+// Why a registration number is refused (not "T" + 13 digits, or a wrong check digit: the
+// corporate number's first digit is 9 − (the other twelve weighted 1, 2, 1, 2 … from the
+// right, summed, mod 9)); nullopt for a valid or empty one.
+std::optional<QString> registrationNumberProblem(const QString &number);
 
 } // namespace tamarack::masters

@@ -7,6 +7,7 @@
 #include "data/Keys.h"
 #include "data/MessageSink.h"
 #include "data/MonthBatch.h"
+#include "data/DocumentArchive.h"
 #include "data/Provider.h"
 #include "db/Statement.h"
 #include "work_records/ScopedFlag.h"
@@ -353,7 +354,7 @@ bool DM_db_kyuyo::hasPendingChanges() const
     return false;
 }
 
-bool DM_db_kyuyo::KYUYO_COMMIT(QString *error)
+bool DM_db_kyuyo::KYUYO_COMMIT(QString *error, const QString &reason)
 {
     const bool isNew = CDS_KYUYO.currentRowState() == data::RowState::Inserted;
     try {
@@ -363,43 +364,40 @@ bool DM_db_kyuyo::KYUYO_COMMIT(QString *error)
             *error = e.message();
         return false;
     }
-    return data::commitDataSets(m_db,
-                                {{&CDS_KYUYO_KOJO_TSUKI, QStringLiteral("T_KYUYO_KOJO_TSUKI")},
-                                 {&CDS_KYUYO_TEATE_TSUKI, QStringLiteral("T_KYUYO_TEATE_TSUKI")},
-                                 {&CDS_KYUYO_TEATE_HI, QStringLiteral("T_KYUYO_TEATE_HI")},
-                                 {&CDS_KYUYO_MEISAI, QStringLiteral("T_KYUYO_MEISAI")},
-                                 {&CDS_KYUYO, QStringLiteral("T_KYUYO")}},
-                                error, [this, isNew] {
-                                    // A month batch of another desk waits for this guard, or this waits for it.
-                                    if (isNew)
-                                        data::lockBatchOwner(m_db, QStringLiteral("T_SYAIN"), QStringLiteral("SYAIN_ID"),
-                                                             CDS_KYUYO.field(KY::SYAIN_ID).asText());
-                                });
+    data::DocumentChange change(m_db, data::DocKind::PayStatement, CDS_KYUYO.field(KY::KYUYO_ID).asText(),
+                                data::history::Change, reason);
+    if (!isNew && !data::mayChange(change, error))
+        return false;
+    return data::commitDataSets(
+        m_db,
+        {{&CDS_KYUYO_KOJO_TSUKI, QStringLiteral("T_KYUYO_KOJO_TSUKI")},
+         {&CDS_KYUYO_TEATE_TSUKI, QStringLiteral("T_KYUYO_TEATE_TSUKI")},
+         {&CDS_KYUYO_TEATE_HI, QStringLiteral("T_KYUYO_TEATE_HI")},
+         {&CDS_KYUYO_MEISAI, QStringLiteral("T_KYUYO_MEISAI")},
+         {&CDS_KYUYO, QStringLiteral("T_KYUYO")}},
+        error,
+        [&] {
+            // A month batch of another desk waits for this guard, or this waits for it.
+            if (isNew)
+                data::lockBatchOwner(m_db, QStringLiteral("T_SYAIN"), QStringLiteral("SYAIN_ID"),
+                                     CDS_KYUYO.field(KY::SYAIN_ID).asText());
+            else
+                change.before();
+        },
+        [&] {
+            if (!isNew)
+                change.after();
+        });
 }
 
-bool DM_db_kyuyo::KYUYO_DELETE(const QString &kyuyoId, QString *error)
+bool DM_db_kyuyo::KYUYO_DELETE(const QString &kyuyoId, QString *error, const QString &reason)
 {
-    const auto failure = data::runInOneTransaction(m_db, [&] {
-        for (const char16_t *table : {u"T_KYUYO_KOJO_TSUKI", u"T_KYUYO_TEATE_TSUKI", u"T_KYUYO_TEATE_HI",
-                                      u"T_KYUYO_MEISAI", u"T_KYUYO"})
-            db::exec(m_db, QStringLiteral("DELETE FROM %1 WHERE KYUYO_ID = :KYUYO_ID").arg(QString::fromUtf16(table)),
-                     {{QStringLiteral("KYUYO_ID"), Value(kyuyoId)}});
-    });
-    if (failure && error)
-        *error = failure->text();
-    return !failure;
+    return data::deleteDocument(m_db, data::DocKind::PayStatement, kyuyoId, error, reason);
 }
 
-bool DM_db_kyuyo::KYUYO_SUMI_UPDATE(const QString &kyuyoId, bool issued, QString *error)
+bool DM_db_kyuyo::KYUYO_SUMI_UPDATE(const QString &kyuyoId, bool issued, QString *error, const QString &reason)
 {
-    const auto failure = data::runInOneTransaction(m_db, [&] {
-        db::exec(m_db, QStringLiteral("UPDATE T_KYUYO SET SUMI_FLG = :SUMI_FLG WHERE KYUYO_ID = :KYUYO_ID"),
-                 {{QStringLiteral("SUMI_FLG"), issued ? Value(words::Issued.toString()) : Value()},
-                  {QStringLiteral("KYUYO_ID"), Value(kyuyoId)}});
-    });
-    if (failure && error)
-        *error = failure->text();
-    return !failure;
+    return data::setIssuedFlag(m_db, data::DocKind::PayStatement, kyuyoId, issued, error, reason);
 }
 
 } // namespace tamarack::payroll

@@ -82,7 +82,8 @@ public:
 
     // Saves the five datasets in one transaction; refused while the connection has one
     // open. On failure nothing is written and every change stays pending.
-    bool KYUYO_COMMIT(QString *error = nullptr);
+    // An issued statement needs `reason`, kept in its history with the rows before and after.
+    bool KYUYO_COMMIT(QString *error = nullptr, const QString &reason = {});
     // The same writes inside the caller's transaction (batch work); throws db::DbError.
     void applyUpdates();
     // A new statement written whole through the batch's writers (same transaction rule).
@@ -91,8 +92,10 @@ public:
     void mergeChangeLogs();
     void cancelUpdates();
     bool hasPendingChanges() const;
-    bool KYUYO_DELETE(const QString &kyuyoId, QString *error = nullptr);
-    bool KYUYO_SUMI_UPDATE(const QString &kyuyoId, bool issued, QString *error = nullptr);
+    // Deleting or un-issuing an issued statement needs `reason` (kept in its history); its
+    // archived versions stay. Setting the flag alone stores no PDF: issuing goes through the archive.
+    bool KYUYO_DELETE(const QString &kyuyoId, QString *error = nullptr, const QString &reason = {});
+    bool KYUYO_SUMI_UPDATE(const QString &kyuyoId, bool issued, QString *error = nullptr, const QString &reason = {});
 
     calc::CompanyRounding companyRounding();
 

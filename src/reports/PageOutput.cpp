@@ -6,6 +6,7 @@
 #include "ReportDocument.h"
 #include "ReportError.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPageLayout>
@@ -87,7 +88,20 @@ PdfStream::PdfStream(const QString &path, const QString &title)
 {
     if (!m_file->open())
         throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
-    m_writer = std::make_unique<QPdfWriter>(&m_file->file());
+    startWriter(&m_file->file(), title);
+}
+
+PdfStream::PdfStream(QByteArray *bytes, const QString &title)
+    : m_buffer(std::make_unique<QBuffer>(bytes))
+{
+    bytes->clear();
+    m_buffer->open(QIODevice::WriteOnly);
+    startWriter(m_buffer.get(), title);
+}
+
+void PdfStream::startWriter(QIODevice *device, const QString &title)
+{
+    m_writer = std::make_unique<QPdfWriter>(device);
     m_writer->setResolution(1200);
     m_writer->setCreator(QStringLiteral("Tamarack"));
     if (!title.isEmpty())
@@ -129,6 +143,10 @@ void PdfStream::finish()
     m_painter->end();
     m_writer.reset();
     m_finished = true;
+    if (m_buffer) {
+        m_buffer->close();
+        return;
+    }
     const bool written = m_file->file().size() > 0 && m_file->commit();
     m_file.reset();
     if (!written)

@@ -4,6 +4,9 @@
 #include <functional>
 #include <memory>
 
+class QBuffer;
+class QByteArray;
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
@@ -34,6 +37,8 @@ bool renderPages(QPagedPaintDevice &device, const ReportDocument &doc, int first
 class PdfStream {
 public:
     explicit PdfStream(const QString &path, const QString &title = {});
+    // The same PDF into memory: `*bytes` holds the whole file after finish().
+    explicit PdfStream(QByteArray *bytes, const QString &title = {});
     ~PdfStream();
     PdfStream(const PdfStream &) = delete;
     PdfStream &operator=(const PdfStream &) = delete;
@@ -43,8 +48,11 @@ public:
     void finish();
 
 private:
+    void startWriter(QIODevice *device, const QString &title);
+
     QString m_path;
     std::unique_ptr<ReplacingFile> m_file;
+    std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     int m_pages = 0;

@@ -3,6 +3,7 @@
 #include "data/MessageSink.h"
 
 #include <QString>
+#include <optional>
 
 namespace tamarack::ui {
 
@@ -13,6 +14,9 @@ enum class Answer { Yes, No, Cancel };
 class MessageService : public MessageSink {
 public:
     virtual Answer ask(const QString &text, bool withCancel, bool noByDefault) = 0;
+    // A reason the user must type before a change goes ahead (kept in a document's history);
+    // nullopt when the user cancels. Never empty otherwise.
+    virtual std::optional<QString> askReason(const QString &text) = 0;
 
     bool confirm(const QString &text) override { return ask(text, false, false) == Answer::Yes; }
     bool confirmNoByDefault(const QString &text) { return ask(text, false, true) == Answer::Yes; }
@@ -25,6 +29,7 @@ public:
     void error(const QString &text) override;
     void information(const QString &text) override;
     Answer ask(const QString &text, bool withCancel, bool noByDefault) override;
+    std::optional<QString> askReason(const QString &text) override;
 };
 
 } // namespace tamarack::ui

@@ -533,21 +533,30 @@ private slots:
         QCOMPARE(w.CDS_Q_SEIKYU().field(u"CUST_CD").asText(), u"004"_qs); // still the current invoice
         QCOMPARE(w.grid()->rowColor()(0), QColor(Qt::blue));
 
-        // "No" leaves it; a refused delete reports and lists the true state.
+        // Issuing kept each invoice as sent.
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_ARCHIVE"_qs), 2);
+
+        // An issued invoice is deleted only with a reason: cancelling the prompt leaves it; a
+        // refused delete reports and lists the true state.
         s.messages.clear();
-        s.messages.answers << ui::Answer::No;
         w.A_DELETE->trigger();
+        QCOMPARE(s.messages.texts(u"reason"_qs).size(), 1);
+        QVERIFY(s.messages.texts(u"reason"_qs).first().endsWith(u"削除する理由を入力してください。"_qs));
         QCOMPARE(w.countLabel()->text(), u"2 件"_qs);
         {
             db::Transaction open(s.dm.SQLC_DB);
+            s.messages.reasons << u"重複して作成"_qs;
             w.A_DELETE->trigger();
         }
         QCOMPARE(s.messages.texts(u"error"_qs), QStringList{u"削除エラーが発生しました。"_qs});
         QCOMPARE(w.countLabel()->text(), u"2 件"_qs);
+        s.messages.reasons << u"重複して作成"_qs;
         w.A_DELETE->trigger();
         QCOMPARE(w.countLabel()->text(), u"1 件"_qs);
         QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_S_NINKU"_qs) > 0, true);
         QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_SEIKYU"_qs), 1);
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_ARCHIVE"_qs), 2); // its kept version stays
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_ARCHIVE_RIREKI WHERE SOUSA = '削除' AND RIYU = '重複して作成'"_qs), 1);
     }
 
     // Single creation: the code fills name, closing day and period, the month moves the
@@ -672,6 +681,28 @@ private slots:
         QCOMPARE(stored("SUMI_FLG").toText(), u"発行"_qs);
         QCOMPARE(stored("TAX_MANUAL_FLG").toText(), u"手動"_qs);
         QCOMPARE(w.CDS_Q_SEIKYU().field(u"CUST_CD").asText(), u"004"_qs);
+        // Issued in the editor: kept as sent, with the saved figures.
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_ARCHIVE WHERE AMOUNT = 13000 AND VERSION_NO = 1"_qs), 1);
+
+        // Changed after issuing: the save asks for a reason; cancelling keeps the edit unsaved.
+        s.messages.clear();
+        s.scripts << [&](QDialog &d) {
+            auto &editor = static_cast<TF_seikyu_sub &>(d);
+            typeInto(d, "BIKOU2", u"宛先訂正"_qs);
+            editor.A_COMMIT->trigger();
+            [&] {
+                QVERIFY(!editor.saved());
+                QCOMPARE(s.messages.texts(u"reason"_qs),
+                         QStringList{u"発行済みの請求書を変更します。変更の理由を入力してください。"_qs});
+            }();
+            s.messages.reasons << u"宛先の誤り"_qs;
+            editor.A_COMMIT->trigger();
+            return d.result();
+        };
+        w.A_LOAD->trigger();
+        QCOMPARE(stored("BIKOU2").toText(), u"宛先訂正"_qs);
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_ARCHIVE_RIREKI WHERE SOUSA = '変更' AND RIYU = '宛先の誤り'"_qs), 1);
+        QCOMPARE(count(s, u"SELECT COUNT(*) FROM T_ARCHIVE"_qs), 1); // not marked 再発行: what was sent stays the only version
     }
 
     // Deleting a heading in the editor takes its lines with it and the totals follow.

@@ -444,7 +444,12 @@ private slots:
         QCOMPARE(f.stored(u"BIKOU2"_qs, u"001"_qs), u"覚書"_qs);
         QVERIFY(f.dm->SEIKYU_SUMI_UPDATE(id, true));
         QCOMPARE(f.stored(u"SUMI_FLG"_qs, u"001"_qs), u"発行"_qs);
-        QVERIFY(f.dm->SEIKYU_SUMI_UPDATE(id, false));
+        // Un-issuing an issued invoice needs a reason.
+        QString error;
+        QVERIFY(!f.dm->SEIKYU_SUMI_UPDATE(id, false, &error));
+        QCOMPARE(error, u"発行済みの請求書を変更・削除するには理由を入力してください。"_qs);
+        QCOMPARE(f.stored(u"SUMI_FLG"_qs, u"001"_qs), u"発行"_qs);
+        QVERIFY(f.dm->SEIKYU_SUMI_UPDATE(id, false, nullptr, u"誤って発行"_qs));
         QCOMPARE(f.stored(u"SUMI_FLG"_qs, u"001"_qs), u"null"_qs);
         QVERIFY(f.dm->SEIKYU_DELETE(id));
         for (const char *table : {"T_SEIKYU", "T_S_MIDASHI", "T_S_NINKU", "T_S_BUZAI"})

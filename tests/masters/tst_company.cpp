@@ -79,6 +79,57 @@ private slots:
         QCOMPARE(stored(s, QStringLiteral("KAISYA_NAME")), QString());
     }
 
+    // The registration number: "T" + 13 digits whose first is the check digit, typed in any
+    // width; a wrong one is named and the edits stay; one stored before the check still saves.
+    void registrationNumber_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved"); // empty: refused
+        QTest::addColumn<QString>("message");
+        const QString form = u"登録番号は「T」と13桁の数字で入力して下さい。"_qs;
+        const QString check = u"登録番号が正しくありません（チェックデジットが合いません）。番号を確認して下さい。"_qs;
+        QTest::newRow("valid") << u"T7000012050002"_qs << u"T7000012050002"_qs << QString();
+        QTest::newRow("full width, hyphens") << u"Ｔ７０００－０１２０－５０００２"_qs << u"T7000012050002"_qs << QString();
+        QTest::newRow("lower-case t") << u"t7000012050002"_qs << u"T7000012050002"_qs << QString();
+        QTest::newRow("check digit of 9") << u"T9000000000000"_qs << u"T9000000000000"_qs << QString();
+        QTest::newRow("wrong check digit") << u"T8000012050002"_qs << QString() << check;
+        QTest::newRow("digits swapped") << u"T7000012500002"_qs << QString() << check;
+        QTest::newRow("no T") << u"7000012050002"_qs << QString() << form;
+        QTest::newRow("12 digits") << u"T700001205000"_qs << QString() << form;
+        QTest::newRow("letter inside") << u"T70000120500O2"_qs << QString() << form;
+    }
+    void registrationNumber()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QFETCH(QString, message);
+        test::UiSession s;
+        const bool ok = runCompany(s, [&](TF_kaisya_sub &w) {
+            type(&w, "DBE_KAISYA_NAME", QStringLiteral("髙橋警備保障"));
+            type(&w, "DBE_S_JIGYOSYA_NO", typed);
+            commit(w);
+            if (!message.isEmpty()) {
+                QCOMPARE(s.messages.last(), QStringLiteral("warning:") + message);
+                QCOMPARE(test::textOf(&w, "DBE_S_JIGYOSYA_NO"), typed); // edits kept
+                w.A_CANCEL->trigger();
+            }
+        });
+        QCOMPARE(ok, !saved.isEmpty());
+        QCOMPARE(stored(s, QStringLiteral("S_JIGYOSYA_NO")), saved);
+    }
+    void registrationNumberStoredBeforeStillSaves()
+    {
+        test::UiSession s;
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_KAISYA SET S_JIGYOSYA_NO = 'T123'"_qs);
+        s.lookup.refresh(u"T_KAISYA"_qs);
+        QVERIFY(runCompany(s, [&](TF_kaisya_sub &w) {
+            type(&w, "DBE_KAISYA_NAME", QStringLiteral("髙橋警備保障"));
+            commit(w);
+        }));
+        QCOMPARE(stored(s, QStringLiteral("S_JIGYOSYA_NO")), u"T123"_qs);
+        QCOMPARE(stored(s, QStringLiteral("KAISYA_NAME")), QStringLiteral("髙橋警備保障"));
+    }
+
     void savesEveryKindOfControl()
     {
         test::UiSession s;

@@ -262,6 +262,18 @@ private slots:
         w.A_SUMI_FLG_ALL->trigger();
         QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO WHERE SUMI_FLG IS NOT NULL"_qs).toInt(), 1);
         QCOMPARE(w.CDS_Q_KYUYO().field(u"SUMI_FLG").isNull(), false);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_ARCHIVE WHERE DOC_KIND = '給与明細'"_qs).toInt(), 1);
+
+        // The issued one is deleted only with a reason; its kept version stays.
+        s.messages.clear();
+        w.A_DELETE->trigger();
+        QCOMPARE(s.messages.texts(u"reason"_qs).size(), 1);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO"_qs).toInt(), 2);
+        s.messages.reasons << u"誤って作成"_qs;
+        w.A_DELETE->trigger();
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO"_qs).toInt(), 1);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_ARCHIVE"_qs).toInt(), 1);
+        QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_ARCHIVE_RIREKI WHERE SOUSA = '削除' AND RIYU = '誤って作成'"_qs).toInt(), 1);
 
         // Nothing shown: nothing is asked.
         w.A_YOKUGETSU->trigger();

@@ -274,6 +274,28 @@ private slots:
                                                   u"データの削除が完了しました。"_qs}));
     }
 
+    // An issued invoice still inside its retention goes only with a reason, which its history keeps.
+    void deletionInsideRetentionAsksAReason()
+    {
+        test::ShellFixture f([](settings::Config &c) { c.kankyo.DataSelectFlg = false; });
+        auto main = started(f);
+        db::Connection &c = f.shell->dm.SQLC_DB;
+        db::exec(c, u"INSERT INTO T_SEIKYU (SEIKYU_ID, SEIKYU_NO, SEIKYU_DATE, SUMI_FLG) VALUES ('0000000001', '000001', '2024-05-01', '発行')"_qs);
+        TF_delete dialog;
+        dialog.E_S_DATE->setText(u"2024/05/01"_qs);
+        dialog.E_E_DATE->setText(u"2024/05/01"_qs);
+        dialog.CB_SEIKYU->setChecked(true);
+        dialog.A_COMMIT->click(); // the reason prompt cancelled
+        QCOMPARE(db::scalar(c, u"SELECT COUNT(*) FROM T_SEIKYU"_qs).toInt(), 1);
+        QCOMPARE(f.messages.texts(u"reason"_qs),
+                 QStringList{u"保存期間内の発行済み書類が 1 件あります（請求書 No 000001 は 2031/12/31 まで保存）。\r\n"
+                             "削除する理由を入力してください。"_qs});
+        f.messages.reasons << u"二重登録の整理"_qs;
+        dialog.A_COMMIT->click();
+        QCOMPARE(db::scalar(c, u"SELECT COUNT(*) FROM T_SEIKYU"_qs).toInt(), 0);
+        QCOMPARE(db::scalar(c, u"SELECT RIYU FROM T_ARCHIVE_RIREKI WHERE SOUSA = '期間削除'"_qs).toText(), u"二重登録の整理"_qs);
+    }
+
     // The nationwide file goes in whole; a cancel halfway leaves the codes exactly as they were.
     void postalUpdateOfTheNationwideFile()
     {

@@ -30,6 +30,7 @@ void createLegacyBusinessDatabase(db::Connection &c, const db::ConnectParams &pa
         QStringLiteral(R"(^CREATE INDEX (T_J_BUZAI_GENBA_ID|T_G_BUZAI_TSUKI_GENBA_ID|T_SEIKYU_CUST_ID|T_KYUYO_SYAIN_ID|T_J_TEATE_SYAIN_ID)\b[^;]*;\n)"),
         QRegularExpression::MultilineOption);
     schema.remove(invoiceIndexes);
+    schema.remove(archiveSchemaSql()); // issued documents were not kept
     db::runSqlScript(c, schema);
     db::runSqlScript(c, businessReferenceSql());
     fill(c);

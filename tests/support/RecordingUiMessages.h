@@ -15,6 +15,7 @@ namespace tamarack::test {
 class RecordingUiMessages : public ui::MessageService, public MessageLog {
 public:
     QList<ui::Answer> answers;
+    QStringList reasons; // typed in turn into the reason prompts; none left: the prompt is cancelled
     bool realBoxes = false;
 
     void warning(const QString &text) override
@@ -47,8 +48,16 @@ public:
         return withBoxAnswered(key, seenBox(), [&] { return m_boxes.ask(text, withCancel, noByDefault); });
     }
 
+    std::optional<QString> askReason(const QString &text) override
+    {
+        record(QStringLiteral("reason"), text);
+        if (reasons.isEmpty())
+            return std::nullopt;
+        return reasons.takeFirst();
+    }
+
     QString last() const { return entries.isEmpty() ? QString() : entries.last().kind + u':' + entries.last().text; }
-    void clear() { entries.clear(); answers.clear(); shownBoxes.clear(); }
+    void clear() { entries.clear(); answers.clear(); reasons.clear(); shownBoxes.clear(); }
 
     // The texts of the real boxes that opened and were answered, in order.
     QStringList shownBoxes;

@@ -4,7 +4,9 @@
 #include "billing/DMdb_seikyu.h"
 #include "data/dataset/DataSet.h"
 #include "db/Transaction.h"
+#include "core/FileReplace.h"
 #include "reports/PageOutput.h"
+#include "reports/ReportError.h"
 
 #include <QDir>
 
@@ -25,7 +27,7 @@ QString fileNamePart(QString text)
 } // namespace
 
 QStringList writeInvoiceFiles(DM_db_seikyu &dm, data::DM_db_lookup &lookup, data::DataSet &selection,
-                              const QString &folder)
+                              const QString &folder, const KeptPdf &kept)
 {
     QStringList names;
     db::Transaction reading(dm.connection()); // one read for the month, not a commit per query
@@ -38,9 +40,16 @@ QStringList writeInvoiceFiles(DM_db_seikyu &dm, data::DM_db_lookup &lookup, data
         for (int n = 2; names.contains(name); ++n)
             name = stem + u'_' + QString::number(n) + QStringLiteral(".pdf");
         names << name;
+        const QString path = QDir(folder).filePath(name);
+        if (const auto bytes = kept ? kept(r.value(u"SEIKYU_ID").toText()) : std::nullopt) {
+            ReplacingFile file(path);
+            if (!file.open() || file.file().write(*bytes) != bytes->size() || !file.commit())
+                throw reports::ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
+            continue;
+        }
         dm.SEIKYU_OPEN(r.value(u"SEIKYU_ID").toText(), OpenMode::Edit);
         TF_ap_seikyu filler(dm, lookup, InvoiceDocument::Invoice);
-        reports::PdfStream pdf(QDir(folder).filePath(name), QStringLiteral("請求書 ") + r.value(u"SEIKYU_NO").toText());
+        reports::PdfStream pdf(path, QStringLiteral("請求書 ") + r.value(u"SEIKYU_NO").toText());
         filler.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
             pdf.addPage(page, styles);
         });

@@ -1,6 +1,10 @@
 #include "billing/ui/Fseikyu.h"
 
 #include "billing/InvoiceList.h"
+#include "archive/IssueInvoice.h"
+#include "archive/ui/ChangePrompts.h"
+#include "archive/ui/Fdenshi_chobo.h"
+#include "data/DocumentArchive.h"
 #include "billing/ui/Fseikyu_ikkatsu.h"
 #include "billing/ui/Fseikyu_insert.h"
 #include "billing/ui/Fseikyu_sub.h"
@@ -150,14 +154,18 @@ TF_seikyu::TF_seikyu(QWidget *parent)
     A_SUMI_FLG_ALL = ui::makeAction(this, u"A_SUMI_FLG_ALL"_s, u"発行済(&A)"_s, {},
                                     u"表示しているすべての請求書を発行済みにします。"_s);
     A_SUMI_FLG_ALL->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    A_DENSHI_CHOBO = ui::makeAction(this, u"A_DENSHI_CHOBO"_s, u"電子帳簿(&D)"_s, {},
+                                    u"発行した請求書を、発行したときの内容で検索・表示します。"_s);
+    A_DENSHI_CHOBO->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
     toolBar()->insertActions(A_INSERT, {A_ZENGETSU, A_YOKUGETSU});
     toolBar()->insertSeparator(A_INSERT);
     addToolAction(A_IKKATSU, u"一括 ［F4］"_s);
     addToolAction(A_SQL, u"抽出 ［F5］"_s);
     addToolAction(A_SUMI_FLG_ALL, u"発行済(&A)"_s);
+    addToolAction(A_DENSHI_CHOBO, u"電子帳簿"_s);
     windowMenu()->insertActions(windowMenu()->actions().first(), {A_ZENGETSU, A_YOKUGETSU});
     windowMenu()->insertSeparator(A_INSERT);
-    windowMenu()->insertActions(A_CSV_OUT, {A_IKKATSU, A_SQL, A_SUMI_FLG_ALL});
+    windowMenu()->insertActions(A_CSV_OUT, {A_IKKATSU, A_SQL, A_SUMI_FLG_ALL, A_DENSHI_CHOBO});
     windowMenu()->insertSeparator(A_CSV_OUT);
     toolBar()->insertAction(A_EXCEL, A_CSV_OUT);
     A_CSV_OUT->setIconText(u"テキスト"_s);
@@ -168,6 +176,7 @@ TF_seikyu::TF_seikyu(QWidget *parent)
     connect(A_IKKATSU, &QAction::triggered, this, [this] { ui::guarded([this] { runBatch(); }); });
     connect(A_SQL, &QAction::triggered, this, [this] { ui::guarded([this] { runSearch(); }); });
     connect(A_SUMI_FLG_ALL, &QAction::triggered, this, [this] { ui::guarded([this] { markAllIssued(); }); });
+    connect(A_DENSHI_CHOBO, &QAction::triggered, this, [this] { ui::guarded([this] { openArchive(); }); });
     for (QSpinBox *field : {E_Y, E_M})
         connect(field, &QSpinBox::valueChanged, this, [this] {
             if (!m_settingMonth)
@@ -298,13 +307,17 @@ void TF_seikyu::editRow()
 
 void TF_seikyu::deleteRow()
 {
-    if (!ui::messages().confirm(u"この請求書を削除します。よろしいですか？"_s))
+    const QString id = m_list.field(u"SEIKYU_ID").asText();
+    const auto reason = archive::askDeletion(data::DocKind::Invoice, id, m_list.field(u"SEIKYU_DATE").value().toDate(),
+                                             u"この請求書を削除します。よろしいですか？"_s);
+    if (!reason)
         return;
     bool ok = false;
+    QString error;
     {
         ui::WaitCursor wait;
         setEnabled(false);
-        ok = m_dm->SEIKYU_DELETE(m_list.field(u"SEIKYU_ID").asText());
+        ok = m_dm->SEIKYU_DELETE(id, &error, *reason);
         setEnabled(true);
     }
     if (!ok)
@@ -322,12 +335,19 @@ void TF_seikyu::markAllIssued()
     for (int i = 0; i < m_list.recordCount(); ++i)
         keys << m_list.rowAt(i).value(u"SEIKYU_ID").toText();
     keepingRow([&] {
-        for (const QString &key : std::as_const(keys)) {
-            if (!m_dm->SEIKYU_SUMI_UPDATE(key, true))
-                ui::messages().error(u"登録が競合しました。"_s);
-        }
+        ui::WaitCursor wait;
+        // Each invoice is issued and kept on its own: one that fails leaves the others issued.
+        for (const archive::IssueItem &item :
+             archive::issueInvoices(*m_dm, ui::Session::current().lookup, keys, archive::IssueMode::Issue))
+            if (!item.error.isEmpty())
+                ui::messages().error(item.error);
         loadList();
     });
+}
+
+void TF_seikyu::openArchive()
+{
+    archive::openArchiveWindow(this, data::DocKind::Invoice);
 }
 
 void TF_seikyu::runBatch()

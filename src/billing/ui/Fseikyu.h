@@ -38,6 +38,7 @@ public:
     QAction *A_IKKATSU;
     QAction *A_SQL;
     QAction *A_SUMI_FLG_ALL;
+    QAction *A_DENSHI_CHOBO; // the kept invoices as sent
     QAction *A_PRINT;     // drops down the three documents below
     QAction *A_P_ICHIRAN; // 請求一覧表 of the listed invoices
     QAction *A_P_SEIKYU;  // 請求書 of the invoices chosen in TF_seikyu_print
@@ -57,6 +58,7 @@ private:
     void setMonth(int year, int month);
     void runSearch();
     void markAllIssued();
+    void openArchive();
     void runBatch();
     void updateModeAndActions();
     void keepingRow(const std::function<void()> &work);

@@ -1,4 +1,7 @@
 #include "billing/ui/Fseikyu_sub.h"
+#include "archive/IssueInvoice.h"
+#include "archive/ui/ChangePrompts.h"
+#include "data/DocumentArchive.h"
 
 #include "billing/DMdb_seikyu.h"
 #include "billing/report/Fap_seikyu.h"
@@ -609,14 +612,39 @@ bool TF_seikyu_sub::commitRow()
     // before anything is written.
     if (!readyToSave())
         return false;
+    // An issued invoice is changed only with a reason, which its history keeps.
+    const QString id = m_dm.seikyuId();
+    const bool isNew = h.currentRowState() == data::RowState::Inserted;
+    const bool wasProtected = !isNew && data::isProtected(m_dm.connection(), data::DocKind::Invoice, id);
+    const bool wasIssued = !isNew && !db::scalar(m_dm.connection(), u"SELECT SUMI_FLG FROM T_SEIKYU WHERE SEIKYU_ID = :ID"_s,
+                                                 {{u"ID"_s, Value(id)}}).isNull();
+    QString reason;
+    if (wasProtected && m_dm.hasPendingChanges()) {
+        const auto typed = archive::askChangeReason(data::DocKind::Invoice, id);
+        if (!typed)
+            return false;
+        reason = *typed;
+    }
     bool ok = false;
     QString error;
     {
         ui::WaitCursor wait;
-        ok = m_dm.SEIKYU_COMMIT(&error);
+        ok = m_dm.SEIKYU_COMMIT(&error, reason);
     }
-    if (!ok)
+    if (!ok) {
         showSaveFailure(error);
+        return ok;
+    }
+    // Issued now: the invoice as it stands is kept. Issued again after un-issuing, or marked
+    // 再発行 while changed, it becomes a new version; the earlier ones stay.
+    if (!h.field(u"SUMI_FLG").isNull()) {
+        const bool reissue = (wasProtected && !wasIssued) || (wasIssued && !reason.isEmpty() && !h.field(u"SAIHAKKO_FLG").isNull());
+        if (!wasIssued || reissue) {
+            ui::WaitCursor wait;
+            archive::issueInvoice(m_dm, ui::Session::current().lookup,
+                                  id, reissue ? archive::IssueMode::Reissue : archive::IssueMode::Issue, reason);
+        }
+    }
     return ok;
 }
 

@@ -69,7 +69,7 @@ constexpr std::array<Entry<KankyoSettings, int>, 7> kColors{{
     {u"APPEND_RECORD_COLOR", &KankyoSettings::APPEND_RECORD_COLOR},
 }};
 
-constexpr std::array<Entry<KankyoSettings, int>, 8> kOtherInts{{
+constexpr std::array<Entry<KankyoSettings, int>, 10> kOtherInts{{
     {u"SELECT_GRID_BORDER_COLOR", &KankyoSettings::SELECT_GRID_BORDER_COLOR},
     {u"SELECT_GRID_COLOR", &KankyoSettings::SELECT_GRID_COLOR},
     {u"BACKUP_COUNT_MAX", &KankyoSettings::BACKUP_COUNT_MAX},
@@ -77,6 +77,8 @@ constexpr std::array<Entry<KankyoSettings, int>, 8> kOtherInts{{
     {u"GRAPH_A4_TATE", &KankyoSettings::GRAPH_A4_TATE},
     {u"BackUpCount", &KankyoSettings::BackUpCount},
     {u"RESTORE_KEEP_COUNT", &KankyoSettings::RESTORE_KEEP_COUNT},
+    {u"KEEP_YEARS_SEIKYU", &KankyoSettings::KEEP_YEARS_SEIKYU},
+    {u"KEEP_YEARS_KYUYO", &KankyoSettings::KEEP_YEARS_KYUYO},
     {u"JikyuHasu", &KankyoSettings::JikyuHasu},
 }};
 

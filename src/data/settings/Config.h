@@ -62,6 +62,8 @@ struct KankyoSettings {
     QString AUTO_BACKUP_DISPLAY; // "表示", "最小化" or "非表示"
     int BackUpCount = 1;
     int RESTORE_KEEP_COUNT = 3; // safety copies of replaced databases kept after a restore
+    int KEEP_YEARS_SEIKYU = 7;  // years issued invoices are kept after the end of their business year
+    int KEEP_YEARS_KYUYO = 5;   // the same for pay statements
     int JikyuHasu = 2;
     QString ZIPURL;                   // empty: not set
     QString USE_OLD_TEATE_MEISAI_FLG; // empty: absent

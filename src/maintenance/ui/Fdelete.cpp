@@ -3,6 +3,7 @@
 #include "core/DateText.h"
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
+#include "data/settings/Config.h"
 #include "maintenance/PeriodDeletion.h"
 #include "ui/DateField.h"
 #include "ui/ImeMode.h"
@@ -98,11 +99,26 @@ void TF_delete::commit()
     }
     if (!s.messages().confirm(QStringLiteral("データを削除します。よろしいですか？")))
         return;
+    PeriodDeletion what{.from = from, .to = to, .workRecords = CB_KANSEI->isChecked(), .invoices = CB_SEIKYU->isChecked(),
+                        .payStatements = CB_KYUYO->isChecked(), .keepYearsInvoices = s.config.kankyo.KEEP_YEARS_SEIKYU,
+                        .keepYearsPay = s.config.kankyo.KEEP_YEARS_KYUYO};
+    // Issued documents still inside their retention go only with a reason, which their history keeps.
+    const auto kept = documentsUnderRetention(s.dm.SQLC_DB, what);
+    if (!kept.empty()) {
+        const auto reason = s.messages().askReason(
+            QStringLiteral("保存期間内の発行済み書類が %1 件あります（%2 No %3 は %4 まで保存）。\r\n削除する理由を入力してください。")
+                .arg(kept.size())
+                .arg(data::docKindText(kept.front().kind), kept.front().docNo,
+                     kept.front().keptUntil.toString(QStringLiteral("yyyy/MM/dd"))));
+        if (!reason)
+            return;
+        what.reason = *reason;
+    }
     ui::WaitCursor wait;
     if (s.dm.SQLC_DB.inTransaction())
         return;
     QString error;
-    if (!deletePeriod(s.dm.SQLC_DB, {from, to, CB_KANSEI->isChecked(), CB_SEIKYU->isChecked(), CB_KYUYO->isChecked()}, &error)) {
+    if (!deletePeriod(s.dm.SQLC_DB, what, &error)) {
         wait.restore();
         s.messages().error(error);
         s.messages().error(QStringLiteral("削除エラーが発生しました。データは削除できませんでした。"));

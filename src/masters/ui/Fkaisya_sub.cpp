@@ -220,6 +220,20 @@ bool TF_kaisya_sub::commitRow()
         focusField(u"NINKU_NAME"_s);
         return false;
     }
+    // A registration number stored before the check stays readable; a changed one must be valid.
+    const QString number = masters::normalizedRegistrationNumber(m_row.field(u"S_JIGYOSYA_NO").asText());
+    const QString stored = db::scalar(s.dm.SQLC_DB, u"SELECT FIRST 1 S_JIGYOSYA_NO FROM T_KAISYA"_s).toText();
+    if (number != stored) {
+        if (const auto problem = masters::registrationNumberProblem(number)) {
+            s.messages().warning(*problem);
+            focusField(u"S_JIGYOSYA_NO"_s);
+            return false;
+        }
+    }
+    if (number != m_row.field(u"S_JIGYOSYA_NO").asText()) {
+        m_row.edit();
+        m_row.field(u"S_JIGYOSYA_NO").setValue(number.isEmpty() ? Value() : Value(number));
+    }
     if (!readyToSave())
         return false;
     m_row.edit();

@@ -1,5 +1,8 @@
 #include "payroll/ui/Fkyuyo.h"
 
+#include "archive/IssuePayStatement.h"
+#include "archive/ui/ChangePrompts.h"
+#include "archive/ui/Fdenshi_chobo.h"
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "data/dataset/ValueConvert.h"
@@ -225,6 +228,11 @@ TF_kyuyo::TF_kyuyo(QWidget *parent)
     A_SUMI_FLG_ALL = ui::makeAction(this, u"A_SUMI_FLG_ALL"_s, u"発行済(&A)"_s, {},
                                     u"表示している給与をすべて発行済みにします。"_s);
     connect(A_SUMI_FLG_ALL, &QAction::triggered, this, [this] { ui::guarded([this] { issueAll(); }); });
+    A_DENSHI_CHOBO = ui::makeAction(this, u"A_DENSHI_CHOBO"_s, u"電子帳簿(&D)"_s, {},
+                                    u"発行した給与明細を、発行したときの内容で検索・表示します。"_s);
+    connect(A_DENSHI_CHOBO, &QAction::triggered, this, [this] {
+        ui::guarded([this] { archive::openArchiveWindow(this, data::DocKind::PayStatement); });
+    });
     A_CSV_WIZARD = ui::makeAction(this, u"A_CSV_WIZARD"_s, u"CSV出力"_s, Qt::Key_F7, u"給与データをCSVに書き出します。"_s);
     A_CSV_WIZARD->setIcon(ui::actionIcon(u"text-export"));
     connect(A_CSV_WIZARD, &QAction::triggered, this, [this] {
@@ -271,7 +279,7 @@ TF_kyuyo::TF_kyuyo(QWidget *parent)
     QMenu *menu = windowMenu();
     menu->insertActions(A_INSERT, {A_ZENGETSU, A_YOKUGETSU});
     menu->insertSeparator(A_INSERT);
-    menu->insertActions(A_CSV_OUT, {A_IKKATSU, A_SQL, A_SUMI_FLG_ALL});
+    menu->insertActions(A_CSV_OUT, {A_IKKATSU, A_SQL, A_SUMI_FLG_ALL, A_DENSHI_CHOBO});
     menu->insertSeparator(A_CSV_OUT);
     menu->insertActions(A_CSV_OUT, {A_CSV_WIZARD});
     menu->insertActions(A_CLOSE, {A_PRINT});
@@ -419,14 +427,17 @@ void TF_kyuyo::deleteRow()
 {
     if (!m_ready || m_list.isEmpty())
         return;
-    if (!ui::messages().confirm(u"この給与を削除します。よろしいですか？"_s))
+    const QString id = m_list.field(u"KYUYO_ID").asText();
+    const auto reason = archive::askDeletion(data::DocKind::PayStatement, id, m_list.field(u"KYUYO_DATE").value().toDate(),
+                                             u"この給与を削除します。よろしいですか？"_s);
+    if (!reason)
         return;
     bool ok = false;
     {
         ui::WaitCursor wait;
         setEnabled(false);
         QString error;
-        ok = m_dm.KYUYO_DELETE(m_list.field(u"KYUYO_ID").asText(), &error);
+        ok = m_dm.KYUYO_DELETE(id, &error, *reason);
         setEnabled(true);
     }
     if (!ok)
@@ -447,11 +458,13 @@ void TF_kyuyo::issueAll()
         {
             ui::WaitCursor wait;
             data::ControlsFreeze freeze(m_list);
-            for (const QString &key : std::as_const(keys)) {
-                QString error;
-                if (!m_dm.KYUYO_SUMI_UPDATE(key, true, &error))
-                    ui::messages().error(u"登録が競合しました。"_s);
-            }
+            // Each statement is issued and kept on its own: one that fails leaves the others issued.
+            ui::Session &s = ui::Session::current();
+            for (const archive::IssueItem &item :
+                 archive::issuePayStatements(s.dm.SQLC_DB, s.lookup, keys,
+                                             archive::IssueMode::Issue, s.config.kankyo.useOldTeateMeisai()))
+                if (!item.error.isEmpty())
+                    ui::messages().error(item.error);
         }
         loadList();
     });

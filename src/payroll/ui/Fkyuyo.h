@@ -42,6 +42,7 @@ public:
     QAction *A_IKKATSU;
     QAction *A_SQL;
     QAction *A_SUMI_FLG_ALL;
+    QAction *A_DENSHI_CHOBO; // the kept statements as sent
     QAction *A_CSV_WIZARD;
     QAction *A_PRINT;
     QAction *A_P_ICHIRAN;

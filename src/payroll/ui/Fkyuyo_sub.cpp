@@ -1,4 +1,5 @@
 #include "payroll/ui/Fkyuyo_sub.h"
+#include "archive/ui/ChangePrompts.h"
 
 #include "data/DMdb_lookup.h"
 #include "data/dataset/DataSet.h"
@@ -314,6 +315,15 @@ bool TF_kyuyo_sub::commitRow()
     // A refused row or a text the database cannot hold is named before anything is written.
     if (!readyToSave())
         return false;
+    // An issued statement is changed only with a reason, which its history keeps.
+    QString reason;
+    const bool isNew = m_dm.CDS_KYUYO.currentRowState() == data::RowState::Inserted;
+    if (!isNew && m_dm.hasPendingChanges()) {
+        const auto typed = archive::askChangeReason(data::DocKind::PayStatement, m_dm.CDS_KYUYO.field(u"KYUYO_ID").asText());
+        if (!typed)
+            return false;
+        reason = *typed;
+    }
     QString error;
     bool ok = false;
     {
@@ -321,7 +331,7 @@ bool TF_kyuyo_sub::commitRow()
         m_dm.CDS_KYUYO.edit();
         m_dm.CALC_KYUYO_TOTAL();
         m_dm.CDS_KYUYO.post();
-        ok = m_dm.KYUYO_COMMIT(&error);
+        ok = m_dm.KYUYO_COMMIT(&error, reason);
     }
     if (!ok)
         showSaveFailure(error);

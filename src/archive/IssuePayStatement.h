@@ -1,0 +1,20 @@
+#pragma once
+
+#include "archive/IssueDocument.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace tamarack::data { class DM_db_lookup; }
+
+namespace tamarack::archive {
+
+// Marks the statements of `kyuyoIds` issued and stores each one's PDF, rendered once
+// through the pay statement report, with its index and a history row, one transaction per
+// statement: one that fails leaves the others issued. `oldAllowanceStyle` is the user's
+// allowance layout. Throws db::DbError when a month cannot be read at all.
+std::vector<IssueItem> issuePayStatements(db::Connection &connection, data::DM_db_lookup &lookup,
+                                             const QStringList &kyuyoIds, IssueMode mode, bool oldAllowanceStyle,
+                                             const QString &reason = {});
+
+} // namespace tamarack::archive
