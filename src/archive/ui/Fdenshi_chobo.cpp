@@ -69,6 +69,16 @@ QLineEdit *lineEdit(QWidget *parent, const QString &name, int width, const QStri
 
 } // namespace
 
+// The list's amounts with thousands separators, as every other list shows money.
+QVector<data::FieldDef> TF_denshi_chobo::shownFieldDefs()
+{
+    QVector<data::FieldDef> defs = archiveListFieldDefs();
+    for (data::FieldDef &f : defs)
+        if (f.name == u"AMOUNT" || f.name == u"TAXABLE" || f.name == u"TAX" || f.name == u"NONTAXABLE")
+            f.setFormat(QStringLiteral(",0"));
+    return defs;
+}
+
 TF_denshi_chobo::TF_denshi_chobo(std::optional<data::DocKind> kind, QWidget *parent)
     : ui::BrowseWindow(denshiChoboDef(), parent)
 {

@@ -39,7 +39,8 @@ private:
     QWidget *conditionPanel();
     void showHistory();
 
-    data::DataSet m_list{QStringLiteral("CDS_ARCHIVE"), archiveListFieldDefs()};
+    data::DataSet m_list{QStringLiteral("CDS_ARCHIVE"), shownFieldDefs()};
+    static QVector<data::FieldDef> shownFieldDefs();
     QComboBox *CB_KIND;
     ui::DateField *E_FROM;
     ui::DateField *E_TO;
