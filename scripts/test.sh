@@ -8,7 +8,7 @@ BUILD=${TAMARACK_BUILD_DIR:-$ROOT/build}
 export TAMARACK_BUILD_DIR=$BUILD
 
 bash "$ROOT/scripts/setup-debian.sh"
-TAMARACK_DEBUG_INFO=${TAMARACK_DEBUG_INFO:-lines} bash "$ROOT/scripts/build.sh"
+TAMARACK_DEBUG_INFO=${TAMARACK_DEBUG_INFO:-lines} TAMARACK_PCH=${TAMARACK_PCH:-ON} bash "$ROOT/scripts/build.sh"
 
 SERVER=(bash "$ROOT/scripts/firebird-test-server.sh")
 # shellcheck disable=SC2317 # called by the trap
