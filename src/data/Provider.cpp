@@ -236,7 +236,10 @@ QVector<FieldDef> fieldDefsOf(const db::Statement &query)
     return defs;
 }
 
-void fillDataSet(db::Statement &query, DataSet &dataSet, const Params &params)
+namespace {
+
+// Opens the query and gives the dataset its fields when it has none; returns the query's column names.
+QStringList openInto(db::Statement &query, DataSet &dataSet, const Params &params)
 {
     for (const auto &[name, value] : params)
         query.bind(name, value);
@@ -248,6 +251,14 @@ void fillDataSet(db::Statement &query, DataSet &dataSet, const Params &params)
     QStringList columns;
     for (int i = 0; i < query.columnCount(); ++i)
         columns << query.columnName(i);
+    return columns;
+}
+
+} // namespace
+
+void fillDataSet(db::Statement &query, DataSet &dataSet, const Params &params)
+{
+    const QStringList columns = openInto(query, dataSet, params);
     dataSet.loadRows(columns, [&query](std::vector<Value> &row) {
         if (!query.fetch())
             return false;
@@ -261,14 +272,7 @@ void fillDataSetInChunks(db::Connection &connection, DataSet &dataSet, const QSt
                          const std::function<void(DataSet &)> &each)
 {
     db::Statement query(connection, sql);
-    query.open();
-    if (dataSet.fieldCount() == 0) {
-        dataSet.close();
-        dataSet.setFieldDefs(fieldDefsOf(query));
-    }
-    QStringList columns;
-    for (int i = 0; i < query.columnCount(); ++i)
-        columns << query.columnName(i);
+    const QStringList columns = openInto(query, dataSet, {});
     for (bool more = true; more;) {
         int taken = 0;
         dataSet.loadRows(columns, [&](std::vector<Value> &row) {
