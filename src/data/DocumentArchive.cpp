@@ -229,6 +229,19 @@ std::optional<std::pair<QString, bool>> docState(db::Connection &connection, Doc
 
 void DocumentChange::before()
 {
+    // Inside the save's transaction: the header row is locked, so a desk issuing it waits for this save, and
+    // one that issued it since refusal() looked makes a change without a reason a conflict (the edits stay).
+    const DocTables &t = tablesOf(m_kind);
+    db::Statement lock(m_db, QStringLiteral("SELECT %1 FROM %2 WHERE %1 = :ID WITH LOCK").arg(t.key, t.header));
+    lock.bind(QStringLiteral("ID"), Value(m_docId));
+    lock.open();
+    lock.fetch();
+    lock.closeCursor();
+    if (!m_protected && isProtected(m_db, m_kind, m_docId)) {
+        if (m_reason.isEmpty())
+            throw db::DbError(db::ErrorCategory::Conflict, reasonRequiredMessage(m_kind));
+        m_protected = true;
+    }
     if (!m_protected)
         return;
     m_before = documentSnapshot(m_db, m_kind, m_docId);

@@ -14,6 +14,7 @@
 using namespace tamarack;
 using billing::SK::Column;
 namespace SK = billing::SK;
+namespace SN = billing::SN;
 
 namespace {
 
@@ -144,6 +145,42 @@ private slots:
         QCOMPARE(f.history(id), (QStringList{u"発行 -"_qs, u"変更 担当者名の誤り"_qs, u"発行取消 金額の訂正のため"_qs,
                                              u"削除 二重発行"_qs}));
         QVERIFY(f.scalar(u"SELECT AFTER_VALUES FROM T_ARCHIVE_RIREKI WHERE SOUSA = '削除'"_qs).isNull());
+    }
+
+    // Issued by another desk between the editor's look and its save: a line-only change cannot slip past the
+    // history; it is refused as a conflict with the edits kept, and the retry asks for the reason.
+    void issuedMeanwhileByAnotherDesk()
+    {
+        ArchiveFixture f;
+        const QString id = f.id(u"001"_qs);
+        f.dm->SEIKYU_OPEN(id, billing::OpenMode::Edit);
+        f.dm->CDS_S_NINKU.setFiltered(false);
+        f.dm->CDS_S_NINKU.first();
+        f.dm->CDS_S_NINKU.edit();
+        f.dm->CDS_S_NINKU.field(SN::BIKOU).setValue(Value(u"交代要員"_qs));
+        f.dm->CDS_S_NINKU.post();
+
+        db::Connection other;
+        other.open(f.params);
+        data::DM_db_lookup otherLookup(other);
+        QVERIFY(otherLookup.openAll());
+        test::RecordingMessages quiet;
+        billing::DM_db_seikyu otherDesk(other, otherLookup, quiet);
+        // This desk has looked (not issued yet, no reason needed) when the other desk issues.
+        data::DocumentChange change(f.connection, data::DocKind::Invoice, id, data::history::Change, {});
+        QVERIFY(!change.refusal());
+        archive::issueInvoice(otherDesk, otherLookup, id, archive::IssueMode::Issue);
+        {
+            db::Transaction save(f.connection); // the save's transaction sees the issue and refuses
+            QVERIFY_THROWS_EXCEPTION(db::DbError, change.before());
+        }
+
+        QString error;
+        QVERIFY(!f.dm->SEIKYU_COMMIT(&error));
+        QVERIFY(f.dm->hasPendingChanges());
+        QCOMPARE(error, data::reasonRequiredMessage(data::DocKind::Invoice)); // asked on the retry
+        QVERIFY2(f.dm->SEIKYU_COMMIT(&error, u"交代要員の追記"_qs), qPrintable(error));
+        QCOMPARE(f.history(id), (QStringList{u"発行 -"_qs, u"変更 交代要員の追記"_qs}));
     }
 
     // The program only inserts; the database itself refuses to change or remove a kept row.
