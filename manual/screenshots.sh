@@ -39,12 +39,13 @@ for name in payroll-list payroll-batch-dialog payroll-csv-items payroll-search p
     cp "$shots/$name.png" "$OUT/${name//-/_}.png"
 done
 rm -rf "$shots"
-# The work-record entry sheet as printed (its first page).
+# The work-record entry window and its sheet as printed (the first page).
 ninja -C "$BUILD" show_work_records
 shots=$(mktemp -d)
 FIREBIRD_LOCK=$lock QT_QPA_PLATFORM=offscreen "$BUILD/tests/work_records/show_work_records" "$shots" >/dev/null 2>&1
 pdftoppm -r 110 -png -f 1 -l 1 -singlefile "$shots/sheet_meisai_1_both.pdf" "$OUT/jisseki_sheet"
 cp "$shots/jisseki_keisan_utiwake.png" "$OUT/keisan_utiwake.png"
+cp "$shots/jisseki_genba_sub_1_both.png" "$OUT/jisseki_entry.png"
 rm -rf "$shots"
 # Placement rules: the site, qualification and guard editors, the marked entry window, the check table.
 ninja -C "$BUILD" show_masters show_employees
