@@ -113,6 +113,16 @@ std::optional<QString> optionValue(const QStringList &args, const QString &name)
     return args[at + 1];
 }
 
+std::optional<YearMonth> yearMonthOptions(const QStringList &args)
+{
+    bool yOk = false, mOk = false;
+    const int y = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
+    const int m = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
+    if (!yOk || !mOk || y < 1900 || y > 2100 || m < 1 || m > 12)
+        return std::nullopt;
+    return YearMonth{y, m};
+}
+
 std::optional<QString> unknownArgument(const QStringList &args, const QStringList &valued, const QStringList &flags,
                                        int from)
 {

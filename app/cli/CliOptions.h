@@ -32,6 +32,13 @@ db::ConnectParams connectParams(const CliOptions &options, const settings::Confi
 // The environment variable a password may come from, out of sight of the process list.
 inline constexpr char PasswordVariable[] = "TAMARACK_DB_PASSWORD";
 
+// --year Y (1900–2100) and --month M (1–12) of a month verb; nullopt when either is missing or out of range.
+struct YearMonth {
+    int year = 0;
+    int month = 0;
+};
+std::optional<YearMonth> yearMonthOptions(const QStringList &args);
+
 // Value of "--name VALUE" among a command's arguments.
 std::optional<QString> optionValue(const QStringList &args, const QString &name);
 

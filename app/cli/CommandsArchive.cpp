@@ -280,13 +280,13 @@ std::optional<IssueRun> readIssueRun(const CommandContext &ctx, const QString &p
         return std::nullopt;
     }
     IssueRun run;
-    bool yOk = false, mOk = false;
-    run.year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
-    run.month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
-    if (!yOk || !mOk || run.year < 1900 || run.year > 2100 || run.month < 1 || run.month > 12) {
+    const auto ym = yearMonthOptions(args);
+    if (!ym) {
         ctx.messages.error(QStringLiteral("--year と --month（1～12）を指定してください。"));
         return std::nullopt;
     }
+    run.year = ym->year;
+    run.month = ym->month;
     run.partyCode = optionValue(args, partyOption).value_or(QString()).trimmed();
     run.mode = args.contains(reissue) ? archive::IssueMode::Reissue : archive::IssueMode::Issue;
     run.reason = optionValue(args, QStringLiteral("--reason")).value_or(QString());

@@ -62,12 +62,12 @@ int runBatch(const CommandContext &ctx)
                                                 QStringLiteral("--closing-day"), QStringLiteral("--from"), QStringLiteral("--to")},
                                          {manDays, materials, reaggregate, withoutRecords}))
         return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
-    bool yOk = false, mOk = false;
-    billing::BatchConditions b;
-    b.year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
-    b.month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
-    if (!yOk || !mOk || b.year < 1900 || b.year > 2100 || b.month < 1 || b.month > 12)
+    const auto ym = yearMonthOptions(args);
+    if (!ym)
         return usage(ctx, QStringLiteral("--year と --month（1～12）を指定してください。"));
+    billing::BatchConditions b;
+    b.year = ym->year;
+    b.month = ym->month;
     b.closingDay = optionValue(args, QStringLiteral("--closing-day")).value_or(QString()).trimmed();
     if (!isClosingDay(b.closingDay))
         return usage(ctx, QStringLiteral("--closing-day は 1～31 または 末日 です: ") + b.closingDay);

@@ -39,22 +39,6 @@ int usage(const CommandContext &ctx, const QString &text)
 }
 
 // Checks the words of a sub-command: valued options take the next word, flags stand alone.
-struct YearMonth {
-    int year = 0;
-    int month = 0;
-};
-
-std::optional<YearMonth> yearMonth(const CommandContext &ctx)
-{
-    const QStringList &args = ctx.options.args;
-    bool yOk = false, mOk = false;
-    const int y = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
-    const int m = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
-    if (!yOk || !mOk || y < 1900 || y > 2100 || m < 1 || m > 12)
-        return std::nullopt;
-    return YearMonth{y, m};
-}
-
 QString outcomeWord(payroll::BatchOutcome o)
 {
     switch (o) {
@@ -97,7 +81,7 @@ int runBatch(const CommandContext &ctx)
                                                 QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--pay-date")},
                                          flags))
         return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
-    const auto ym = yearMonth(ctx);
+    const auto ym = yearMonthOptions(ctx.options.args);
     if (!ym)
         return usage(ctx, QStringLiteral("--year と --month（1～12）を指定してください。"));
     payroll::BatchConditions b;
@@ -177,7 +161,7 @@ int runCsv(const CommandContext &ctx)
     if (const auto bad = unknownArgument(args, {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--out")},
                                          {QStringLiteral("--header")}))
         return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
-    const auto ym = yearMonth(ctx);
+    const auto ym = yearMonthOptions(ctx.options.args);
     const auto path = optionValue(args, QStringLiteral("--out"));
     if (!ym || !path || path->isEmpty())
         return usage(ctx, QStringLiteral("--year、--month（1～12）、--out を指定してください。"));

@@ -85,11 +85,11 @@ int runPayslips(const CommandContext &ctx)
         ctx.messages.error(kUsage);
         return Usage;
     }
-    bool yOk = false, mOk = false;
-    const int year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
-    const int month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
+    const auto ym = yearMonthOptions(args);
+    const int year = ym ? ym->year : 0;
+    const int month = ym ? ym->month : 0;
     const auto target = optionValue(args, QStringLiteral("--out"));
-    if (!yOk || !mOk || year < 1900 || year > 2100 || month < 1 || month > 12 || !target || target->isEmpty()) {
+    if (!ym || !target || target->isEmpty()) {
         ctx.messages.error(kUsage);
         return Usage;
     }

@@ -49,14 +49,14 @@ std::optional<MonthOfSite> monthOfSite(const CommandContext &ctx, const QStringL
         ctx.messages.error(QStringLiteral("不明な引数です: ") + *bad);
         return std::nullopt;
     }
-    bool yOk = false, mOk = false;
-    MonthOfSite m;
-    m.year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
-    m.month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
-    if (!yOk || !mOk || m.year < 1900 || m.year > 2100 || m.month < 1 || m.month > 12) {
+    const auto ym = yearMonthOptions(args);
+    if (!ym) {
         ctx.messages.error(QStringLiteral("--year と --month（1～12）を指定してください。"));
         return std::nullopt;
     }
+    MonthOfSite m;
+    m.year = ym->year;
+    m.month = ym->month;
     m.site = optionValue(args, QStringLiteral("--site")).value_or(QString()).trimmed();
     return m;
 }

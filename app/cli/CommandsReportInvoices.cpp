@@ -68,11 +68,11 @@ int runInvoiceReport(const CommandContext &ctx)
         ctx.messages.error(QStringLiteral("不明な引数です: ") + args[i] + u'\n' + usageText);
         return Usage;
     }
-    bool yOk = false, mOk = false;
-    const int year = optionValue(args, QStringLiteral("--year")).value_or(QString()).toInt(&yOk);
-    const int month = optionValue(args, QStringLiteral("--month")).value_or(QString()).toInt(&mOk);
+    const auto ym = yearMonthOptions(args);
+    const int year = ym ? ym->year : 0;
+    const int month = ym ? ym->month : 0;
     const QString outPath = optionValue(args, QStringLiteral("--out")).value_or(QString());
-    if (!yOk || !mOk || year < 1900 || year > 2100 || month < 1 || month > 12 || outPath.isEmpty()) {
+    if (!ym || outPath.isEmpty()) {
         ctx.messages.error(usageText);
         return Usage;
     }
