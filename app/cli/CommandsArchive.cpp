@@ -38,22 +38,6 @@ int usage(const CommandContext &ctx, const QString &text)
     return Usage;
 }
 
-// One failure path for every verb here: the system's message on stderr, exit 1.
-template<class Work>
-int guardedRun(const CommandContext &ctx, Work work)
-{
-    try {
-        return work();
-    } catch (const db::DbError &e) {
-        ctx.messages.error(db::failureMessage(e, {}));
-    } catch (const reports::ReportError &e) {
-        ctx.messages.error(e.text());
-    } catch (const data::DataSetError &e) {
-        ctx.messages.error(e.message());
-    }
-    return Failed;
-}
-
 // --from/--to (both required), --min/--max, --customer: the search of the archive.
 std::optional<archive::ArchiveQuery> readQuery(const CommandContext &ctx, const QStringList &args)
 {
@@ -108,31 +92,29 @@ int runSearch(const CommandContext &ctx)
     const QString outPath = optionValue(args, QStringLiteral("--out")).value_or(QString());
     if (!outPath.isEmpty() && !mayWriteOutput(ctx, outPath))
         return Failed;
-    return guardedRun(ctx, [&] {
-        db::Connection connection;
-        if (!openBusiness(ctx, connection))
-            return int(Failed);
-        data::DataSet list(QStringLiteral("CDS_ARCHIVE"), archive::archiveListFieldDefs());
-        loadList(connection, *query, list);
-        if (!outPath.isEmpty()) {
-            QString error;
-            if (!data::CSV_EXPORT(list, archive::archiveColumns(), outPath, &error)) {
-                ctx.messages.error(error);
-                return int(Failed);
-            }
-        } else {
-            for (int i = 0; i < list.recordCount(); ++i) {
-                const data::RowRef r = list.rowAt(i);
-                out() << QStringLiteral("%1\t%2\t%3\t版%4\t%5\t%6\t%7")
-                             .arg(r.value(u"DOC_DATE").toText(), r.value(u"DOC_KIND").toText(), r.value(u"DOC_NO").toText(),
-                                  r.value(u"VERSION_NO").toText(), r.value(u"PARTY_CD").toText(), r.value(u"PARTY_NAME").toText(),
-                                  r.value(u"AMOUNT").toDecimal().toString())
-                      << Qt::endl;
-            }
+    db::Connection connection;
+    if (!openBusiness(ctx, connection))
+        return Failed;
+    data::DataSet list(QStringLiteral("CDS_ARCHIVE"), archive::archiveListFieldDefs());
+    loadList(connection, *query, list);
+    if (!outPath.isEmpty()) {
+        QString error;
+        if (!data::CSV_EXPORT(list, archive::archiveColumns(), outPath, &error)) {
+            ctx.messages.error(error);
+            return Failed;
         }
-        out() << list.recordCount() << QStringLiteral(" 件") << Qt::endl;
-        return int(Success);
-    });
+    } else {
+        for (int i = 0; i < list.recordCount(); ++i) {
+            const data::RowRef r = list.rowAt(i);
+            out() << QStringLiteral("%1\t%2\t%3\t版%4\t%5\t%6\t%7")
+                         .arg(r.value(u"DOC_DATE").toText(), r.value(u"DOC_KIND").toText(), r.value(u"DOC_NO").toText(),
+                              r.value(u"VERSION_NO").toText(), r.value(u"PARTY_CD").toText(), r.value(u"PARTY_NAME").toText(),
+                              r.value(u"AMOUNT").toDecimal().toString())
+                  << Qt::endl;
+        }
+    }
+    out() << list.recordCount() << QStringLiteral(" 件") << Qt::endl;
+    return Success;
 }
 
 // archive export --from D1 --to D2 [--min --max --customer] --out DIR
@@ -145,29 +127,27 @@ int runExport(const CommandContext &ctx)
     const QString outPath = optionValue(args, QStringLiteral("--out")).value_or(QString());
     if (outPath.isEmpty())
         return usage(ctx, QStringLiteral("--out に出力先のフォルダを指定してください。"));
-    return guardedRun(ctx, [&] {
-        db::Connection connection;
-        if (!openBusiness(ctx, connection))
-            return int(Failed);
-        data::DataSet list(QStringLiteral("CDS_ARCHIVE"), archive::archiveListFieldDefs());
-        loadList(connection, *query, list);
-        // Built beside the folder and moved in whole: a run that fails adds nothing.
-        StagedFolder set(outPath);
-        if (!set.isValid()) {
-            ctx.messages.error(QStringLiteral("フォルダを作成できません: ") + QDir::toNativeSeparators(outPath));
-            return int(Failed);
-        }
-        QString error;
-        if (!archive::exportArchive(connection, list, set, &error)) {
-            ctx.messages.error(error);
-            return int(Failed);
-        }
-        if (!moveSetIn(ctx, set, outPath))
-            return int(Failed);
-        out() << list.recordCount() << QStringLiteral(" 件の書類と index.csv を出力しました: ")
-              << QDir::toNativeSeparators(outPath) << Qt::endl;
-        return int(Success);
-    });
+    db::Connection connection;
+    if (!openBusiness(ctx, connection))
+        return Failed;
+    data::DataSet list(QStringLiteral("CDS_ARCHIVE"), archive::archiveListFieldDefs());
+    loadList(connection, *query, list);
+    // Built beside the folder and moved in whole: a run that fails adds nothing.
+    StagedFolder set(outPath);
+    if (!set.isValid()) {
+        ctx.messages.error(QStringLiteral("フォルダを作成できません: ") + QDir::toNativeSeparators(outPath));
+        return Failed;
+    }
+    QString error;
+    if (!archive::exportArchive(connection, list, set, &error)) {
+        ctx.messages.error(error);
+        return Failed;
+    }
+    if (!moveSetIn(ctx, set, outPath))
+        return Failed;
+    out() << list.recordCount() << QStringLiteral(" 件の書類と index.csv を出力しました: ")
+          << QDir::toNativeSeparators(outPath) << Qt::endl;
+    return Success;
 }
 
 int runArchive(const CommandContext &ctx)
@@ -214,20 +194,18 @@ int runDeletePeriod(const CommandContext &ctx)
     what.reason = optionValue(args, QStringLiteral("--reason")).value_or(QString());
     what.keepYearsInvoices = ctx.config.kankyo.KEEP_YEARS_SEIKYU;
     what.keepYearsPay = ctx.config.kankyo.KEEP_YEARS_KYUYO;
-    return guardedRun(ctx, [&] {
-        db::Connection connection;
-        if (!openBusiness(ctx, connection))
-            return int(Failed);
-        QString error;
-        if (!maintenance::deletePeriod(connection, what, &error)) {
-            ctx.messages.error(error.isEmpty() ? QStringLiteral("削除できませんでした。") : error);
-            return int(Failed);
-        }
-        out() << QStringLiteral("%1～%2 のデータを削除しました。")
-                     .arg(what.from.toString(DateFormat), what.to.toString(DateFormat))
-              << Qt::endl;
-        return int(Success);
-    });
+    db::Connection connection;
+    if (!openBusiness(ctx, connection))
+        return Failed;
+    QString error;
+    if (!maintenance::deletePeriod(connection, what, &error)) {
+        ctx.messages.error(error.isEmpty() ? QStringLiteral("削除できませんでした。") : error);
+        return Failed;
+    }
+    out() << QStringLiteral("%1～%2 のデータを削除しました。")
+                 .arg(what.from.toString(DateFormat), what.to.toString(DateFormat))
+          << Qt::endl;
+    return Success;
 }
 
 const CommandRegistration deletePeriodCommand(
@@ -301,19 +279,17 @@ int runInvoiceIssue(const CommandContext &ctx)
     const auto run = readIssueRun(ctx, QStringLiteral("--customer"));
     if (!run)
         return Usage;
-    return guardedRun(ctx, [&] {
-        db::Connection connection;
-        data::DM_db_lookup lookup(connection);
-        if (!openWithLookups(ctx, connection, lookup))
-            return int(Failed);
-        billing::DM_db_seikyu dm(connection, lookup, ctx.messages);
-        const QStringList ids = data::documentsOfMonth(connection, data::DocKind::Invoice, run->year, run->month, run->partyCode);
-        if (ids.isEmpty()) {
-            ctx.messages.error(QStringLiteral("%1年%2月分の請求書はありません。").arg(run->year).arg(run->month));
-            return int(Failed);
-        }
-        return reportIssued(ctx, archive::issueInvoices(dm, lookup, ids, run->mode, run->reason), QStringLiteral("請求書"));
-    });
+    db::Connection connection;
+    data::DM_db_lookup lookup(connection);
+    if (!openWithLookups(ctx, connection, lookup))
+        return Failed;
+    billing::DM_db_seikyu dm(connection, lookup, ctx.messages);
+    const QStringList ids = data::documentsOfMonth(connection, data::DocKind::Invoice, run->year, run->month, run->partyCode);
+    if (ids.isEmpty()) {
+        ctx.messages.error(QStringLiteral("%1年%2月分の請求書はありません。").arg(run->year).arg(run->month));
+        return Failed;
+    }
+    return reportIssued(ctx, archive::issueInvoices(dm, lookup, ids, run->mode, run->reason), QStringLiteral("請求書"));
 }
 
 // payroll issue --year Y --month M [--guard CODE] [--reissue [--reason TEXT]]
@@ -322,21 +298,19 @@ int runPayIssue(const CommandContext &ctx)
     const auto run = readIssueRun(ctx, QStringLiteral("--guard"));
     if (!run)
         return Usage;
-    return guardedRun(ctx, [&] {
-        db::Connection connection;
-        data::DM_db_lookup lookup(connection);
-        if (!openWithLookups(ctx, connection, lookup))
-            return int(Failed);
-        const QStringList ids = data::documentsOfMonth(connection, data::DocKind::PayStatement, run->year, run->month, run->partyCode);
-        if (ids.isEmpty()) {
-            ctx.messages.error(QStringLiteral("%1年%2月分の給与がありません。").arg(run->year).arg(run->month));
-            return int(Failed);
-        }
-        return reportIssued(ctx,
-                            archive::issuePayStatements(connection, lookup, ids, run->mode,
-                                                        ctx.config.kankyo.useOldTeateMeisai(), run->reason),
-                            QStringLiteral("給与明細"));
-    });
+    db::Connection connection;
+    data::DM_db_lookup lookup(connection);
+    if (!openWithLookups(ctx, connection, lookup))
+        return Failed;
+    const QStringList ids = data::documentsOfMonth(connection, data::DocKind::PayStatement, run->year, run->month, run->partyCode);
+    if (ids.isEmpty()) {
+        ctx.messages.error(QStringLiteral("%1年%2月分の給与がありません。").arg(run->year).arg(run->month));
+        return Failed;
+    }
+    return reportIssued(ctx,
+                        archive::issuePayStatements(connection, lookup, ids, run->mode,
+                                                    ctx.config.kankyo.useOldTeateMeisai(), run->reason),
+                        QStringLiteral("給与明細"));
 }
 
 } // namespace tamarack::cli

@@ -47,41 +47,33 @@ int runExplain(const CommandContext &ctx)
         choice.jissekiId = work_records::fullRecordKey(*record);
     }
 
-    try {
-        db::Connection connection;
-        data::DM_db_lookup lookup(connection);
-        if (!openWithLookups(ctx, connection, lookup))
-            return Failed;
-        if (byPlace) {
-            choice.genbaId = lookup.CDS_T_GENBA().lookup(u"GENBA_CD", Value(site->trimmed()), u"GENBA_ID").toText();
-            if (choice.genbaId.isEmpty()) {
-                ctx.messages.error(QStringLiteral("コード「%1」の%2が見つかりません。").arg(*site, work_records::siteWordOf(lookup)));
-                return Failed;
-            }
-            choice.syainId = lookup.CDS_T_SYAIN().lookup(u"SYAIN_CD", Value(guard->trimmed()), u"SYAIN_ID").toText();
-            if (choice.syainId.isEmpty()) {
-                ctx.messages.error(QStringLiteral("コード「%1」の隊員が見つかりません。").arg(*guard));
-                return Failed;
-            }
-        }
-        work_records::DM_db_jisseki dm(connection, lookup, ctx.messages);
-        const std::vector<work_records::CalcTrace> traces = work_records::explainWorkRecords(connection, dm, choice);
-        if (traces.empty()) {
-            ctx.messages.error(byPlace ? QStringLiteral("%1 の隊員 %2 の実績はありません。").arg(choice.date.toString(DateFormat), *guard)
-                                       : QStringLiteral("実績 %1 が見つかりません。").arg(choice.jissekiId));
-            return Failed;
-        }
-        QTextStream out(stdout);
-        for (std::size_t i = 0; i < traces.size(); ++i)
-            out << (i > 0 ? QStringLiteral("\n") : QString()) << traces[i].text();
-        return Success;
-    } catch (const db::DbError &e) {
-        ctx.messages.error(db::failureMessage(e, {}));
+    db::Connection connection;
+    data::DM_db_lookup lookup(connection);
+    if (!openWithLookups(ctx, connection, lookup))
         return Failed;
-    } catch (const data::DataSetError &e) {
-        ctx.messages.error(e.message());
+    if (byPlace) {
+        choice.genbaId = lookup.CDS_T_GENBA().lookup(u"GENBA_CD", Value(site->trimmed()), u"GENBA_ID").toText();
+        if (choice.genbaId.isEmpty()) {
+            ctx.messages.error(QStringLiteral("コード「%1」の%2が見つかりません。").arg(*site, work_records::siteWordOf(lookup)));
+            return Failed;
+        }
+        choice.syainId = lookup.CDS_T_SYAIN().lookup(u"SYAIN_CD", Value(guard->trimmed()), u"SYAIN_ID").toText();
+        if (choice.syainId.isEmpty()) {
+            ctx.messages.error(QStringLiteral("コード「%1」の隊員が見つかりません。").arg(*guard));
+            return Failed;
+        }
+    }
+    work_records::DM_db_jisseki dm(connection, lookup, ctx.messages);
+    const std::vector<work_records::CalcTrace> traces = work_records::explainWorkRecords(connection, dm, choice);
+    if (traces.empty()) {
+        ctx.messages.error(byPlace ? QStringLiteral("%1 の隊員 %2 の実績はありません。").arg(choice.date.toString(DateFormat), *guard)
+                                   : QStringLiteral("実績 %1 が見つかりません。").arg(choice.jissekiId));
         return Failed;
     }
+    QTextStream out(stdout);
+    for (std::size_t i = 0; i < traces.size(); ++i)
+        out << (i > 0 ? QStringLiteral("\n") : QString()) << traces[i].text();
+    return Success;
 }
 
 const CommandRegistration explainCommand(

@@ -86,27 +86,22 @@ int runCheckPlacement(const CommandContext &ctx)
     const auto m = monthOfSite(ctx, {});
     if (!m)
         return Usage;
-    try {
-        db::Connection c;
-        PlacementInput in;
-        QVector<Shortfall> found;
-        if (!openAndCheck(ctx, c, *m, in, found))
-            return Failed;
-        for (const Shortfall &s : found) {
-            const SiteRule &rule = in.rules[s.siteId];
-            out() << QStringList{s.date.toString(DateFormat), rule.code, rule.name, s.shift, spanText(s), missingText(s)}.join(u'\t')
-                  << Qt::endl;
-        }
-        if (!found.isEmpty()) {
-            ctx.messages.warning(QStringLiteral("配置基準を満たさない勤務が %1 件あります。").arg(found.size()));
-            return ShortfallFound;
-        }
-        ctx.messages.warning(QStringLiteral("%1年%2月の配置基準の不足はありません。").arg(m->year).arg(m->month));
-        return Success;
-    } catch (const db::DbError &e) {
-        ctx.messages.error(db::failureMessage(e, {}));
+    db::Connection c;
+    PlacementInput in;
+    QVector<Shortfall> found;
+    if (!openAndCheck(ctx, c, *m, in, found))
         return Failed;
+    for (const Shortfall &s : found) {
+        const SiteRule &rule = in.rules[s.siteId];
+        out() << QStringList{s.date.toString(DateFormat), rule.code, rule.name, s.shift, spanText(s), missingText(s)}.join(u'\t')
+              << Qt::endl;
     }
+    if (!found.isEmpty()) {
+        ctx.messages.warning(QStringLiteral("配置基準を満たさない勤務が %1 件あります。").arg(found.size()));
+        return ShortfallFound;
+    }
+    ctx.messages.warning(QStringLiteral("%1年%2月の配置基準の不足はありません。").arg(m->year).arg(m->month));
+    return Success;
 }
 
 } // namespace
@@ -126,26 +121,19 @@ int runPlacementReport(const CommandContext &ctx)
     }
     if (!mayWriteOutput(ctx, *outFile))
         return Failed;
-    try {
-        db::Connection c;
-        PlacementInput in;
-        QVector<Shortfall> found;
-        if (!openAndCheck(ctx, c, *m, in, found))
-            return Failed;
-        reports::ReportDocument doc;
-        fillPlacementReport(doc, in, found, m->year, m->month, reports::companySiteWord(c));
-        if (suffix == u"pdf")
-            reports::exportPdf(doc, *outFile);
-        else
-            doc.saveWorkbook(*outFile);
-        out() << doc.pageCount() << QStringLiteral(" ページを出力しました: ") << QDir::toNativeSeparators(*outFile) << Qt::endl;
-        return Success;
-    } catch (const db::DbError &e) {
-        ctx.messages.error(db::failureMessage(e, {}));
-    } catch (const reports::ReportError &e) {
-        ctx.messages.error(e.text());
-    }
-    return Failed;
+    db::Connection c;
+    PlacementInput in;
+    QVector<Shortfall> found;
+    if (!openAndCheck(ctx, c, *m, in, found))
+        return Failed;
+    reports::ReportDocument doc;
+    fillPlacementReport(doc, in, found, m->year, m->month, reports::companySiteWord(c));
+    if (suffix == u"pdf")
+        reports::exportPdf(doc, *outFile);
+    else
+        doc.saveWorkbook(*outFile);
+    out() << doc.pageCount() << QStringLiteral(" ページを出力しました: ") << QDir::toNativeSeparators(*outFile) << Qt::endl;
+    return Success;
 }
 
 namespace {

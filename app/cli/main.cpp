@@ -3,10 +3,12 @@
 #include "Commands.h"
 #include "StderrMessages.h"
 
+#include "data/dataset/DataSetTypes.h"
 #include "data/dataset/NumberLimits.h"
 #include "data/settings/Config.h"
 #include "db/DbError.h"
 #include "db/ErrorMessages.h"
+#include "reports/ReportError.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -76,6 +78,10 @@ int main(int argc, char *argv[])
         return it->second.run(ctx);
     } catch (const db::DbError &e) {
         messages.error(db::failureMessage(e, {}));
+    } catch (const reports::ReportError &e) {
+        messages.error(e.text());
+    } catch (const data::DataSetError &e) {
+        messages.error(e.message());
     } catch (const std::overflow_error &) {
         messages.error(data::amountTooLargeMessage());
     } catch (const std::exception &e) {
