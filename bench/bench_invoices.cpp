@@ -59,7 +59,7 @@ std::vector<bench::WrittenRows> julyInvoices()
 }
 
 // The batch beside its anchor: the same rows written again with nothing else to do.
-void batchAgainstAnchor(const QString &where, bench::BenchDatabase &d, data::DM_db_lookup &lookup, const billing::BatchConditions &b)
+bool batchAgainstAnchor(const QString &where, bench::BenchDatabase &d, data::DM_db_lookup &lookup, const billing::BatchConditions &b)
 {
     bench::Quiet quiet;
     billing::DM_db_seikyu dm(d.connection, lookup, quiet);
@@ -69,6 +69,21 @@ void batchAgainstAnchor(const QString &where, bench::BenchDatabase &d, data::DM_
     const qint64 anchorMs = bench::rewriteAnchorMs(d.connection, julyInvoices(), &rows);
     bench::reportRatio(QStringLiteral("invoice batch %1, %2 invoices").arg(where).arg(result.committed), batchMs,
                        QStringLiteral("its %1 rows written again by block inserts").arg(rows), anchorMs);
+    return result.failures() == 0;
+}
+
+// The batch through the test server beside its anchor, when the server's environment names one.
+bool serverBatch()
+{
+    if (!bench::serverNamed()) {
+        QTextStream(stdout) << "(no server figures: source the test server's environment for them)" << Qt::endl;
+        return true;
+    }
+    bench::BenchDatabase s(bench::BenchDatabase::Server);
+    bench::fillInvoiceMonth(s.connection, Customers, Sites, Records);
+    data::DM_db_lookup serverLookup(s.connection);
+    serverLookup.openAll();
+    return batchAgainstAnchor(QStringLiteral("through the server"), s, serverLookup, bench::julyAtMonthEnd());
 }
 
 } // namespace
@@ -77,6 +92,9 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv); // fonts for the PDF
     db::usePrivateLockFolder();
+    // "--server": only the batch through the test server, for looking at its round trips alone.
+    if (app.arguments().contains(QStringLiteral("--server")))
+        return serverBatch() ? 0 : 1;
     bench::BenchDatabase d;
     bench::fillInvoiceMonth(d.connection, Customers, Sites, Records);
     bench::Quiet quiet;
@@ -220,14 +238,5 @@ int main(int argc, char **argv)
         bench::report(QStringLiteral("one PDF per invoice into a folder"), double(names.size()), filesMs, u"invoices"_qs);
     }
 
-    if (bench::serverNamed()) {
-        bench::BenchDatabase s(bench::BenchDatabase::Server);
-        bench::fillInvoiceMonth(s.connection, Customers, Sites, Records);
-        data::DM_db_lookup serverLookup(s.connection);
-        serverLookup.openAll();
-        batchAgainstAnchor(QStringLiteral("through the server"), s, serverLookup, bench::julyAtMonthEnd());
-    } else {
-        out << "(no server figures: source the test server's environment for them)" << Qt::endl;
-    }
-    return result.failures() == 0 ? 0 : 1;
+    return serverBatch() && result.failures() == 0 ? 0 : 1;
 }

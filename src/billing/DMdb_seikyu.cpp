@@ -1,5 +1,7 @@
 #include "DMdb_seikyu.h"
 
+#include "SiteReads.h"
+
 #include "BillingWords.h"
 #include "SeikyuCalc.h"
 #include "data/DMdb_lookup.h"
@@ -31,7 +33,7 @@ Value nullIfZero(Decimal4 d)
 } // namespace
 
 DM_db_seikyu::DM_db_seikyu(db::Connection &business, data::DM_db_lookup &lookup, MessageSink &messages)
-    : m_db(business), m_lookup(lookup), m_messages(messages)
+    : m_db(business), m_lookup(lookup), m_messages(messages), m_siteReads(std::make_unique<SiteReads>(business))
 {
     DataSet &cust = m_lookup.CDS_T_CUSTMOR();
     for (auto name : {u"CUST_CD", u"CUST_NAME", u"YUBIN", u"ADDRESS1", u"ADDRESS2", u"ADDRESS3", u"ADDRESS4", u"ADDRESS5"})

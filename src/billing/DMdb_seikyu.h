@@ -17,6 +17,8 @@ namespace tamarack::data { class DM_db_lookup; class InsertWriters; }
 
 namespace tamarack::billing {
 
+class SiteReads;
+
 enum class OpenMode { New, Edit }; // "新規", "編集"
 
 // One invoice at a time: the header, its heading lines (one per site), their man-day and
@@ -52,6 +54,10 @@ public:
     // Replaces the chosen kinds of lines of the open invoice from the work records of the
     // customer's sites in the period, then totals it. Throws db::DbError.
     void S_JISSEKI_SYUKEI(const QString &custId, bool ninku, bool buzai, QDate from, QDate to);
+    // A batch's next group of customers read in a few queries (through a server every query is
+    // a round trip); their aggregations in the same period use these rows until endReadAhead().
+    void readAhead(const std::vector<QString> &custIds, QDate from, QDate to, bool ninku, bool buzai);
+    void endReadAhead();
 
     bool isOpen() const { return CDS_SEIKYU.isOpen(); }
     db::Connection &connection() { return m_db; }
@@ -133,10 +139,8 @@ private:
 
     std::unique_ptr<db::Statement> m_openQueries[4]; // SEIKYU_OPEN: the header and its three line tables
     std::unique_ptr<db::Statement> SQLQ_CUSTMOR;
-    std::unique_ptr<db::Statement> SQLQ_GENBA_LIST;
-    std::unique_ptr<db::Statement> SQLQ_NINKU;
-    std::unique_ptr<db::Statement> SQLQ_G_BUZAI_TSUKI;
-    std::unique_ptr<db::Statement> SQLQ_J_BUZAI;
+    std::unique_ptr<SiteReads> m_siteReads; // the aggregation's work-record reads
+    bool m_readAhead = false;               // a batch has read a group of customers ahead
     std::map<QString, std::unique_ptr<db::Statement>> m_lineDeletes; // by table
 };
 

@@ -77,6 +77,16 @@ BatchResult runInvoiceBatch(db::Connection &connection, DM_db_seikyu &dm, const 
     kind.conflictMessage = batchConflictMessage;
     kind.lineKeyProcedures = {QStringLiteral("STR_GET_S_MIDASHI_ID"), QStringLiteral("STR_GET_S_LINK_ID"),
                               QStringLiteral("STR_GET_S_NINKU_ID"), QStringLiteral("STR_GET_S_BUZAI_ID")};
+    kind.readAhead = [&](const std::vector<data::BatchOwner> &next) {
+        std::vector<QString> ids;
+        for (const data::BatchOwner &o : next)
+            ids.push_back(o.id);
+        dm.readAhead(ids, b.from, b.to, b.ninku, b.buzai);
+    };
+    struct EndReadAhead {
+        DM_db_seikyu &dm;
+        ~EndReadAhead() { dm.endReadAhead(); }
+    } endReadAhead{dm};
 
     return data::batchResult<BatchResult>(
         data::runMonthBatch(connection, customers, kind, {b.from, b.to, b.reaggregateUnissued}, progress));

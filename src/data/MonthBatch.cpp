@@ -17,6 +17,7 @@ namespace tamarack::data {
 namespace {
 
 constexpr int OwnersPerCommit = 50;
+constexpr int OwnersReadAhead = 50;
 
 QString lockSql(const QString &table, const QString &key)
 {
@@ -28,42 +29,33 @@ bool contended(const db::DbError &e)
     return e.category() == db::ErrorCategory::Conflict || e.category() == db::ErrorCategory::Lock;
 }
 
-// A named savepoint's three statements, each prepared once for the whole batch: a batch sets and releases
-// two savepoints per owner, and preparing them again each time doubles the round trips through a server.
+// The batch's savepoint per owner, prepared once for the whole batch: through a server every
+// statement is a round trip. Setting it again replaces the previous owner's, so it is never released.
 class Savepoint {
 public:
     Savepoint(db::Connection &connection, const QString &name)
         : m_set(connection, QStringLiteral("SAVEPOINT ") + name)
-        , m_release(connection, QStringLiteral("RELEASE SAVEPOINT ") + name)
         , m_rollback(connection, QStringLiteral("ROLLBACK TO SAVEPOINT ") + name)
     {
     }
     void set() { m_set.execute(); }
-    void release() { m_release.execute(); }
     void rollback() { m_rollback.execute(); }
 
 private:
     db::Statement m_set;
-    db::Statement m_release;
     db::Statement m_rollback;
 };
 
-// Waits for another desk holding the row; once that desk has committed, the second try
-// (read committed) locks the row and the overlap query then sees the other desk's document.
-void lockRow(db::Statement &lock, Savepoint &savepoint, const QString &ownerId)
+// Runs a statement that locks the owner's row. A desk holding the row makes it wait; once that desk
+// has committed, the second try (read committed) locks the row and sees what the other desk wrote.
+// A failed statement leaves nothing behind, so the try needs no savepoint of its own.
+template<class Locking> void retryOnceContended(const Locking &locking)
 {
     for (int attempt = 0;; ++attempt) {
-        savepoint.set();
         try {
-            lock.bind(QStringLiteral("OWNER_ID"), Value(ownerId));
-            lock.open();
-            lock.fetch();
-            lock.closeCursor();
-            savepoint.release();
+            locking();
             return;
         } catch (const db::DbError &e) {
-            lock.closeCursor();
-            savepoint.rollback();
             if (!contended(e) || attempt > 0)
                 throw;
         }
@@ -76,37 +68,44 @@ struct Existing {
     bool issued = false;
 };
 
-// The first document of the owner whose period overlaps the batch period (both ends included).
-class OverlapQuery {
+// Locks the owner's row, then finds the owner's first document whose period overlaps the batch
+// period (both ends included): one statement, so one round trip to a server per owner.
+class LockAndFindOverlap {
 public:
-    OverlapQuery(db::Connection &connection, const MonthBatchKind &kind)
-        : m_query(connection,
-                  QStringLiteral("SELECT %2, SUMI_FLG, %3 FROM %1 WHERE %4 = :OWNER_ID AND "
+    LockAndFindOverlap(db::Connection &connection, const MonthBatchKind &kind)
+        : m_block(connection,
+                  QStringLiteral("EXECUTE BLOCK (OWNER_ID TYPE OF COLUMN %1.%4 = :OWNER_ID, S_DATE DATE = :S_DATE, "
+                                 "E_DATE DATE = :E_DATE) "
+                                 "RETURNS (DOC_ID TYPE OF COLUMN %2.%3, SUMI TYPE OF COLUMN %2.SUMI_FLG, "
+                                 "DOC_NO TYPE OF COLUMN %2.%5) AS "
+                                 "DECLARE LOCKED TYPE OF COLUMN %1.%4; "
+                                 "BEGIN "
+                                 "SELECT %4 FROM %1 WHERE %4 = :OWNER_ID WITH LOCK INTO :LOCKED; "
+                                 "SELECT FIRST 1 %3, SUMI_FLG, %5 FROM %2 WHERE %4 = :OWNER_ID AND "
                                  "((S_DATE >= :S_DATE AND S_DATE <= :E_DATE) OR "
                                  "(E_DATE >= :S_DATE AND E_DATE <= :E_DATE) OR "
-                                 "(S_DATE < :S_DATE AND E_DATE > :E_DATE)) ORDER BY %2")
-                      .arg(kind.documentTable, kind.documentKey, kind.documentNo, kind.ownerKey))
+                                 "(S_DATE < :S_DATE AND E_DATE > :E_DATE)) ORDER BY %3 "
+                                 "INTO :DOC_ID, :SUMI, :DOC_NO; SUSPEND; "
+                                 "END")
+                      .arg(kind.ownerTable, kind.documentTable, kind.documentKey, kind.ownerKey, kind.documentNo))
     {
     }
 
-    Existing find(const QString &ownerId, const MonthBatchPeriod &period)
+    Existing run(const QString &ownerId, const MonthBatchPeriod &period)
     {
+        m_block.bind(QStringLiteral("OWNER_ID"), Value(ownerId));
+        m_block.bind(QStringLiteral("S_DATE"), Value(period.from));
+        m_block.bind(QStringLiteral("E_DATE"), Value(period.to));
+        retryOnceContended([this] { m_block.execute(); });
         Existing found;
-        m_query.bind(QStringLiteral("OWNER_ID"), Value(ownerId));
-        m_query.bind(QStringLiteral("S_DATE"), Value(period.from));
-        m_query.bind(QStringLiteral("E_DATE"), Value(period.to));
-        m_query.open();
-        if (m_query.fetch()) {
-            found.id = m_query.value(0).toText();
-            found.issued = !m_query.value(1).isNull();
-            found.no = m_query.value(2).toText();
-        }
-        m_query.closeCursor();
+        found.id = m_block.value(0).toText();
+        found.issued = !m_block.value(1).isNull();
+        found.no = m_block.value(2).toText();
         return found;
     }
 
 private:
-    db::Statement m_query;
+    db::Statement m_block;
 };
 
 } // namespace
@@ -115,19 +114,26 @@ void lockBatchOwner(db::Connection &connection, const QString &ownerTable, const
                     const QString &ownerId)
 {
     db::Statement lock(connection, lockSql(ownerTable, ownerKey));
-    Savepoint savepoint(connection, QStringLiteral("MONTH_BATCH_LOCK"));
-    lockRow(lock, savepoint, ownerId);
+    lock.bind(QStringLiteral("OWNER_ID"), Value(ownerId));
+    retryOnceContended([&lock] {
+        try {
+            lock.open();
+            lock.fetch();
+        } catch (const db::DbError &) {
+            lock.closeCursor();
+            throw;
+        }
+        lock.closeCursor();
+    });
 }
 
 BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner> &owners, const MonthBatchKind &kind,
                        const MonthBatchPeriod &period, const std::function<bool(int, int)> &progress)
 {
     BatchRun run;
-    db::Statement lock(connection, lockSql(kind.ownerTable, kind.ownerKey));
-    Savepoint lockSavepoint(connection, QStringLiteral("MONTH_BATCH_LOCK"));
     Savepoint itemSavepoint(connection, QStringLiteral("MONTH_BATCH_ITEM"));
     KeyBlocks lineKeys(connection, kind.lineKeyProcedures);
-    OverlapQuery overlap(connection, kind);
+    LockAndFindOverlap lockAndFind(connection, kind);
     auto writers = std::make_unique<InsertWriters>(connection);
 
     // One transaction per group of owners, a savepoint per owner: a failing owner is
@@ -156,11 +162,17 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
         BatchEntry entry{owner};
         if (!group)
             group = std::make_unique<db::Transaction>(connection);
+        if (kind.readAhead && done % OwnersReadAhead == 0) {
+            const auto next = owners.begin() + done;
+            try {
+                kind.readAhead({next, next + std::min<std::ptrdiff_t>(OwnersReadAhead, owners.end() - next)});
+            } catch (const std::exception &) { // each owner then reads its own and reports its own failure
+            }
+        }
         QString failure;
         itemSavepoint.set();
         try {
-            lockRow(lock, lockSavepoint, owner.id);
-            const Existing existing = overlap.find(owner.id, period);
+            const Existing existing = lockAndFind.run(owner.id, period);
             entry.documentNo = existing.no;
             if (!existing.id.isEmpty() && existing.issued) {
                 entry.outcome = BatchOutcome::SkippedIssued;
@@ -184,7 +196,6 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
         }
         const bool written = entry.outcome == BatchOutcome::Created || entry.outcome == BatchOutcome::Reaggregated;
         if (failure.isEmpty()) {
-            itemSavepoint.release();
             if (written) {
                 kind.mergeChangeLogs();
                 entry.documentNo = kind.writtenNo();

@@ -50,6 +50,9 @@ struct MonthBatchKind {
     std::function<QString(const QString &ownerName)> conflictMessage;
     // Key procedures of the document's lines, drawn in blocks for the run (see KeyBlocks).
     QStringList lineKeyProcedures;
+    // Optional: reads what the next owners' documents need in a few queries, inside the batch's
+    // transaction, before they are written one by one. A failure here is left to each owner's own read.
+    std::function<void(const std::vector<BatchOwner> &)> readAhead;
 };
 
 struct MonthBatchPeriod {

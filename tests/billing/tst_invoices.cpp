@@ -324,6 +324,95 @@ private slots:
         QCOMPARE(outcomes(f.batch()), (QStringList{u"001:created"_qs, u"004:existing"_qs}));
     }
 
+    // A batch reads its customers' work records in groups and its sites in chunks; every
+    // invoice must come out exactly as that customer aggregated alone, nothing lost or
+    // misplaced at a group's or chunk's edge, and ties of day and times in a fixed order.
+    void customersReadInGroups()
+    {
+        BillingFixture f;
+        constexpr int Customers = 70; // more than one group; 150 sites in the first, more than a chunk
+        constexpr int SitesEach = 3;
+        int materialLines = 0;
+        {
+            db::Transaction t(f.connection);
+            for (int c = 0; c < Customers; ++c) {
+                const QString cust = key(100 + c);
+                f.sql(u"INSERT INTO T_CUSTMOR (CUST_ID, CUST_CD, CUST_NAME, SHIMEBI, HASU_SYORI, TAX_OUT) "
+                      "VALUES ('%1', 'M%2', '顧客%2', '20', '四捨五入', '税込み合計')"_qs.arg(cust).arg(c));
+                for (int s = 0; s < SitesEach; ++s) {
+                    const int site = 1000 + SitesEach * c + s;
+                    f.sql(u"INSERT INTO T_GENBA (GENBA_ID, GENBA_CD, GENBA_NAME, CUST_ID) VALUES ('%1', 'G%2', '現場%2', '%3')"_qs
+                              .arg(key(site)).arg(site).arg(cust));
+                    for (int k = 0; k < 2; ++k)
+                        f.sql(u"INSERT INTO T_G_S_KUBUN (G_S_KUBUN_ID, GENBA_ID, G_S_KUBUN_CD, G_S_KUBUN_NAME, TANKA, TANI) "
+                              "VALUES ('%1', '%2', '0%3', '区分%3', %4, '円/日')"_qs.arg(key(2 * site + k)).arg(key(site)).arg(k).arg(10000 + k));
+                    // Same day and times in both categories (a tie), one more day, one outside the period.
+                    const std::tuple<const char *, int, int> records[] = {
+                        {"2013-07-01", 1, 0}, {"2013-07-01", 2, 1}, {"2013-07-01", 3, 0}, {"2013-07-15", 1, 1}, {"2013-07-25", 1, 0}};
+                    int n = 0;
+                    for (auto [day, guard, k] : records)
+                        f.sql(u"INSERT INTO T_JISSEKI (JISSEKI_ID, JISSEKI_DATE, SYAIN_ID, CUST_ID, GENBA_ID, G_S_KUBUN_ID, "
+                              "S_JOBAN, S_GEBAN, S_TANKA, S_TANI, S_KIHON_JIKAN, S_KIHON_KIN) VALUES ('%1', '%2', '%3', '%4', '%5', '%6', "
+                              "'%2 08:00', '%2 17:00', %7, '円/日', 8, %7)"_qs
+                                  .arg(key(10 * site + n++)).arg(QString::fromLatin1(day)).arg(key(guard)).arg(cust)
+                                  .arg(key(site)).arg(key(2 * site + k)).arg(10000 + k + c));
+                    materialLines += site % 2 ? 1 : 2;
+                    if (site % 2)
+                        f.sql(u"INSERT INTO T_G_BUZAI_TSUKI (G_BUZAI_TSUKI_ID, GENBA_ID, BUZAI_ID, SU, TANKA, G_TANKA, TANI) "
+                              "VALUES ('%1', '%2', '0000000001', 1, %3, 3000, '台')"_qs.arg(key(site)).arg(key(site)).arg(4000 + c));
+                    else
+                        for (int b = 0; b < 2; ++b)
+                            f.sql(u"INSERT INTO T_J_BUZAI (J_BUZAI_ID, JISSEKI_ID, JISSEKI_DATE, CUST_ID, GENBA_ID, BUZAI_ID, SU, "
+                                  "TANKA, TANI, KINGAKU, G_TANKA, G_KINGAKU) VALUES ('%1', '%2', '2013-07-01', '%3', '%4', '000000000%5', "
+                                  "%6, 400, '枚', 400, 200, 200)"_qs.arg(key(2 * site + b)).arg(key(10 * site)).arg(cust).arg(key(site))
+                                      .arg(2 - b).arg(b + 1));
+                }
+            }
+            t.commit();
+        }
+        const auto r = f.batch();
+        QCOMPARE(r.failures(), 0);
+        QCOMPARE(r.committed, Customers + 2);
+
+        const QString ninkuColumns = u"MEISAI_DATE GENBA_ID JOBAN GEBAN S_KUBUN_NAME TANKA SU KIHON_KIN"_qs;
+        const QString buzaiColumns = u"MEISAI_DATE GENBA_ID BUZAI_ID SU TANKA KINGAKU"_qs;
+        auto lines = [](data::DataSet &ds, const QString &columns) {
+            QStringList out;
+            ds.setFiltered(false);
+            for (int i = 0; i < ds.recordCount(); ++i) {
+                QStringList cells;
+                for (const QString &c : columns.split(u' '))
+                    cells << (ds.rowAt(i).value(c).isNull() ? u"-"_qs : BillingFixture::text(ds.rowAt(i).value(c)));
+                out << cells.join(u' ');
+            }
+            return out;
+        };
+        billing::DM_db_seikyu alone(f.connection, *f.lookup, f.messages);
+        const auto b = BillingFixture::july();
+        for (int c = 0; c < Customers; ++c) {
+            const QString cust = key(100 + c);
+            alone.SEIKYU_OPEN({}, billing::OpenMode::New);
+            alone.INS_INI(cust, b.year, b.month, b.from, b.to);
+            alone.S_JISSEKI_SYUKEI(cust, true, true, b.from, b.to);
+            const QString invoice = u"(SELECT SEIKYU_ID FROM T_SEIKYU WHERE CUST_ID = '%1')"_qs.arg(cust);
+            const QStringList storedNinku =
+                f.rows(u"SELECT %1 FROM T_S_NINKU WHERE SEIKYU_ID = %2 ORDER BY S_NINKU_ID"_qs
+                           .arg(QString(ninkuColumns).replace(u' ', u", "_qs), invoice));
+            QCOMPARE(storedNinku, lines(alone.CDS_S_NINKU, ninkuColumns));
+            QCOMPARE(f.rows(u"SELECT %1 FROM T_S_BUZAI WHERE SEIKYU_ID = %2 ORDER BY S_BUZAI_ID"_qs
+                                .arg(QString(buzaiColumns).replace(u' ', u", "_qs), invoice)),
+                     lines(alone.CDS_S_BUZAI, buzaiColumns));
+            // Per site: the tie in both categories, the category of two guards as one line, the 15th.
+            QCOMPARE(storedNinku.size(), SitesEach * 3);
+            alone.cancelUpdates();
+        }
+        // Nothing lost or counted twice: every record of the period in a line, every material once.
+        QCOMPARE(f.count(u"SELECT SUM(SU) FROM T_S_NINKU WHERE GENBA_ID >= '%1'"_qs.arg(key(1000))), Customers * SitesEach * 4);
+        QCOMPARE(f.count(u"SELECT SUM(KIHON_KIN) FROM T_S_NINKU WHERE GENBA_ID >= '%1'"_qs.arg(key(1000))),
+                 f.count(u"SELECT SUM(S_KIHON_KIN) FROM T_JISSEKI WHERE GENBA_ID >= '%1' AND JISSEKI_DATE <= '2013-07-20'"_qs.arg(key(1000))));
+        QCOMPARE(f.count(u"SELECT COUNT(*) FROM T_S_BUZAI WHERE GENBA_ID >= '%1'"_qs.arg(key(1000))), materialLines);
+    }
+
     // A customer whose invoice the database refuses part-way is reported and leaves no
     // row behind; the other customers' invoices are created.
     void failingCustomerLeavesNothing()
