@@ -201,7 +201,7 @@ int main(int argc, char **argv)
     int pages = 0;
     const qint64 pdfMs = bench::timed([&] {
         billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
-        reports::PdfStream pdf(pdfPath);
+        reports::PdfStream pdf(pdfPath, QString(), reports::PdfStream::Painting::OnItsOwnThread);
         filler.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
             pdf.addPage(page, styles);
         });

@@ -190,7 +190,7 @@ int main(int argc, char **argv)
         payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, false));
         ap.A_PRE_SYORI(payroll::kStatementKind);
         const payroll::PayslipSource source(d.connection, lookup, b.year, b.month);
-        reports::PdfStream pdf(tmp.filePath(QStringLiteral("payslips.pdf")));
+        reports::PdfStream pdf(tmp.filePath(QStringLiteral("payslips.pdf")), QString(), reports::PdfStream::Painting::OnItsOwnThread);
         ap.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
             pdf.addPage(page, styles);
         });

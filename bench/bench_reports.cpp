@@ -98,7 +98,7 @@ Run tamarackList(int pages, const QString &path)
     t.start();
     ReportDocument doc;
     doc.loadTemplate(reportTemplatePath(masterListKind(MasterList::Customers).templateFile));
-    PdfStream pdf(path, masterListKind(MasterList::Customers).caption);
+    PdfStream pdf(path, masterListKind(MasterList::Customers).caption, PdfStream::Painting::OnItsOwnThread);
     Run run;
     qint64 lastTenthFrom = 0;
     doc.streamPagesTo([&](const Sheet &page, const StyleTable &styles) {

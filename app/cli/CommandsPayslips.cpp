@@ -121,7 +121,7 @@ int runPayslips(const CommandContext &ctx)
         if (oneFile) {
             std::optional<reports::PdfStream> file;
             if (suffix == u"pdf") {
-                file.emplace(*target);
+                file.emplace(*target, QString(), reports::PdfStream::Painting::OnItsOwnThread);
                 pdf = &*file;
             } else {
                 doc.streamPagesTo({}); // a workbook keeps its pages

@@ -40,7 +40,7 @@ void writeMonth(billing::TF_ap_seikyu &filler, data::DataSet &selection, const Q
 {
     std::optional<reports::PdfStream> stream;
     if (pdf) {
-        stream.emplace(path);
+        stream.emplace(path, QString(), reports::PdfStream::Painting::OnItsOwnThread);
         filler.document().streamPagesTo([&stream](const reports::Sheet &page, const reports::StyleTable &styles) {
             stream->addPage(page, styles);
         });

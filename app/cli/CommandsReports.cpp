@@ -100,7 +100,7 @@ int runReport(const CommandContext &ctx)
         reports::ReportDocument doc;
         std::optional<reports::PdfStream> pdf;
         if (suffix == u"pdf") {
-            pdf.emplace(*outFile);
+            pdf.emplace(*outFile, QString(), reports::PdfStream::Painting::OnItsOwnThread);
             doc.streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
                 pdf->addPage(page, styles);
             });

@@ -15,6 +15,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 namespace tamarack::reports {
 
 namespace {
@@ -83,12 +89,110 @@ bool renderPages(QPagedPaintDevice &device, const ReportDocument &doc, int first
     return !stopped;
 }
 
-PdfStream::PdfStream(const QString &path, const QString &title)
+// The thread that paints a stream's pages in the order they came.
+class PdfStream::Painter {
+public:
+    explicit Painter(PdfStream &stream) : m_stream(stream), m_thread([this] { run(); }) {}
+    ~Painter()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closing = true;
+            m_abandon = true; // unfinished: the pages still waiting are not wanted
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    void add(const Sheet &page, const StyleTable &styles, int index)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_waiting.size() < MaxWaiting || m_error; });
+        rethrow(lock);
+        m_waiting.push_back({page, styles, index});
+        lock.unlock();
+        m_changed.notify_all();
+    }
+
+    // Waits for every page to be painted.
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        m_closing = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_done; });
+        rethrow(lock);
+    }
+
+private:
+    static constexpr std::size_t MaxWaiting = 8; // pages in memory stay few
+
+    struct Page {
+        Sheet sheet;
+        StyleTable styles;
+        int index;
+    };
+
+    void rethrow(std::unique_lock<std::mutex> &lock)
+    {
+        if (std::exception_ptr error = m_error) {
+            lock.unlock();
+            std::rethrow_exception(error);
+        }
+    }
+
+    // The writer lives and dies on this thread: its fonts belong to the thread's font cache,
+    // which goes with the thread.
+    void run()
+    {
+        m_stream.openWriter();
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_waiting.empty() || m_closing; });
+            if (m_waiting.empty() || m_abandon || m_error)
+                break;
+            Page page = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            lock.unlock();
+            m_changed.notify_all();
+            std::exception_ptr error;
+            try {
+                m_stream.paint(page.sheet, page.styles, page.index);
+            } catch (...) { // handed to the filling thread
+                error = std::current_exception();
+            }
+            lock.lock();
+            if (error)
+                m_error = error;
+        }
+        m_waiting.clear();
+        lock.unlock();
+        m_stream.closeWriter();
+        lock.lock();
+        m_done = true;
+        lock.unlock();
+        m_changed.notify_all();
+    }
+
+    PdfStream &m_stream;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Page> m_waiting;
+    bool m_closing = false;
+    bool m_abandon = false;
+    bool m_done = false;
+    std::exception_ptr m_error;
+    std::thread m_thread; // last: starts once the rest is ready
+};
+
+PdfStream::PdfStream(const QString &path, const QString &title, Painting painting)
     : m_path(path), m_file(std::make_unique<ReplacingFile>(path))
 {
     if (!m_file->open())
         throw ReportError(QStringLiteral("ファイルを保存できません。\n") + QDir::toNativeSeparators(path));
-    startWriter(&m_file->file(), title);
+    m_device = &m_file->file();
+    m_title = title;
+    start(painting);
 }
 
 PdfStream::PdfStream(QByteArray *bytes, const QString &title)
@@ -96,33 +200,61 @@ PdfStream::PdfStream(QByteArray *bytes, const QString &title)
 {
     bytes->clear();
     m_buffer->open(QIODevice::WriteOnly);
-    startWriter(m_buffer.get(), title);
+    m_device = m_buffer.get();
+    m_title = title;
+    start(Painting::Here);
 }
 
-void PdfStream::startWriter(QIODevice *device, const QString &title)
+void PdfStream::start(Painting painting)
 {
-    m_writer = std::make_unique<QPdfWriter>(device);
-    m_writer->setResolution(1200);
-    m_writer->setCreator(QStringLiteral("Tamarack"));
-    if (!title.isEmpty())
-        m_writer->setTitle(title);
-    m_painter = std::make_unique<QPainter>();
+    if (painting == Painting::OnItsOwnThread)
+        m_thread = std::make_unique<Painter>(*this);
+    else
+        openWriter();
 }
 
 PdfStream::~PdfStream()
 {
-    if (m_finished)
-        return;
+    if (m_thread)
+        m_thread.reset(); // stops painting and drops the writer
+    else if (m_writer)
+        closeWriter();
+    if (!m_finished)
+        m_file.reset(); // unfinished: the temporary goes, the earlier file stays
+}
+
+// On the thread that paints, first and last.
+void PdfStream::openWriter()
+{
+    m_writer = std::make_unique<QPdfWriter>(m_device);
+    m_writer->setResolution(1200);
+    m_writer->setCreator(QStringLiteral("Tamarack"));
+    if (!m_title.isEmpty())
+        m_writer->setTitle(m_title);
+    m_painter = std::make_unique<QPainter>();
+}
+
+void PdfStream::closeWriter()
+{
     if (m_painter->isActive())
-        m_painter->end();
+        m_painter->end(); // writes the fonts and the file's tail
     m_painter.reset();
     m_writer.reset();
-    m_file.reset(); // unfinished: the temporary goes, the earlier file stays
 }
 
 void PdfStream::addPage(const Sheet &page, const StyleTable &styles)
 {
-    if (m_pages == 0) {
+    if (m_thread)
+        m_thread->add(page, styles, m_pages);
+    else
+        paint(page, styles, m_pages);
+    ++m_pages;
+}
+
+// On the thread that paints, one page after the other.
+void PdfStream::paint(const Sheet &page, const StyleTable &styles, int index)
+{
+    if (index == 0) {
         if (m_writer->title().isEmpty())
             m_writer->setTitle(page.name());
         applyPaper(*m_writer, page.pageSetup());
@@ -133,15 +265,18 @@ void PdfStream::addPage(const Sheet &page, const StyleTable &styles)
         m_writer->newPage();
     }
     paintPage(*m_painter, page, styles, m_writer->logicalDpiX() / 72.0);
-    ++m_pages;
 }
 
 void PdfStream::finish()
 {
     if (m_pages == 0)
         throw ReportError(QStringLiteral("印刷するページがありません。"));
-    m_painter->end();
-    m_writer.reset();
+    if (m_thread) {
+        m_thread->finish();
+        m_thread.reset();
+    } else {
+        closeWriter();
+    }
     m_finished = true;
     if (m_buffer) {
         m_buffer->close();

@@ -36,7 +36,13 @@ bool renderPages(QPagedPaintDevice &device, const ReportDocument &doc, int first
 // The document's title is `title`, or the name of the first page when that is empty.
 class PdfStream {
 public:
-    explicit PdfStream(const QString &path, const QString &title = {});
+    // Where the pages are painted. A long document paints on a thread of its own while the
+    // next pages are filled (a few pages wait at most; a painting error comes back from the
+    // next addPage() or finish()). A short one stays on the caller's thread, whose font cache
+    // is warm from the documents before.
+    enum class Painting { Here, OnItsOwnThread };
+
+    explicit PdfStream(const QString &path, const QString &title = {}, Painting painting = Painting::Here);
     // The same PDF into memory: `*bytes` holds the whole file after finish().
     explicit PdfStream(QByteArray *bytes, const QString &title = {});
     ~PdfStream();
@@ -48,13 +54,20 @@ public:
     void finish();
 
 private:
-    void startWriter(QIODevice *device, const QString &title);
+    class Painter;
+    void start(Painting painting);
+    void openWriter();
+    void closeWriter();
+    void paint(const Sheet &page, const StyleTable &styles, int index);
 
     QString m_path;
     std::unique_ptr<ReplacingFile> m_file;
     std::unique_ptr<QBuffer> m_buffer;
+    QIODevice *m_device = nullptr;
+    QString m_title;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<Painter> m_thread;
     int m_pages = 0;
     bool m_finished = false;
 };

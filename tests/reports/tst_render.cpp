@@ -270,6 +270,45 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"stream.pdf"_qs}));
     }
 
+    // Painting on a thread of its own writes the same file as painting here, and a stream
+    // dropped part-way leaves nothing, whichever the thread.
+    void pagesPaintedOnTheirOwnThread()
+    {
+        QTemporaryDir dir;
+        auto write = [&](const QString &name, PdfStream::Painting painting, int pages, bool finish) {
+            ReportDocument doc;
+            doc.loadTemplate(fixture(u"engine.xlsx"_qs));
+            PdfStream pdf(dir.filePath(name), u"一覧"_qs, painting);
+            doc.streamPagesTo([&](const Sheet &page, const StyleTable &styles) { pdf.addPage(page, styles); });
+            for (int i = 0; i < pages; ++i) {
+                doc.useLayoutSheet(u"一覧"_qs);
+                doc.cell(u"**TITLE"_qs).setValue(u"%1 ページ目"_qs.arg(i + 1));
+            }
+            doc.newPage();
+            if (finish) {
+                QCOMPARE(pdf.pageCount(), pages);
+                pdf.finish();
+            }
+            doc.streamPagesTo({});
+        };
+        auto withoutDate = [&](const QString &name) {
+            QFile f(dir.filePath(name));
+            if (!f.open(QIODevice::ReadOnly))
+                return QByteArray();
+            QByteArray pdf = f.readAll();
+            const qsizetype at = pdf.indexOf("/CreationDate");
+            return at < 0 ? pdf : pdf.left(at) + pdf.mid(pdf.indexOf(')', at) + 1);
+        };
+        write(u"here.pdf"_qs, PdfStream::Painting::Here, 40, true);
+        write(u"thread.pdf"_qs, PdfStream::Painting::OnItsOwnThread, 40, true); // more pages than may wait
+        const QByteArray here = withoutDate(u"here.pdf"_qs);
+        QCOMPARE(here.count("/MediaBox"), 40);
+        QVERIFY(withoutDate(u"thread.pdf"_qs) == here);
+
+        write(u"cut.pdf"_qs, PdfStream::Painting::OnItsOwnThread, 20, false); // dropped with pages waiting
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"here.pdf"_qs, u"thread.pdf"_qs}));
+    }
+
     void printingFontLooksAsTheInstalledOne()
     {
         // The variant that keeps the text layer right draws the same glyphs as the installed font.
