@@ -24,7 +24,9 @@ class InvoiceRenderer {
 public:
     InvoiceRenderer(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup) : m_dm(dm), m_lookup(lookup) {}
 
-    QByteArray render()
+    QString title() const { return QStringLiteral("請求書 ") + m_dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText(); }
+
+    void paint(reports::PdfStream &pages)
     {
         const bool nonTaxable = !m_dm.CDS_SEIKYU.field(SK::S_SYOKEI_HIKAZEI).asDecimal().isZero();
         auto &filler = m_fillers[nonTaxable ? 1 : 0];
@@ -32,13 +34,14 @@ public:
             filler.emplace(m_dm, m_lookup, billing::InvoiceDocument::Invoice);
             filler->A_PRE_SYORI(nonTaxable);
         }
+        paintInto(filler->document(), pages, [&] { filler->printOpenInvoice(); });
+    }
+
+    QByteArray render()
+    {
         QByteArray bytes;
-        reports::PdfStream pdf(&bytes, QStringLiteral("請求書 ") + m_dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText());
-        filler->document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
-            pdf.addPage(page, styles);
-        });
-        filler->printOpenInvoice();
-        filler->document().streamPagesTo({});
+        reports::PdfStream pdf(&bytes, title());
+        paint(pdf);
         pdf.finish();
         return bytes;
     }
@@ -107,25 +110,18 @@ IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup,
 }
 
 std::vector<IssueItem> issueInvoices(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QStringList &seikyuIds,
-                                     IssueMode mode, const QString &reason)
+                                     IssueMode mode, const QString &reason,
+                                     const std::function<bool(int done, int total)> &progress)
 {
     InvoiceRenderer renderer(dm, lookup);
-    std::vector<IssueItem> items;
-    for (const QString &id : seikyuIds) {
-        IssueItem item{.outcome = {.docId = id}};
-        try {
-            item.outcome = issueWith(renderer, dm, id, mode, reason);
-        } catch (const db::DbError &e) {
-            item.outcome.docNo = dm.CDS_SEIKYU.isOpen() ? dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText() : QString();
-            item.error = db::failureMessage(e, {});
-        } catch (const reports::ReportError &e) {
-            item.error = e.text();
-        } catch (const data::DataSetError &e) {
-            item.error = e.message();
-        }
-        items.push_back(item);
-    }
-    return items;
+    const auto render = [&](const QString &id, reports::PdfStream &pages) {
+        dm.SEIKYU_OPEN(id, billing::OpenMode::Edit);
+        if (dm.CDS_SEIKYU.isEmpty())
+            throw db::DbError(db::ErrorCategory::Conflict, QStringLiteral("invoice %1 not found").arg(id));
+        renderer.paint(pages);
+        return RenderedDocument{indexOfOpenInvoice(dm), renderer.title()};
+    };
+    return issueDocuments(dm.connection(), data::DocKind::Invoice, seikyuIds, mode, reason, render, progress);
 }
 
 QByteArray invoicePdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId)

@@ -17,10 +17,11 @@ namespace tamarack::archive {
 IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId,
                           IssueMode mode, const QString &reason = {});
 
-// Each invoice of `seikyuIds` as issueInvoice does, one transaction each: one that fails
-// leaves the others issued.
+// Each invoice of `seikyuIds` as issueInvoice does, in the batch of issueDocuments: one that
+// fails leaves the others issued.
 std::vector<IssueItem> issueInvoices(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QStringList &seikyuIds,
-                                     IssueMode mode, const QString &reason = {});
+                                     IssueMode mode, const QString &reason = {},
+                                     const std::function<bool(int done, int total)> &progress = {});
 
 // The invoice's PDF as a reprint gives it: the bytes kept when it was issued (the latest
 // version), else rendered now.

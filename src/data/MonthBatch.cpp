@@ -119,16 +119,13 @@ void lockBatchOwner(db::Connection &connection, const QString &ownerTable, const
     lockRow(lock, savepoint, ownerId);
 }
 
-BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner> &owners, const MonthBatchKind &kind,
-                       const MonthBatchPeriod &period, const std::function<bool(int, int)> &progress)
+BatchRun runBatch(db::Connection &connection, const std::vector<BatchOwner> &owners, const BatchItem &item,
+                  const std::function<bool(int, int)> &progress)
 {
     BatchRun run;
-    db::Statement lock(connection, lockSql(kind.ownerTable, kind.ownerKey));
+    db::Statement lock(connection, lockSql(item.ownerTable, item.ownerKey));
     Savepoint lockSavepoint(connection, QStringLiteral("MONTH_BATCH_LOCK"));
     Savepoint itemSavepoint(connection, QStringLiteral("MONTH_BATCH_ITEM"));
-    KeyBlocks lineKeys(connection, kind.lineKeyProcedures);
-    OverlapQuery overlap(connection, kind);
-    auto writers = std::make_unique<InsertWriters>(connection);
 
     // One transaction per group of owners, a savepoint per owner: a failing owner is
     // rolled back alone, and one commit per group spares the disk a flush per document.
@@ -137,15 +134,22 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
     auto commitGroup = [&] {
         if (!group)
             return;
+        QString failure;
         try {
+            if (item.beforeCommit)
+                item.beforeCommit();
             group->commit();
             run.committed += int(uncommitted.size());
         } catch (const db::DbError &e) {
+            failure = item.failureText ? item.failureText(e) : e.text();
+        } catch (const std::exception &e) { // the group is rolled back whole
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!failure.isEmpty())
             for (std::size_t i : uncommitted) {
                 run.entries[i].outcome = BatchOutcome::Failed;
-                run.entries[i].reason = e.text();
+                run.entries[i].reason = failure;
             }
-        }
         group.reset();
         uncommitted.clear();
     };
@@ -160,21 +164,11 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
         itemSavepoint.set();
         try {
             lockRow(lock, lockSavepoint, owner.id);
-            const Existing existing = overlap.find(owner.id, period);
-            entry.documentNo = existing.no;
-            if (!existing.id.isEmpty() && existing.issued) {
-                entry.outcome = BatchOutcome::SkippedIssued;
-            } else if (!existing.id.isEmpty() && !period.reaggregateUnissued) {
-                entry.outcome = BatchOutcome::SkippedExisting;
-            } else if (existing.id.isEmpty()) {
-                entry.outcome = BatchOutcome::Created;
-                kind.create(owner, *writers);
-            } else {
-                entry.outcome = BatchOutcome::Reaggregated;
-                kind.reaggregate(existing.id, *writers);
-            }
+            item.write(owner, entry);
         } catch (const db::DbError &e) {
-            failure = contended(e) ? kind.conflictMessage(owner.name) + QStringLiteral("\r\n\r\n") + e.text() : e.text();
+            failure = contended(e)       ? item.conflictMessage(owner.name) + QStringLiteral("\r\n\r\n") + e.text()
+                      : item.failureText ? item.failureText(e)
+                                         : e.text();
         } catch (const DataSetError &e) {
             failure = e.message();
         } catch (const std::overflow_error &) {
@@ -186,14 +180,14 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
         if (failure.isEmpty()) {
             itemSavepoint.release();
             if (written) {
-                kind.mergeChangeLogs();
-                entry.documentNo = kind.writtenNo();
+                if (item.written)
+                    item.written(entry);
                 uncommitted.push_back(run.entries.size());
             }
         } else {
             itemSavepoint.rollback();
-            kind.cancelUpdates();
-            writers = std::make_unique<InsertWriters>(connection); // drops the rows it had not sent
+            if (item.discard)
+                item.discard();
             entry.outcome = BatchOutcome::Failed;
             entry.reason = failure;
         }
@@ -209,6 +203,39 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
     }
     commitGroup();
     return run;
+}
+
+BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner> &owners, const MonthBatchKind &kind,
+                       const MonthBatchPeriod &period, const std::function<bool(int, int)> &progress)
+{
+    KeyBlocks lineKeys(connection, kind.lineKeyProcedures);
+    OverlapQuery overlap(connection, kind);
+    auto writers = std::make_unique<InsertWriters>(connection);
+    BatchItem item{.ownerTable = kind.ownerTable, .ownerKey = kind.ownerKey, .conflictMessage = kind.conflictMessage};
+    item.write = [&](const BatchOwner &owner, BatchEntry &entry) {
+        const Existing existing = overlap.find(owner.id, period);
+        entry.documentNo = existing.no;
+        if (!existing.id.isEmpty() && existing.issued) {
+            entry.outcome = BatchOutcome::SkippedIssued;
+        } else if (!existing.id.isEmpty() && !period.reaggregateUnissued) {
+            entry.outcome = BatchOutcome::SkippedExisting;
+        } else if (existing.id.isEmpty()) {
+            entry.outcome = BatchOutcome::Created;
+            kind.create(owner, *writers);
+        } else {
+            entry.outcome = BatchOutcome::Reaggregated;
+            kind.reaggregate(existing.id, *writers);
+        }
+    };
+    item.written = [&](BatchEntry &entry) {
+        kind.mergeChangeLogs();
+        entry.documentNo = kind.writtenNo();
+    };
+    item.discard = [&] {
+        kind.cancelUpdates();
+        writers = std::make_unique<InsertWriters>(connection); // drops the rows it had not sent
+    };
+    return runBatch(connection, owners, item, progress);
 }
 
 } // namespace tamarack::data
