@@ -1,5 +1,7 @@
 #include "archive/IssueInvoice.h"
 
+#include "archive/Reprint.h"
+
 #include "billing/DMdb_seikyu.h"
 #include "billing/report/Fap_seikyu.h"
 #include "data/DocumentArchive.h"
@@ -126,8 +128,8 @@ std::vector<IssueItem> issueInvoices(billing::DM_db_seikyu &dm, data::DM_db_look
 
 QByteArray invoicePdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId)
 {
-    if (auto kept = data::latestArchivedVersion(dm.connection(), data::DocKind::Invoice, seikyuId))
-        return kept->pdf;
+    if (auto kept = keptPdf(dm.connection(), data::DocKind::Invoice, seikyuId))
+        return *kept;
     dm.SEIKYU_OPEN(seikyuId, billing::OpenMode::Edit);
     return InvoiceRenderer(dm, lookup).render();
 }
