@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "StderrMessages.h"
 
+#include "archive/IssueInvoice.h"
 #include "archive/Reprint.h"
 #include "data/DocumentArchive.h"
 #include "core/FileReplace.h"
@@ -39,19 +40,16 @@ QTextStream &out()
 
 // The whole month into one document. A PDF takes an issued invoice's kept file unchanged and
 // paints the others; a workbook is painted whole.
-int writeMonth(db::Connection &connection, billing::TF_ap_seikyu &filler, data::DataSet &selection, const QString &path,
+int writeMonth(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, data::DataSet &selection, const QString &path,
                bool pdf)
 {
     if (!pdf) {
+        billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
         filler.A_SEIKYUSYO_IKKATSU(selection);
         filler.document().saveWorkbook(path); // written beside its final name and renamed once whole
         return filler.document().pageCount();
     }
-    archive::ReprintPdf month(connection, data::DocKind::Invoice);
-    month.streamFrom(filler.document());
-    filler.A_SEIKYUSYO_IKKATSU(selection, {}, [&month](const QString &id) { return month.addKept(id); });
-    filler.document().streamPagesTo({});
-    const QByteArray bytes = month.finish(QStringLiteral("請求書"));
+    const QByteArray bytes = archive::invoicesPdf(dm, lookup, selection);
     archive::writePdfFile(path, bytes);
     return reports::pdfPageCount(bytes);
 }
@@ -105,8 +103,7 @@ int runInvoiceReport(const CommandContext &ctx)
         billing::setChoiceAll(selection, true);
 
         if (!suffix.isEmpty()) {
-            billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
-            const int pages = writeMonth(connection, filler, selection, outPath, suffix == u"pdf");
+            const int pages = writeMonth(dm, lookup, selection, outPath, suffix == u"pdf");
             out() << selection.recordCount() << QStringLiteral(" 件の請求書（") << pages
                   << QStringLiteral(" ページ）を出力しました: ") << QDir::toNativeSeparators(outPath) << Qt::endl;
             return Success;

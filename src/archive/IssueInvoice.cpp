@@ -134,4 +134,16 @@ QByteArray invoicePdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, con
     return InvoiceRenderer(dm, lookup).render();
 }
 
+QByteArray invoicesPdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, data::DataSet &selection, int *kept)
+{
+    billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
+    ReprintPdf month(dm.connection(), data::DocKind::Invoice);
+    month.streamFrom(filler.document());
+    filler.A_SEIKYUSYO_IKKATSU(selection, {}, [&month](const QString &id) { return month.addKept(id); });
+    filler.document().streamPagesTo({});
+    if (kept)
+        *kept = month.keptCount();
+    return month.finish(QStringLiteral("請求書"));
+}
+
 } // namespace tamarack::archive

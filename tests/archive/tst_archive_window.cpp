@@ -3,6 +3,10 @@
 #include "billing/BillingFixture.h"
 #include "billing/DMdb_seikyu.h"
 #include "billing/InvoiceBatch.h"
+#include "billing/ui/Fseikyu.h"
+#include "billing/ui/Fseikyu_print.h"
+#include "billing/ui/Fseikyu_sub.h"
+#include "support/PdfText.h"
 #include "support/UiSession.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
@@ -12,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QtTest>
 
 using namespace tamarack;
@@ -19,8 +24,8 @@ using archive::TF_denshi_chobo;
 
 namespace {
 
-// The fixture's July invoices (001 and 004), dated 2024/05/20 and issued.
-void issueJuly(test::UiSession &s)
+// The fixture's July invoices (001 and 004), dated 2024/05/20 and issued (the first `howMany`).
+void issueJuly(test::UiSession &s, int howMany = 2)
 {
     for (const QString &statement : QString::fromUtf8(test::billingFixtureSql()).split(u";\n"_qs, Qt::SkipEmptyParts))
         if (!statement.trimmed().isEmpty())
@@ -35,7 +40,7 @@ void issueJuly(test::UiSession &s)
     while (ids.fetch())
         keys << ids.value(0).toText();
     ids.closeCursor();
-    for (const QString &key : keys)
+    for (const QString &key : keys.mid(0, howMany))
         archive::issueInvoice(dm, s.lookup, key, archive::IssueMode::Issue);
 }
 
@@ -104,6 +109,56 @@ private slots:
         setConditions(w, u"2024/05/01"_qs, u"2024/05/31"_qs);
         w.A_RIREKI->trigger();
         QCOMPARE(historyRows, 2);
+    }
+
+    // The invoice windows reprint an issued invoice as its kept file: the list's 請求書 print
+    // joins it with the others, painted now, and the editor's print opens it alone.
+    void invoiceWindowsReprintTheKeptFile()
+    {
+        test::UiSession s;
+        issueJuly(s, 1);
+        db::exec(s.dm.SQLC_DB, u"UPDATE T_SEIKYU SET BIKOU1 = '後からの備考'"_qs); // after issuing
+        const QByteArray kept = db::scalar(s.dm.SQLC_DB, u"SELECT PDF FROM T_ARCHIVE"_qs).toBytes();
+        const QString keptText = test::pdfText(kept);
+        QVERIFY(!keptText.isEmpty() && !keptText.contains(u"後からの備考"_qs));
+        QStringList opened;
+        s.session.openDocument = [&](const QString &path) {
+            opened << path;
+            return true;
+        };
+        const auto openedBytes = [&](int i) {
+            QFile file(opened.value(i));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+
+        billing::TF_seikyu w;
+        w.show();
+        w.E_Y->setValue(2013);
+        w.E_M->setValue(7);
+        QCOMPARE(w.CDS_Q_SEIKYU().recordCount(), 2);
+        s.scripts << [](QDialog &d) {
+            auto &p = static_cast<billing::TF_seikyu_print &>(d);
+            p.A_ALL_ON->trigger();
+            p.ok();
+            return d.result();
+        };
+        w.A_P_SEIKYU->trigger();
+        QCOMPARE(opened.size(), 1);
+        const QString month = test::pdfText(openedBytes(0));
+        QVERIFY(month.contains(keptText));
+        QVERIFY(month.contains(u"後からの備考"_qs)); // the invoice not issued
+
+        for (int i = 0; i < w.CDS_Q_SEIKYU().recordCount(); ++i)
+            if (!w.CDS_Q_SEIKYU().rowAt(i).value(u"SUMI_FLG").isNull())
+                w.CDS_Q_SEIKYU().moveTo(i);
+        s.scripts << [](QDialog &d) {
+            static_cast<billing::TF_seikyu_sub &>(d).A_PRINT->trigger();
+            return int(QDialog::Rejected);
+        };
+        w.A_LOAD->trigger();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(openedBytes(1), kept);
+        QVERIFY(s.messages.texts(u"error"_qs).isEmpty());
     }
 };
 

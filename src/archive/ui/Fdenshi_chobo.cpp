@@ -1,5 +1,7 @@
 #include "archive/ui/Fdenshi_chobo.h"
 
+#include "archive/ui/KeptPdfViewer.h"
+
 #include "data/DMdb_m.h"
 #include "db/Connection.h"
 #include "ui/ChildWindows.h"
@@ -219,20 +221,7 @@ void TF_denshi_chobo::editRow()
         ui::messages().error(u"保存されている書類が発行時のデータと一致しません。"_s);
         return;
     }
-    // A copy for the viewer in the user's own cache; the kept bytes never leave the database otherwise.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/denshi_chobo"_s;
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile file(QDir(folder).filePath(exportFileName(m_list)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(kept->pdf) != kept->pdf.size() || !file.flush()) {
-        ui::messages().error(u"ファイルを保存できません。\r\n"_s + QDir::toNativeSeparators(file.fileName()));
-        return;
-    }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.close();
-    m_lastOpened = file.fileName();
-    if (!ui::Session::current().openDocument(m_lastOpened))
-        ui::messages().information(u"PDF を開くプログラムが見つかりません。\r\n"_s + QDir::toNativeSeparators(m_lastOpened));
+    m_lastOpened = openPdfCopy(kept->pdf, exportFileName(m_list));
 }
 
 void TF_denshi_chobo::showHistory()
