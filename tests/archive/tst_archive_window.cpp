@@ -6,6 +6,7 @@
 #include "billing/ui/Fseikyu.h"
 #include "billing/ui/Fseikyu_print.h"
 #include "billing/ui/Fseikyu_sub.h"
+#include "reports/ui/Fpreview_vb.h"
 #include "support/PdfText.h"
 #include "support/UiSession.h"
 #include "ui/DataGrid.h"
@@ -16,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QtTest>
 
@@ -109,6 +111,53 @@ private slots:
         setConditions(w, u"2024/05/01"_qs, u"2024/05/31"_qs);
         w.A_RIREKI->trigger();
         QCOMPARE(historyRows, 2);
+    }
+
+    // The list and the history print through the list report: a row per document shown and
+    // per history entry, from the list window's menu and from the history window.
+    void printsTheListAndTheHistory()
+    {
+        test::UiSession s;
+        issueJuly(s);
+        TF_denshi_chobo w(data::DocKind::Invoice);
+        w.show();
+        setConditions(w, u"2024/05/01"_qs, u"2024/05/31"_qs);
+        w.A_SEARCH->trigger();
+        QCOMPARE(w.countLabel()->text(), u"2 件"_qs);
+
+        QStringList names, texts;
+        const auto preview = [&](QDialog &d) {
+            names.clear();
+            texts.clear();
+            for (const reports::Sheet &page : static_cast<reports::TF_preview_vb &>(d).document().pages()) {
+                names << page.name();
+                page.forEachCell([&](reports::CellRef, const reports::Cell &cell) { texts << cell.value.text(); });
+            }
+            return int(QDialog::Rejected);
+        };
+        s.scripts << preview;
+        w.A_P_ICHIRAN->trigger();
+        QCOMPARE(names, QStringList{u"電子帳簿一覧表"_qs});
+        const QStringList numbers = db::scalar(s.dm.SQLC_DB, u"SELECT LIST(DOC_NO, ' ') FROM T_ARCHIVE"_qs).toText().split(u' ');
+        QCOMPARE(numbers.size(), 2);
+        for (const QString &no : numbers)
+            QVERIFY2(texts.contains(no), qPrintable(no));
+        QCOMPARE(texts.count(u"請求書"_qs), 2);
+
+        s.scripts << preview;
+        w.A_P_RIREKI->trigger();
+        QCOMPARE(names, QStringList{u"電子帳簿履歴"_qs});
+        QCOMPARE(texts.count(u"発行"_qs), 2);
+
+        names.clear();
+        s.scripts << [&](QDialog &d) {
+            s.scripts.prepend(preview);
+            d.findChild<QPushButton *>(u"B_PRINT"_qs)->click();
+            return int(QDialog::Accepted);
+        };
+        w.A_RIREKI->trigger();
+        QCOMPARE(names, QStringList{u"電子帳簿履歴"_qs});
+        QVERIFY(s.messages.texts(u"error"_qs).isEmpty());
     }
 
     // The invoice windows reprint an issued invoice as its kept file: the list's 請求書 print
