@@ -339,26 +339,26 @@ def archive_lists():
     book = Book(font_size=9)
     list_sheet(book, "電子帳簿一覧表", True, [
         ("種別", "**DOC_KIND", 9, "center"),
-        ("取引年月日", "**DOC_DATE", 11, "date"),
-        ("No", "**DOC_NO", 10, "center"),
+        ("取引年月日", "**DOC_DATE", 13, "date"),
+        ("No", "**DOC_NO", 9, "center"),
         ("版", "**VERSION_NO", 4, "int"),
-        ("取引先コード", "**PARTY_CD", 11, "center"),
-        ("取引先", "**PARTY_NAME", 32, "shrink"),
+        ("取引先コード", "**PARTY_CD", 14, "center"),
+        ("取引先", "**PARTY_NAME", 28, "shrink"),
         ("年", "**PERIOD_Y", 6, "center"),
         ("月", "**PERIOD_M", 4, "center"),
-        ("金額（税込）", "**AMOUNT", 13, "money"),
+        ("金額（税込）", "**AMOUNT", 14, "money"),
         ("課税対象額", "**TAXABLE", 12, "money"),
         ("消費税額", "**TAX", 11, "money"),
-        ("非課税額", "**NONTAXABLE", 11, "money"),
-        ("発行日時", "**ISSUED_AT", 16, "datetime"),
+        ("非課税額", "**NONTAXABLE", 10, "money"),
+        ("発行日時", "**ISSUED_AT", 20, "datetime"),
         ("発行者", "**ISSUED_BY", 10, "shrink"),
     ])
     list_sheet(book, "電子帳簿履歴", True, [
-        ("日時", "**SOUSA_AT", 16, "datetime"),
+        ("日時", "**SOUSA_AT", 20, "datetime"),
         ("種別", "**DOC_KIND", 9, "center"),
         ("No", "**DOC_NO", 10, "center"),
-        ("操作", "**SOUSA", 9, "center"),
-        ("理由", "**RIYU", 90, "shrink"),
+        ("操作", "**SOUSA", 10, "center"),
+        ("理由", "**RIYU", 100, "shrink"),
         ("ユーザー", "**USER_NAME", 16, "shrink"),
     ])
     save(book, "denshi_chobo.xlsx")
