@@ -2,9 +2,9 @@
 
 #include "data/MonthBatch.h"
 #include "data/Provider.h"
-#include "db/ErrorMessages.h"
 #include "db/Connection.h"
 #include "db/DbError.h"
+#include "db/ErrorMessages.h"
 #include "db/Statement.h"
 #include "reports/PageOutput.h"
 #include "reports/PdfPages.h"

@@ -2,6 +2,7 @@
 #include "archive/IssueInvoice.h"
 #include "core/FileReplace.h"
 #include "billing/BillingFixture.h"
+#include "billing/InvoiceList.h"
 #include "data/DocumentArchive.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
@@ -9,6 +10,7 @@
 #include "maintenance/PeriodDeletion.h"
 #include "maintenance/Restore.h"
 #include "reports/PdfPages.h"
+#include "reports/ReportError.h"
 #include "support/PdfText.h"
 
 #include <QtTest>
@@ -445,6 +447,24 @@ private slots:
         QString error;
         QVERIFY(!archive::exportArchive(f.connection, list, set, &error));
         QVERIFY2(error.contains(u"一致しません"_qs), qPrintable(error));
+
+        // A reprint refuses them too, alone or joined into the month.
+        const auto refused = [](const std::function<void()> &reprint) {
+            try {
+                reprint();
+            } catch (const reports::ReportError &e) {
+                return e.text().contains(u"一致しません"_qs);
+            }
+            return false;
+        };
+        QVERIFY(refused([&] { archive::invoicePdf(*f.dm, *f.lookup, f.id(u"004"_qs)); }));
+        data::DataSet selection(u"CDS_SEIKYU_PRINT"_qs, billing::printSelectionFieldDefs());
+        data::Params month;
+        data::fillDataSet(f.connection, selection, billing::printSelectionSql(2013, 7, false, month), month);
+        billing::setChoiceAll(selection, true);
+        QVERIFY(refused([&] { archive::invoicesPdf(*f.dm, *f.lookup, selection); }));
+        QCOMPARE(archive::invoicePdf(*f.dm, *f.lookup, f.id(u"001"_qs)),
+                 data::latestArchivedVersion(f.connection, data::DocKind::Invoice, f.id(u"001"_qs))->pdf);
     }
 };
 
