@@ -1,15 +1,18 @@
 // Issuing a month of invoices into the archive: 1,000 customers with one invoice each (1,000
 // sites, 10,000 work records), embedded engine. Each invoice is rendered to PDF once and kept
-// with its index and history row, one transaction per invoice, as `invoices issue` does.
-// Prints the issuing time and rate, the bytes kept, a second run that finds everything kept,
-// a search of the month and an export of it.
+// with its index and history row through the month batch runner, as `invoices issue` does.
+// Prints the issuing time beside its anchor (the same invoices painted into one PDF, as the
+// month's print does), the bytes kept, a second run that finds everything kept, a search of
+// the month and an export of it.
 #include "BenchDatabase.h"
 #include "InvoiceMonth.h"
+#include "RewriteAnchor.h"
 
 #include "archive/ArchiveSearch.h"
 #include "archive/IssueInvoice.h"
 #include "billing/DMdb_seikyu.h"
 #include "billing/InvoiceBatch.h"
+#include "billing/InvoiceList.h"
 #include "core/FileReplace.h"
 #include "data/DMdb_lookup.h"
 #include "data/Provider.h"
@@ -46,12 +49,22 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
 
     const QStringList ids = data::documentsOfMonth(d.connection, data::DocKind::Invoice, b.year, b.month);
+    // The anchor: the month painted into one PDF before any invoice is issued.
+    const qint64 anchorMs = bench::timed([&] {
+        data::DataSet selection(QStringLiteral("CDS_SEIKYU_PRINT"), billing::printSelectionFieldDefs());
+        data::Params params;
+        data::fillDataSet(d.connection, selection, billing::printSelectionSql(b.year, b.month, false, params), params);
+        billing::setChoiceAll(selection, true);
+        archive::invoicesPdf(dm, lookup, selection);
+    });
     int stored = 0;
     const qint64 issueMs = bench::timed([&] {
         for (const archive::IssueItem &item : archive::issueInvoices(dm, lookup, ids, archive::IssueMode::Issue))
             stored += item.outcome.stored ? 1 : 0;
     });
     bench::report(QStringLiteral("invoices issued and kept as PDF"), stored, issueMs, u"invoices"_qs);
+    bench::reportRatio(QStringLiteral("issuing %1 invoices").arg(stored), issueMs,
+                       QStringLiteral("the same invoices painted into one PDF"), anchorMs);
     const double keptMb = db::scalar(d.connection, QStringLiteral("SELECT SUM(OCTET_LENGTH(PDF)) FROM T_ARCHIVE")).toDecimal().toDouble()
                           / 1024.0 / 1024.0;
     out << "issuing: " << issueMs << " ms for " << stored << " invoices (goal 10000 ms), " << QString::number(keptMb, 'f', 1)

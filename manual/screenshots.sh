@@ -59,11 +59,12 @@ FIREBIRD_LOCK=$lock xvfb-run -a -s "-screen 0 1600x1200x24" "$BUILD/tests/work_r
 cp "$shots/jisseki_placement.png" "$OUT/haichi_entry.png"
 pdftoppm -r 110 -png -f 1 -l 1 -singlefile "$shots/haichi.pdf" "$OUT/haichi_report"
 rm -rf "$shots"
-# The 電子帳簿 window over the issued example invoices, its history and the reason prompt.
+# The 電子帳簿 window over the issued example invoices, its history, print menu and list preview, and the reason prompt.
 ninja -C "$BUILD" show_archive
 shots=$(mktemp -d)
 FIREBIRD_LOCK=$lock xvfb-run -a -s "-screen 0 1366x768x24" "$BUILD/tests/archive/show_archive" "$shots" >/dev/null
-for pair in F_denshi_chobo:denshi_chobo F_denshi_chobo_rireki:denshi_chobo_rireki F_riyu:riyu; do
+for pair in F_denshi_chobo:denshi_chobo F_denshi_chobo_rireki:denshi_chobo_rireki F_riyu:riyu \
+    F_denshi_chobo_print:denshi_chobo_print F_preview_vb:denshi_chobo_ichiran; do
     cp "$shots/${pair%%:*}.png" "$OUT/${pair##*:}.png"
 done
 rm -rf "$shots"

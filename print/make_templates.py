@@ -2,7 +2,7 @@
 """Builds the templates of this folder: the master lists (custmor.xlsx, genba.xlsx, syain.xlsx), the
 invoice list (seikyu.xlsx) and the invoice (seikyusyo.xlsx, seikyusyo_hi.xlsx with a non-taxable line),
 the payroll ones (kyuyo.xlsx, kyuyo_meisai.xlsx) and the month's check of qualified guards on duty
-(haichi.xlsx).
+(haichi.xlsx), and the lists of kept documents and their history (denshi_chobo.xlsx).
 
 Run it from anywhere: python3 print/make_templates.py (every template), or with --payroll for the
 payroll templates alone.
@@ -253,6 +253,7 @@ def list_sheet(book, name, landscape, columns, title=None, margins=(10, 10, 12, 
         "center": dict(h="center", shrink=True),
         "date": dict(h="center", numfmt="yyyy/mm/dd"),
         "md": dict(h="center", numfmt="m/d"),
+        "datetime": dict(h="center", numfmt="yyyy/mm/dd hh:mm"),
         "int": dict(h="right", numfmt="#,##0"),
         "money": dict(h="right", numfmt="#,##0"),
     }
@@ -332,6 +333,35 @@ def employees():
 
 
 # ---- invoice documents: the invoice list, and the invoice with and without a non-taxable line
+
+
+def archive_lists():
+    book = Book(font_size=9)
+    list_sheet(book, "電子帳簿一覧表", True, [
+        ("種別", "**DOC_KIND", 9, "center"),
+        ("取引年月日", "**DOC_DATE", 13, "date"),
+        ("No", "**DOC_NO", 9, "center"),
+        ("版", "**VERSION_NO", 4, "int"),
+        ("取引先コード", "**PARTY_CD", 14, "center"),
+        ("取引先", "**PARTY_NAME", 28, "shrink"),
+        ("年", "**PERIOD_Y", 6, "center"),
+        ("月", "**PERIOD_M", 4, "center"),
+        ("金額（税込）", "**AMOUNT", 14, "money"),
+        ("課税対象額", "**TAXABLE", 12, "money"),
+        ("消費税額", "**TAX", 11, "money"),
+        ("非課税額", "**NONTAXABLE", 10, "money"),
+        ("発行日時", "**ISSUED_AT", 20, "datetime"),
+        ("発行者", "**ISSUED_BY", 10, "shrink"),
+    ])
+    list_sheet(book, "電子帳簿履歴", True, [
+        ("日時", "**SOUSA_AT", 20, "datetime"),
+        ("種別", "**DOC_KIND", 9, "center"),
+        ("No", "**DOC_NO", 10, "center"),
+        ("操作", "**SOUSA", 10, "center"),
+        ("理由", "**RIYU", 100, "shrink"),
+        ("ユーザー", "**USER_NAME", 16, "shrink"),
+    ])
+    save(book, "denshi_chobo.xlsx")
 
 
 def merged(sheet, row, c1, c2, value, style):
@@ -1168,6 +1198,7 @@ def build_all():
     jisseki_list()
     jisseki_meisai()
     placement_check()
+    archive_lists()
 
 
 if __name__ == "__main__":

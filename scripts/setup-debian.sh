@@ -11,7 +11,7 @@ PACKAGES=(
     # Firebird: client library and headers, embedded engine, tools, and the server for the TCP tests
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
     # text, spreadsheets, fonts for printed documents
-    libicu-dev libquazip1-qt6-dev libxlsxwriter-dev fonts-ipaexfont-gothic fonts-ipaexfont-mincho fonts-ocr-b
+    libicu-dev libquazip1-qt6-dev libxlsxwriter-dev libqpdf-dev fonts-ipaexfont-gothic fonts-ipaexfont-mincho fonts-ocr-b
     # windows under a virtual display, screenshots, PDF pages
     xvfb xauth imagemagick poppler-utils
     # a window manager under the virtual display, for the window-frame tests

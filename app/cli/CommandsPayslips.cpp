@@ -7,6 +7,7 @@
 #include "Commands.h"
 #include "StderrMessages.h"
 
+#include "archive/Reprint.h"
 #include "core/FileReplace.h"
 #include "data/DMdb_lookup.h"
 #include "data/dataset/DataSetTypes.h"
@@ -17,6 +18,7 @@
 #include "payroll/PayWords.h"
 #include "payroll/report/Fap_kyuyo.h"
 #include "reports/PageOutput.h"
+#include "reports/PdfPages.h"
 #include "reports/ReportError.h"
 
 #include <QDir>
@@ -112,30 +114,36 @@ int runPayslips(const CommandContext &ctx)
         payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, ctx.config.kankyo.useOldTeateMeisai()));
         ap.A_PRE_SYORI(payroll::kStatementKind);
         reports::ReportDocument &doc = ap.document();
-        reports::PdfStream *pdf = nullptr; // where the pages go as they are closed
-        doc.streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
-            if (pdf)
-                pdf->addPage(page, styles);
-        });
+        // An issued statement is its kept file, pages taken over unchanged; the others are painted.
+        const auto statementsInto = [&](archive::ReprintPdf &pdf, const QStringList &kyuyoIds) {
+            pdf.streamFrom(doc);
+            for (const QString &id : kyuyoIds)
+                if (!pdf.addKept(id))
+                    ap.fillChosen(source.payslip(id), true);
+            doc.streamPagesTo({});
+        };
 
         if (oneFile) {
-            std::optional<reports::PdfStream> file;
             if (suffix == u"pdf") {
-                file.emplace(*target, QString(), reports::PdfStream::Painting::OnItsOwnThread);
-                pdf = &*file;
-            } else {
-                doc.streamPagesTo({}); // a workbook keeps its pages
+                archive::ReprintPdf file(c, data::DocKind::PayStatement, reports::PdfStream::Painting::OnItsOwnThread);
+                for (const GuardStatements &g : guards) {
+                    failedGuard = g.syainCd;
+                    statementsInto(file, g.kyuyoIds);
+                }
+                failedGuard.clear();
+                const QByteArray bytes = file.finish(ap.layout().statementSheet);
+                archive::writePdfFile(*target, bytes);
+                out() << reports::pdfPageCount(bytes) << QStringLiteral(" ページを出力しました: ")
+                      << QDir::toNativeSeparators(*target) << Qt::endl;
+                return Success;
             }
-            for (const GuardStatements &g : guards) {
+            for (const GuardStatements &g : guards) { // a workbook keeps its pages
                 failedGuard = g.syainCd;
                 for (const QString &id : g.kyuyoIds)
                     ap.fillChosen(source.payslip(id), true);
             }
             failedGuard.clear();
-            if (file)
-                file->finish();
-            else
-                doc.saveWorkbook(*target);
+            doc.saveWorkbook(*target);
             out() << doc.pageCount() << QStringLiteral(" ページを出力しました: ") << QDir::toNativeSeparators(*target)
                   << Qt::endl;
             return Success;
@@ -153,13 +161,11 @@ int runPayslips(const CommandContext &ctx)
         for (const GuardStatements &g : guards) {
             failedGuard = g.syainCd;
             const QString name = fileNameOf(g.syainCd);
-            reports::PdfStream file(set.filePath(name), ap.layout().statementSheet);
-            pdf = &file;
-            for (const QString &id : g.kyuyoIds)
-                ap.fillChosen(source.payslip(id), true);
-            file.finish();
-            pdf = nullptr;
-            lines << g.syainCd + u'\t' + QString::number(file.pageCount()) + QStringLiteral(" ページ\t")
+            archive::ReprintPdf file(c, data::DocKind::PayStatement);
+            statementsInto(file, g.kyuyoIds);
+            const QByteArray bytes = file.finish(ap.layout().statementSheet);
+            archive::writePdfFile(set.filePath(name), bytes);
+            lines << g.syainCd + u'\t' + QString::number(reports::pdfPageCount(bytes)) + QStringLiteral(" ページ\t")
                          + QDir::toNativeSeparators(dir.filePath(name));
         }
         failedGuard.clear();

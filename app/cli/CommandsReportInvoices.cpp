@@ -2,6 +2,8 @@
 #include "Commands.h"
 #include "StderrMessages.h"
 
+#include "archive/IssueInvoice.h"
+#include "archive/Reprint.h"
 #include "data/DocumentArchive.h"
 #include "core/FileReplace.h"
 #include "billing/DMdb_seikyu.h"
@@ -18,6 +20,7 @@
 #include "db/ErrorMessages.h"
 #include "db/Transaction.h"
 #include "reports/PageOutput.h"
+#include "reports/PdfPages.h"
 #include "reports/ReportError.h"
 
 #include <QDir>
@@ -35,22 +38,20 @@ QTextStream &out()
     return s;
 }
 
-// The whole month into one document; a PDF is written as the pages come.
-void writeMonth(billing::TF_ap_seikyu &filler, data::DataSet &selection, const QString &path, bool pdf)
+// The whole month into one document. A PDF takes an issued invoice's kept file unchanged and
+// paints the others; a workbook is painted whole.
+int writeMonth(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, data::DataSet &selection, const QString &path,
+               bool pdf)
 {
-    std::optional<reports::PdfStream> stream;
-    if (pdf) {
-        stream.emplace(path, QString(), reports::PdfStream::Painting::OnItsOwnThread);
-        filler.document().streamPagesTo([&stream](const reports::Sheet &page, const reports::StyleTable &styles) {
-            stream->addPage(page, styles);
-        });
+    if (!pdf) {
+        billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
+        filler.A_SEIKYUSYO_IKKATSU(selection);
+        filler.document().saveWorkbook(path); // written beside its final name and renamed once whole
+        return filler.document().pageCount();
     }
-    filler.A_SEIKYUSYO_IKKATSU(selection);
-    if (stream) {
-        stream->finish();
-        return;
-    }
-    filler.document().saveWorkbook(path); // written beside its final name and renamed once whole
+    const QByteArray bytes = archive::invoicesPdf(dm, lookup, selection);
+    archive::writePdfFile(path, bytes);
+    return reports::pdfPageCount(bytes);
 }
 
 } // namespace
@@ -102,9 +103,8 @@ int runInvoiceReport(const CommandContext &ctx)
         billing::setChoiceAll(selection, true);
 
         if (!suffix.isEmpty()) {
-            billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
-            writeMonth(filler, selection, outPath, suffix == u"pdf");
-            out() << selection.recordCount() << QStringLiteral(" 件の請求書（") << filler.document().pageCount()
+            const int pages = writeMonth(dm, lookup, selection, outPath, suffix == u"pdf");
+            out() << selection.recordCount() << QStringLiteral(" 件の請求書（") << pages
                   << QStringLiteral(" ページ）を出力しました: ") << QDir::toNativeSeparators(outPath) << Qt::endl;
             return Success;
         }
@@ -118,11 +118,8 @@ int runInvoiceReport(const CommandContext &ctx)
         }
         // An issued invoice is served as it was sent: the bytes kept when it was issued.
         const QStringList names = billing::writeInvoiceFiles(
-            dm, lookup, selection, set.filePath(QString()), [&connection](const QString &seikyuId) -> std::optional<QByteArray> {
-                if (auto kept = data::latestArchivedVersion(connection, data::DocKind::Invoice, seikyuId))
-                    return kept->pdf;
-                return std::nullopt;
-            });
+            dm, lookup, selection, set.filePath(QString()),
+            [&connection](const QString &seikyuId) { return archive::keptPdf(connection, data::DocKind::Invoice, seikyuId); });
         if (!moveSetIn(ctx, set, outPath))
             return Failed;
         for (const QString &name : names)

@@ -102,17 +102,22 @@ QVector<data::ExportColumn> historyColumns()
             {QStringLiteral("BEFORE_VALUES"), QStringLiteral("変更前")}, {QStringLiteral("AFTER_VALUES"), QStringLiteral("変更後")}};
 }
 
+QString safeFileName(QString stem)
+{
+    static const QString bad = QStringLiteral("\\/:*?\"<>|");
+    for (QChar &c : stem)
+        if (bad.contains(c) || c.unicode() < 0x20)
+            c = u'_';
+    return stem;
+}
+
 QString exportFileName(data::DataSet &list)
 {
     QString stem = QStringLiteral("%1_%2_%3_v%4")
                        .arg(list.field(u"DOC_KIND").asText(), list.field(u"DOC_NO").asText(), list.field(u"PARTY_CD").asText())
                        .arg(list.field(u"VERSION_NO").asInt());
-    static const QString bad = QStringLiteral("\\/:*?\"<>|");
-    for (QChar &c : stem)
-        if (bad.contains(c) || c.unicode() < 0x20)
-            c = u'_';
     // The key keeps two documents of one number and code apart.
-    return stem + u'_' + list.field(u"DOC_ID").asText() + QStringLiteral(".pdf");
+    return safeFileName(stem) + u'_' + list.field(u"DOC_ID").asText() + QStringLiteral(".pdf");
 }
 
 bool exportArchive(db::Connection &connection, data::DataSet &list, StagedFolder &set, QString *error)

@@ -41,6 +41,8 @@ QVector<data::ExportColumn> historyColumns();
 
 // The file name a kept version is exported under: kind, number, code and version.
 QString exportFileName(data::DataSet &list);
+// `stem` with the characters a file name cannot hold replaced by "_".
+QString safeFileName(QString stem);
 
 // Writes the PDF of every row of `list` (filled by archiveSearchSql) and "index.csv" (with
 // a FILE column) into `set`. A stored file whose bytes no longer give its SHA-256 is refused

@@ -4,9 +4,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace tamarack::db { class Connection; }
+namespace tamarack::reports { class PdfStream; class ReportDocument; }
 
 namespace tamarack::archive {
 
@@ -36,5 +39,28 @@ int alreadyKept(db::Connection &connection, data::DocKind kind, const QString &d
 // and a history row, unless (Issue) it is issued and kept already. Throws db::DbError.
 IssueOutcome storeIssued(db::Connection &connection, const data::ArchiveIndex &index, const QByteArray &pdf,
                          IssueMode mode, const QString &reason);
+
+// What a renderer tells of the document it read and painted.
+struct RenderedDocument {
+    data::ArchiveIndex index;
+    QString title; // of its PDF
+};
+// Reads the document and paints its pages into `pages`.
+using DocumentRenderer = std::function<RenderedDocument(const QString &docId, reports::PdfStream &pages)>;
+
+// Issues each document of `docIds` through the month batch runner: its row locked, then unless
+// (Issue) it is issued and kept already, `render` reads and paints it and it is marked issued
+// inside a savepoint of its own. The documents of a commit group are painted into one PDF,
+// which embeds the fonts once, and cut into a file per document that is kept with its history
+// before the group commits. One that fails leaves the others issued; a second desk issuing the
+// same documents waits, then finds them kept. `progress` is told after each document and stops
+// the run by returning false.
+std::vector<IssueItem> issueDocuments(db::Connection &connection, data::DocKind kind, const QStringList &docIds,
+                                      IssueMode mode, const QString &reason, const DocumentRenderer &render,
+                                      const std::function<bool(int done, int total)> &progress = {});
+
+// Runs `paint` with the document's closed pages going to `pages`. When it fails, a page it
+// left open is dropped, so the next document starts on a page of its own.
+void paintInto(reports::ReportDocument &document, reports::PdfStream &pages, const std::function<void()> &paint);
 
 } // namespace tamarack::archive

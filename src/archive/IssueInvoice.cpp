@@ -1,5 +1,7 @@
 #include "archive/IssueInvoice.h"
 
+#include "archive/Reprint.h"
+
 #include "billing/DMdb_seikyu.h"
 #include "billing/report/Fap_seikyu.h"
 #include "data/DocumentArchive.h"
@@ -24,7 +26,9 @@ class InvoiceRenderer {
 public:
     InvoiceRenderer(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup) : m_dm(dm), m_lookup(lookup) {}
 
-    QByteArray render()
+    QString title() const { return QStringLiteral("請求書 ") + m_dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText(); }
+
+    void paint(reports::PdfStream &pages)
     {
         const bool nonTaxable = !m_dm.CDS_SEIKYU.field(SK::S_SYOKEI_HIKAZEI).asDecimal().isZero();
         auto &filler = m_fillers[nonTaxable ? 1 : 0];
@@ -32,13 +36,14 @@ public:
             filler.emplace(m_dm, m_lookup, billing::InvoiceDocument::Invoice);
             filler->A_PRE_SYORI(nonTaxable);
         }
+        paintInto(filler->document(), pages, [&] { filler->printOpenInvoice(); });
+    }
+
+    QByteArray render()
+    {
         QByteArray bytes;
-        reports::PdfStream pdf(&bytes, QStringLiteral("請求書 ") + m_dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText());
-        filler->document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
-            pdf.addPage(page, styles);
-        });
-        filler->printOpenInvoice();
-        filler->document().streamPagesTo({});
+        reports::PdfStream pdf(&bytes, title());
+        paint(pdf);
         pdf.finish();
         return bytes;
     }
@@ -107,33 +112,38 @@ IssueOutcome issueInvoice(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup,
 }
 
 std::vector<IssueItem> issueInvoices(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QStringList &seikyuIds,
-                                     IssueMode mode, const QString &reason)
+                                     IssueMode mode, const QString &reason,
+                                     const std::function<bool(int done, int total)> &progress)
 {
     InvoiceRenderer renderer(dm, lookup);
-    std::vector<IssueItem> items;
-    for (const QString &id : seikyuIds) {
-        IssueItem item{.outcome = {.docId = id}};
-        try {
-            item.outcome = issueWith(renderer, dm, id, mode, reason);
-        } catch (const db::DbError &e) {
-            item.outcome.docNo = dm.CDS_SEIKYU.isOpen() ? dm.CDS_SEIKYU.field(SK::SEIKYU_NO).asText() : QString();
-            item.error = db::failureMessage(e, {});
-        } catch (const reports::ReportError &e) {
-            item.error = e.text();
-        } catch (const data::DataSetError &e) {
-            item.error = e.message();
-        }
-        items.push_back(item);
-    }
-    return items;
+    const auto render = [&](const QString &id, reports::PdfStream &pages) {
+        dm.SEIKYU_OPEN(id, billing::OpenMode::Edit);
+        if (dm.CDS_SEIKYU.isEmpty())
+            throw db::DbError(db::ErrorCategory::Conflict, QStringLiteral("invoice %1 not found").arg(id));
+        renderer.paint(pages);
+        return RenderedDocument{indexOfOpenInvoice(dm), renderer.title()};
+    };
+    return issueDocuments(dm.connection(), data::DocKind::Invoice, seikyuIds, mode, reason, render, progress);
 }
 
 QByteArray invoicePdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, const QString &seikyuId)
 {
-    if (auto kept = data::latestArchivedVersion(dm.connection(), data::DocKind::Invoice, seikyuId))
-        return kept->pdf;
+    if (auto kept = keptPdf(dm.connection(), data::DocKind::Invoice, seikyuId))
+        return *kept;
     dm.SEIKYU_OPEN(seikyuId, billing::OpenMode::Edit);
     return InvoiceRenderer(dm, lookup).render();
+}
+
+QByteArray invoicesPdf(billing::DM_db_seikyu &dm, data::DM_db_lookup &lookup, data::DataSet &selection, int *kept)
+{
+    billing::TF_ap_seikyu filler(dm, lookup, billing::InvoiceDocument::Invoice);
+    ReprintPdf month(dm.connection(), data::DocKind::Invoice, reports::PdfStream::Painting::OnItsOwnThread);
+    month.streamFrom(filler.document());
+    filler.A_SEIKYUSYO_IKKATSU(selection, {}, [&month](const QString &id) { return month.addKept(id); });
+    filler.document().streamPagesTo({});
+    if (kept)
+        *kept = month.keptCount();
+    return month.finish(QStringLiteral("請求書"));
 }
 
 } // namespace tamarack::archive

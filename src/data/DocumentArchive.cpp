@@ -53,6 +53,15 @@ std::optional<ArchivedVersion> firstVersion(db::Connection &connection, const QS
     return found;
 }
 
+// Issuing a month writes these rows per document: prepared once per connection, not per row.
+void execPrepared(db::Connection &connection, const QString &sql, const std::vector<std::pair<QString, Value>> &params)
+{
+    db::Statement &st = connection.rowStatement(sql);
+    for (const auto &[name, value] : params)
+        st.bind(name, value);
+    st.execute();
+}
+
 } // namespace
 
 QString docKindText(DocKind kind)
@@ -91,10 +100,15 @@ QString sha256Hex(const QByteArray &bytes)
 
 int latestVersionNumber(db::Connection &connection, DocKind kind, const QString &docId)
 {
-    return int(db::scalar(connection,
-                          QStringLiteral("SELECT COALESCE(MAX(VERSION_NO), 0) FROM T_ARCHIVE WHERE DOC_KIND = :K AND DOC_ID = :ID"),
-                          {{QStringLiteral("K"), Value(docKindText(kind))}, {QStringLiteral("ID"), Value(docId)}})
-                   .toInt());
+    // Asked once per document when a month is issued: prepared once per connection.
+    db::Statement &st = connection.readOnlyStatement(
+        QStringLiteral("SELECT COALESCE(MAX(VERSION_NO), 0) FROM T_ARCHIVE WHERE DOC_KIND = :K AND DOC_ID = :ID"));
+    st.bind(QStringLiteral("K"), Value(docKindText(kind)));
+    st.bind(QStringLiteral("ID"), Value(docId));
+    st.open();
+    const int version = st.fetch() ? int(st.value(0).toInt()) : 0;
+    st.closeCursor();
+    return version;
 }
 
 int storeArchivedVersion(db::Connection &connection, const ArchiveIndex &index, const QByteArray &pdf)
@@ -102,7 +116,7 @@ int storeArchivedVersion(db::Connection &connection, const ArchiveIndex &index, 
     const QString kind = docKindText(index.kind);
     const int version = latestVersionNumber(connection, index.kind, index.docId) + 1;
     // Two desks issuing the same document at once: the unique index on the version refuses the second.
-    db::exec(connection,
+    execPrepared(connection,
              QStringLiteral("INSERT INTO T_ARCHIVE (ARCHIVE_ID, DOC_KIND, DOC_ID, VERSION_NO, DOC_NO, PARTY_ID, PARTY_CD, "
                             "PARTY_NAME, DOC_DATE, PERIOD_Y, PERIOD_M, AMOUNT, TAX_RITSU, TAXABLE, TAX, NONTAXABLE, SHA256, "
                             "ISSUED_AT, ISSUED_BY, PDF) VALUES (GEN_ID(GEN_ARCHIVE_ID, 1), :K, :ID, :V, :NO, :PID, :PCD, "
@@ -141,7 +155,7 @@ std::optional<ArchivedVersion> archivedVersion(db::Connection &connection, int a
 void appendHistory(db::Connection &connection, const HistoryEntry &entry)
 {
     const auto text = [](const QString &s) { return s.isEmpty() ? Value() : Value(s); };
-    db::exec(connection,
+    execPrepared(connection,
              QStringLiteral("INSERT INTO T_ARCHIVE_RIREKI (RIREKI_ID, DOC_KIND, DOC_ID, DOC_NO, SOUSA, BEFORE_VALUES, "
                             "AFTER_VALUES, RIYU, USER_NAME, SOUSA_AT) VALUES (GEN_ID(GEN_ARCHIVE_RIREKI_ID, 1), :K, :ID, :NO, "
                             ":SOUSA, :BEFORE, :AFTER, :RIYU, CURRENT_USER, LOCALTIMESTAMP)"),

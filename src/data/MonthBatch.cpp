@@ -10,6 +10,7 @@
 #include "db/Transaction.h"
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace tamarack::data {
@@ -60,6 +61,22 @@ template<class Locking> void retryOnceContended(const Locking &locking)
                 throw;
         }
     }
+}
+
+// Locks the owner's row with a prepared "SELECT … WITH LOCK".
+void lockOwnerRow(db::Statement &lock, const QString &ownerId)
+{
+    lock.bind(QStringLiteral("OWNER_ID"), Value(ownerId));
+    retryOnceContended([&lock] {
+        try {
+            lock.open();
+            lock.fetch();
+        } catch (const db::DbError &) {
+            lock.closeCursor();
+            throw;
+        }
+        lock.closeCursor();
+    });
 }
 
 struct Existing {
@@ -114,27 +131,17 @@ void lockBatchOwner(db::Connection &connection, const QString &ownerTable, const
                     const QString &ownerId)
 {
     db::Statement lock(connection, lockSql(ownerTable, ownerKey));
-    lock.bind(QStringLiteral("OWNER_ID"), Value(ownerId));
-    retryOnceContended([&lock] {
-        try {
-            lock.open();
-            lock.fetch();
-        } catch (const db::DbError &) {
-            lock.closeCursor();
-            throw;
-        }
-        lock.closeCursor();
-    });
+    lockOwnerRow(lock, ownerId);
 }
 
-BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner> &owners, const MonthBatchKind &kind,
-                       const MonthBatchPeriod &period, const std::function<bool(int, int)> &progress)
+BatchRun runBatch(db::Connection &connection, const std::vector<BatchOwner> &owners, const BatchItem &item,
+                  const std::function<bool(int, int)> &progress)
 {
     BatchRun run;
+    std::optional<db::Statement> lock;
+    if (!item.writeLocks)
+        lock.emplace(connection, lockSql(item.ownerTable, item.ownerKey));
     Savepoint itemSavepoint(connection, QStringLiteral("MONTH_BATCH_ITEM"));
-    KeyBlocks lineKeys(connection, kind.lineKeyProcedures);
-    LockAndFindOverlap lockAndFind(connection, kind);
-    auto writers = std::make_unique<InsertWriters>(connection);
 
     // One transaction per group of owners, a savepoint per owner: a failing owner is
     // rolled back alone, and one commit per group spares the disk a flush per document.
@@ -143,15 +150,22 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
     auto commitGroup = [&] {
         if (!group)
             return;
+        QString failure;
         try {
+            if (item.beforeCommit)
+                item.beforeCommit();
             group->commit();
             run.committed += int(uncommitted.size());
         } catch (const db::DbError &e) {
+            failure = item.failureText ? item.failureText(e) : e.text();
+        } catch (const std::exception &e) { // the group is rolled back whole
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!failure.isEmpty())
             for (std::size_t i : uncommitted) {
                 run.entries[i].outcome = BatchOutcome::Failed;
-                run.entries[i].reason = e.text();
+                run.entries[i].reason = failure;
             }
-        }
         group.reset();
         uncommitted.clear();
     };
@@ -162,31 +176,23 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
         BatchEntry entry{owner};
         if (!group)
             group = std::make_unique<db::Transaction>(connection);
-        if (kind.readAhead && done % OwnersReadAhead == 0) {
+        if (item.readAhead && done % OwnersReadAhead == 0) {
             const auto next = owners.begin() + done;
             try {
-                kind.readAhead({next, next + std::min<std::ptrdiff_t>(OwnersReadAhead, owners.end() - next)});
+                item.readAhead({next, next + std::min<std::ptrdiff_t>(OwnersReadAhead, owners.end() - next)});
             } catch (const std::exception &) { // each owner then reads its own and reports its own failure
             }
         }
         QString failure;
         itemSavepoint.set();
         try {
-            const Existing existing = lockAndFind.run(owner.id, period);
-            entry.documentNo = existing.no;
-            if (!existing.id.isEmpty() && existing.issued) {
-                entry.outcome = BatchOutcome::SkippedIssued;
-            } else if (!existing.id.isEmpty() && !period.reaggregateUnissued) {
-                entry.outcome = BatchOutcome::SkippedExisting;
-            } else if (existing.id.isEmpty()) {
-                entry.outcome = BatchOutcome::Created;
-                kind.create(owner, *writers);
-            } else {
-                entry.outcome = BatchOutcome::Reaggregated;
-                kind.reaggregate(existing.id, *writers);
-            }
+            if (lock)
+                lockOwnerRow(*lock, owner.id);
+            item.write(owner, entry);
         } catch (const db::DbError &e) {
-            failure = contended(e) ? kind.conflictMessage(owner.name) + QStringLiteral("\r\n\r\n") + e.text() : e.text();
+            failure = contended(e)       ? item.conflictMessage(owner.name) + QStringLiteral("\r\n\r\n") + e.text()
+                      : item.failureText ? item.failureText(e)
+                                         : e.text();
         } catch (const DataSetError &e) {
             failure = e.message();
         } catch (const std::overflow_error &) {
@@ -197,14 +203,14 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
         const bool written = entry.outcome == BatchOutcome::Created || entry.outcome == BatchOutcome::Reaggregated;
         if (failure.isEmpty()) {
             if (written) {
-                kind.mergeChangeLogs();
-                entry.documentNo = kind.writtenNo();
+                if (item.written)
+                    item.written(entry);
                 uncommitted.push_back(run.entries.size());
             }
         } else {
             itemSavepoint.rollback();
-            kind.cancelUpdates();
-            writers = std::make_unique<InsertWriters>(connection); // drops the rows it had not sent
+            if (item.discard)
+                item.discard();
             entry.outcome = BatchOutcome::Failed;
             entry.reason = failure;
         }
@@ -220,6 +226,41 @@ BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner>
     }
     commitGroup();
     return run;
+}
+
+BatchRun runMonthBatch(db::Connection &connection, const std::vector<BatchOwner> &owners, const MonthBatchKind &kind,
+                       const MonthBatchPeriod &period, const std::function<bool(int, int)> &progress)
+{
+    KeyBlocks lineKeys(connection, kind.lineKeyProcedures);
+    LockAndFindOverlap lockAndFind(connection, kind);
+    auto writers = std::make_unique<InsertWriters>(connection);
+    BatchItem item{.ownerTable = kind.ownerTable, .ownerKey = kind.ownerKey, .conflictMessage = kind.conflictMessage};
+    item.writeLocks = true;
+    item.readAhead = kind.readAhead;
+    item.write = [&](const BatchOwner &owner, BatchEntry &entry) {
+        const Existing existing = lockAndFind.run(owner.id, period);
+        entry.documentNo = existing.no;
+        if (!existing.id.isEmpty() && existing.issued) {
+            entry.outcome = BatchOutcome::SkippedIssued;
+        } else if (!existing.id.isEmpty() && !period.reaggregateUnissued) {
+            entry.outcome = BatchOutcome::SkippedExisting;
+        } else if (existing.id.isEmpty()) {
+            entry.outcome = BatchOutcome::Created;
+            kind.create(owner, *writers);
+        } else {
+            entry.outcome = BatchOutcome::Reaggregated;
+            kind.reaggregate(existing.id, *writers);
+        }
+    };
+    item.written = [&](BatchEntry &entry) {
+        kind.mergeChangeLogs();
+        entry.documentNo = kind.writtenNo();
+    };
+    item.discard = [&] {
+        kind.cancelUpdates();
+        writers = std::make_unique<InsertWriters>(connection); // drops the rows it had not sent
+    };
+    return runBatch(connection, owners, item, progress);
 }
 
 } // namespace tamarack::data

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-namespace tamarack::db { class Connection; }
+namespace tamarack::db { class Connection; class DbError; }
 
 namespace tamarack::data {
 
@@ -50,10 +50,39 @@ struct MonthBatchKind {
     std::function<QString(const QString &ownerName)> conflictMessage;
     // Key procedures of the document's lines, drawn in blocks for the run (see KeyBlocks).
     QStringList lineKeyProcedures;
-    // Optional: reads what the next owners' documents need in a few queries, inside the batch's
-    // transaction, before they are written one by one. A failure here is left to each owner's own read.
+    // Optional, as BatchItem::readAhead.
     std::function<void(const std::vector<BatchOwner> &)> readAhead;
 };
+
+// What a batch does for each owner. The run — owner lock, savepoint, commit groups,
+// progress, the report of what became of each — is the same for every batch.
+struct BatchItem {
+    QString ownerTable; // whose row is locked before write(): T_CUSTMOR, T_SEIKYU, ...
+    QString ownerKey;
+    // Inside the owner's savepoint, its row locked: writes and sets entry.outcome (and
+    // documentNo). Throws to fail the owner alone.
+    std::function<void(const BatchOwner &, BatchEntry &)> write;
+    // write() locks the owner's row itself, in its first statement (one round trip fewer).
+    bool writeLocks = false;
+    // Optional: reads what the next owners need in a few queries, inside the batch's transaction,
+    // before they are written one by one (through a server every query is a round trip). A
+    // failure here is left to each owner's own read.
+    std::function<void(const std::vector<BatchOwner> &)> readAhead;
+    std::function<void(BatchEntry &)> written; // after a Created or Reaggregated owner's savepoint is kept
+    std::function<void()> discard;             // after a failed owner's savepoint is rolled back
+    // In a group's transaction just before its commit; throwing fails the group's written owners.
+    std::function<void()> beforeCommit;
+    std::function<QString(const QString &ownerName)> conflictMessage;
+    // The text of any other database failure of an owner; the engine's own text without it.
+    std::function<QString(const db::DbError &)> failureText;
+};
+
+// Runs `item` for every owner, each inside a savepoint of its own, committed in groups:
+// an owner that fails leaves nothing behind and the others go on. The owner's row is locked
+// first, so a second desk running the same owners waits, then sees the first desk's work.
+// `progress` is told after each owner and stops the batch by returning false.
+BatchRun runBatch(db::Connection &connection, const std::vector<BatchOwner> &owners, const BatchItem &item,
+                  const std::function<bool(int done, int total)> &progress);
 
 struct MonthBatchPeriod {
     QDate from;

@@ -11,7 +11,7 @@ namespace tamarack::reports {
 
 namespace {
 
-enum class As { Text, Date, Number, Address };
+enum class As { Text, Date, DateTime, Number, Address };
 
 struct Column {
     QString tag;
@@ -69,10 +69,36 @@ const QVector<Column> &columnsOf(MasterList list)
         {QStringLiteral("**TEL1"), QStringLiteral("TEL1")},
         {QStringLiteral("**TEL2"), QStringLiteral("TEL2")},
     };
+    static const QVector<Column> archive{
+        {QStringLiteral("**DOC_KIND"), QStringLiteral("DOC_KIND")},
+        {QStringLiteral("**DOC_DATE"), QStringLiteral("DOC_DATE"), As::Date},
+        {QStringLiteral("**DOC_NO"), QStringLiteral("DOC_NO")},
+        {QStringLiteral("**VERSION_NO"), QStringLiteral("VERSION_NO"), As::Number},
+        {QStringLiteral("**PARTY_CD"), QStringLiteral("PARTY_CD")},
+        {QStringLiteral("**PARTY_NAME"), QStringLiteral("PARTY_NAME")},
+        {QStringLiteral("**PERIOD_Y"), QStringLiteral("PERIOD_Y"), As::Number},
+        {QStringLiteral("**PERIOD_M"), QStringLiteral("PERIOD_M"), As::Number},
+        {QStringLiteral("**AMOUNT"), QStringLiteral("AMOUNT"), As::Number},
+        {QStringLiteral("**TAXABLE"), QStringLiteral("TAXABLE"), As::Number},
+        {QStringLiteral("**TAX"), QStringLiteral("TAX"), As::Number},
+        {QStringLiteral("**NONTAXABLE"), QStringLiteral("NONTAXABLE"), As::Number},
+        {QStringLiteral("**ISSUED_AT"), QStringLiteral("ISSUED_AT"), As::DateTime},
+        {QStringLiteral("**ISSUED_BY"), QStringLiteral("ISSUED_BY")},
+    };
+    static const QVector<Column> history{
+        {QStringLiteral("**SOUSA_AT"), QStringLiteral("SOUSA_AT"), As::DateTime},
+        {QStringLiteral("**DOC_KIND"), QStringLiteral("DOC_KIND")},
+        {QStringLiteral("**DOC_NO"), QStringLiteral("DOC_NO")},
+        {QStringLiteral("**SOUSA"), QStringLiteral("SOUSA")},
+        {QStringLiteral("**RIYU"), QStringLiteral("RIYU")},
+        {QStringLiteral("**USER_NAME"), QStringLiteral("USER_NAME")},
+    };
     switch (list) {
     case MasterList::Customers: return customers;
     case MasterList::Sites: return sites;
     case MasterList::Employees: return employees;
+    case MasterList::ArchiveDocuments: return archive;
+    case MasterList::ArchiveHistory: return history;
     case MasterList::EmployeeAddresses: break;
     }
     return addresses;
@@ -94,10 +120,14 @@ const MasterListKind &masterListKind(MasterList list)
     static const MasterListKind sites{QStringLiteral("業務一覧表"), QStringLiteral("genba.xlsx")};
     static const MasterListKind employees{QStringLiteral("隊員一覧表"), QStringLiteral("syain.xlsx")};
     static const MasterListKind addresses{QStringLiteral("隊員住所録"), QStringLiteral("syain.xlsx")};
+    static const MasterListKind archive{QStringLiteral("電子帳簿一覧表"), QStringLiteral("denshi_chobo.xlsx")};
+    static const MasterListKind history{QStringLiteral("電子帳簿履歴"), QStringLiteral("denshi_chobo.xlsx")};
     switch (list) {
     case MasterList::Customers: return customers;
     case MasterList::Sites: return sites;
     case MasterList::Employees: return employees;
+    case MasterList::ArchiveDocuments: return archive;
+    case MasterList::ArchiveHistory: return history;
     case MasterList::EmployeeAddresses: break;
     }
     return addresses;
@@ -149,6 +179,10 @@ void MasterListFiller::addRows(data::DataSet &rows)
             case As::Date:
                 if (!v.isNull()) // an empty date leaves its cell empty
                     cell.setValue(v.toDate());
+                break;
+            case As::DateTime:
+                if (!v.isNull())
+                    cell.setValue(v.toDateTime());
                 break;
             case As::Number: cell.setValue(v.toDecimal()); break;
             case As::Address: break;

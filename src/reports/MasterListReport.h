@@ -8,9 +8,10 @@ namespace tamarack::data { class DataSet; }
 
 namespace tamarack::reports {
 
-// The four master lists. Each is printed from the rows a list window shows (its
-// filter and order), one row per template row, 38 rows (0 to 37) to a page.
-enum class MasterList { Customers, Sites, Employees, EmployeeAddresses };
+// The master lists and the lists of kept documents (電子帳簿) and their history. Each is
+// printed from the rows a list window shows (its filter and order), one row per template
+// row, 38 rows (0 to 37) to a page.
+enum class MasterList { Customers, Sites, Employees, EmployeeAddresses, ArchiveDocuments, ArchiveHistory };
 
 struct MasterListKind {
     QString caption;      // document caption, also the layout sheet: "契約先一覧表"
@@ -28,7 +29,10 @@ inline constexpr int kListLastRow = 37;
 // BIKOU; sites GENBA_CD, GENBA_NAME, CUST_NAME, TOKUTEI_FLG, START_DATE, END_DATE,
 // G_KUBUN_NAME, END_FLG, BIKOU; employees SYAIN_CD, SYAIN_NAME, MINARAI_FLG, BIRTH, AGE,
 // SEX, KOYO_KUBUN, KIHON_HOU, SHIKYU_KUBUN, GEKKYU, NIKKYU, JIKYU, NYUSYA, TAISYA,
-// KINZOKU; addresses SYAIN_CD, SYAIN_NAME, NYUSYA, TAISYA, YUBIN, ADDRESS1..5, TEL1, TEL2.
+// KINZOKU; addresses SYAIN_CD, SYAIN_NAME, NYUSYA, TAISYA, YUBIN, ADDRESS1..5, TEL1, TEL2;
+// kept documents DOC_KIND, DOC_DATE, DOC_NO, VERSION_NO, PARTY_CD, PARTY_NAME, PERIOD_Y,
+// PERIOD_M, AMOUNT, TAXABLE, TAX, NONTAXABLE, ISSUED_AT, ISSUED_BY; their history SOUSA_AT,
+// DOC_KIND, DOC_NO, SOUSA, RIYU, USER_NAME.
 ReportDocument buildMasterList(MasterList list, data::DataSet &rows, const QString &siteWord = {});
 
 // Fills into a document whose template is already loaded (several lists in one preview).

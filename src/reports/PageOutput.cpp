@@ -195,14 +195,14 @@ PdfStream::PdfStream(const QString &path, const QString &title, Painting paintin
     start(painting);
 }
 
-PdfStream::PdfStream(QByteArray *bytes, const QString &title)
+PdfStream::PdfStream(QByteArray *bytes, const QString &title, Painting painting)
     : m_buffer(std::make_unique<QBuffer>(bytes))
 {
     bytes->clear();
     m_buffer->open(QIODevice::WriteOnly);
     m_device = m_buffer.get();
     m_title = title;
-    start(Painting::Here);
+    start(painting);
 }
 
 void PdfStream::start(Painting painting)

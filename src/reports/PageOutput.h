@@ -44,7 +44,7 @@ public:
 
     explicit PdfStream(const QString &path, const QString &title = {}, Painting painting = Painting::Here);
     // The same PDF into memory: `*bytes` holds the whole file after finish().
-    explicit PdfStream(QByteArray *bytes, const QString &title = {});
+    explicit PdfStream(QByteArray *bytes, const QString &title = {}, Painting painting = Painting::Here);
     ~PdfStream();
     PdfStream(const PdfStream &) = delete;
     PdfStream &operator=(const PdfStream &) = delete;

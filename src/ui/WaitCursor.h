@@ -2,6 +2,7 @@
 
 #include "data/MessageSink.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace tamarack::ui {

@@ -24,11 +24,14 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
+#include <QPainter>
 #include <QMdiArea>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolBar>
 
 using namespace tamarack;
 
@@ -109,6 +112,21 @@ int main(int argc, char *argv[])
     w->A_SEARCH->trigger();
     save(&main, u"F_denshi_chobo"_qs);
     w->A_RIREKI->trigger();
+
+    // The print menu open over the list, and the list's preview.
+    w->A_PRINT->trigger();
+    settle();
+    if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+        QPixmap shot = main.grab();
+        QPainter painter(&shot);
+        // Drawn under its button, where a desktop shows it.
+        const QWidget *button = w->toolBar()->widgetForAction(w->A_PRINT);
+        painter.drawPixmap(button->mapTo(&main, button->rect().bottomLeft()), menu->grab());
+        painter.end();
+        shot.save(QDir(g_out).filePath(u"F_denshi_chobo_print.png"_qs));
+        menu->close();
+    }
+    w->A_P_ICHIRAN->trigger();
 
     // The reason prompt as a clerk sees it, closed by Escape.
     ui::BoxMessages boxes;

@@ -2,12 +2,16 @@
 #include "archive/IssueInvoice.h"
 #include "core/FileReplace.h"
 #include "billing/BillingFixture.h"
+#include "billing/InvoiceList.h"
 #include "data/DocumentArchive.h"
 #include "db/DbError.h"
 #include "db/Transaction.h"
 #include "maintenance/Backup.h"
 #include "maintenance/PeriodDeletion.h"
 #include "maintenance/Restore.h"
+#include "reports/PdfPages.h"
+#include "reports/ReportError.h"
+#include "support/PdfText.h"
 
 #include <QtTest>
 
@@ -93,6 +97,41 @@ private slots:
         QCOMPARE(latest->version, 2);
         QCOMPARE(archive::invoicePdf(*f.dm, *f.lookup, id), latest->pdf);
         QCOMPARE(f.history(id), (QStringList{u"発行 -"_qs, u"再発行 -"_qs}));
+    }
+
+    // A month issued in one run: each invoice is kept as a file of its own that reads as the
+    // invoice rendered alone; one that cannot be issued leaves the others kept.
+    void issuingManyKeepsAFilePerInvoice()
+    {
+        ArchiveFixture f;
+        QStringList ids = data::documentsOfMonth(f.connection, data::DocKind::Invoice, 2013, 7);
+        QVERIFY(ids.size() >= 2);
+        ids.insert(1, u"9999999999"_qs); // deleted meanwhile
+        std::map<QString, QByteArray> alone; // as a reprint renders it before the invoice is issued
+        for (const QString &id : ids)
+            if (id != ids[1])
+                alone[id] = archive::invoicePdf(*f.dm, *f.lookup, id);
+
+        const std::vector<archive::IssueItem> items = archive::issueInvoices(*f.dm, *f.lookup, ids, archive::IssueMode::Issue);
+        QCOMPARE(items.size(), std::size_t(ids.size()));
+        QVERIFY(!items[1].outcome.stored);
+        QVERIFY2(items[1].error.contains(u"他の端末"_qs), qPrintable(items[1].error));
+        for (const archive::IssueItem &item : items) {
+            const QString &id = item.outcome.docId;
+            if (id == ids[1])
+                continue;
+            QVERIFY2(item.outcome.stored && item.error.isEmpty(), qPrintable(item.error));
+            QCOMPARE(item.outcome.version, 1);
+            const auto kept = data::latestArchivedVersion(f.connection, data::DocKind::Invoice, id);
+            QVERIFY(kept);
+            QCOMPARE(kept->sha256, data::sha256Hex(kept->pdf));
+            const QString text = test::pdfText(kept->pdf);
+            QVERIFY(text.contains(item.outcome.docNo));
+            QCOMPARE(text, test::pdfText(alone[id]));
+            QCOMPARE(reports::pdfPageCount(kept->pdf), reports::pdfPageCount(alone[id]));
+            QCOMPARE(f.history(id), QStringList{u"発行 -"_qs});
+        }
+        QCOMPARE(f.scalar(u"SELECT COUNT(*) FROM T_SEIKYU WHERE SUMI_FLG IS NOT NULL"_qs).toInt(), ids.size() - 1);
     }
 
     // Every change to an issued invoice needs a reason and leaves its before and after; the
@@ -408,6 +447,24 @@ private slots:
         QString error;
         QVERIFY(!archive::exportArchive(f.connection, list, set, &error));
         QVERIFY2(error.contains(u"一致しません"_qs), qPrintable(error));
+
+        // A reprint refuses them too, alone or joined into the month.
+        const auto refused = [](const std::function<void()> &reprint) {
+            try {
+                reprint();
+            } catch (const reports::ReportError &e) {
+                return e.text().contains(u"一致しません"_qs);
+            }
+            return false;
+        };
+        QVERIFY(refused([&] { archive::invoicePdf(*f.dm, *f.lookup, f.id(u"004"_qs)); }));
+        data::DataSet selection(u"CDS_SEIKYU_PRINT"_qs, billing::printSelectionFieldDefs());
+        data::Params month;
+        data::fillDataSet(f.connection, selection, billing::printSelectionSql(2013, 7, false, month), month);
+        billing::setChoiceAll(selection, true);
+        QVERIFY(refused([&] { archive::invoicesPdf(*f.dm, *f.lookup, selection); }));
+        QCOMPARE(archive::invoicePdf(*f.dm, *f.lookup, f.id(u"001"_qs)),
+                 data::latestArchivedVersion(f.connection, data::DocKind::Invoice, f.id(u"001"_qs))->pdf);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "support/CliRunner.h"
+#include "support/PdfText.h"
 #include "support/TempDatabase.h"
 
 #include <QCryptographicHash>
@@ -39,6 +40,24 @@ QStringList rows(db::Connection &c, const QString &sql)
 }
 
 const QStringList july{u"--year"_qs, u"2013"_qs, u"--month"_qs, u"7"_qs};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The kept file of the document of `kind` whose party code is `partyCd`.
+QByteArray keptOf(const test::TempDatabase &tmp, const QString &kind, const QString &partyCd)
+{
+    db::Connection c;
+    c.open(tmp.params());
+    db::Statement q(c, u"SELECT FIRST 1 PDF FROM T_ARCHIVE WHERE DOC_KIND = :K AND PARTY_CD = :CD ORDER BY VERSION_NO DESC"_qs);
+    q.bind(u"K"_qs, Value(kind));
+    q.bind(u"CD"_qs, Value(partyCd));
+    q.open();
+    return q.fetch() ? q.value(0).toBytes() : QByteArray();
+}
 
 } // namespace
 
@@ -108,6 +127,56 @@ private slots:
         QCOMPARE(rows(c, u"SELECT COUNT(*) FROM T_SEIKYU"_qs), QStringList{u"0"_qs});
         QCOMPARE(rows(c, u"SELECT COUNT(*) FROM T_ARCHIVE"_qs), QStringList{u"3"_qs});
         QCOMPARE(rows(c, u"SELECT COUNT(*) FROM T_ARCHIVE_RIREKI WHERE SOUSA = '期間削除'"_qs), QStringList{u"3"_qs});
+    }
+
+    // The outputs that join documents into one file take an issued document's kept pages
+    // unchanged and paint the others now: an edit made after issuing shows only on those.
+    void joinedOutputsTakeTheKeptPages()
+    {
+        test::TempDatabase tmp;
+        const QStringList db{u"--db"_qs, tmp.path()};
+        QCOMPARE(runCli(db + QStringList{u"init"_qs, u"--sample"_qs}).exitCode, 0);
+        QCOMPARE(runCli(db + QStringList{u"invoices"_qs, u"batch"_qs} + july
+                        + QStringList{u"--closing-day"_qs, u"末日"_qs, u"--man-days"_qs, u"--materials"_qs}).exitCode, 0);
+        QCOMPARE(runCli(db + QStringList{u"payroll"_qs, u"batch"_qs} + july + QStringList{u"--work-records"_qs}).exitCode, 0);
+        QString guard;
+        {
+            db::Connection c;
+            c.open(tmp.params());
+            db::exec(c, u"UPDATE T_SEIKYU SET BIKOU1 = '発行時の備考'"_qs);
+            guard = rows(c, u"SELECT FIRST 1 S.SYAIN_CD FROM T_KYUYO K JOIN T_SYAIN S ON S.SYAIN_ID = K.SYAIN_ID "
+                            "ORDER BY S.SYAIN_CD"_qs).value(0);
+        }
+        QCOMPARE(runCli(db + QStringList{u"invoices"_qs, u"issue"_qs} + july + QStringList{u"--customer"_qs, u"006"_qs}).exitCode, 0);
+        QCOMPARE(runCli(db + QStringList{u"payroll"_qs, u"issue"_qs} + july + QStringList{u"--guard"_qs, guard}).exitCode, 0);
+        {
+            db::Connection c;
+            c.open(tmp.params());
+            db::exec(c, u"UPDATE T_SEIKYU SET BIKOU1 = '後からの備考'"_qs);
+        }
+
+        const QString month = tmp.path(u"month.pdf"_qs);
+        const test::CliRun invoices = runCli(db + QStringList{u"report"_qs, u"invoices"_qs} + july + QStringList{u"--out"_qs, month});
+        QVERIFY2(invoices.exitCode == 0, qPrintable(invoices.err));
+        const QString keptInvoice = test::pdfText(keptOf(tmp, u"請求書"_qs, u"006"_qs));
+        QVERIFY(keptInvoice.contains(u"発行時の備考"_qs));
+        const QString monthText = test::pdfText(fileBytes(month));
+        QVERIFY(monthText.contains(keptInvoice));
+        QVERIFY(monthText.contains(u"後からの備考"_qs)); // the invoices not issued, painted now
+        QCOMPARE(monthText.count(u"発行時の備考"_qs), keptInvoice.count(u"発行時の備考"_qs));
+        // The pages the command counts are the file's.
+        QVERIFY2(invoices.out.contains(u"（%1 ページ）"_qs.arg(monthText.count(u'\f'))), qPrintable(invoices.out));
+
+        const QString keptStatement = test::pdfText(keptOf(tmp, u"給与明細"_qs, guard));
+        QVERIFY(!keptStatement.isEmpty());
+        const QString slips = tmp.path(u"slips.pdf"_qs);
+        QCOMPARE(runCli(db + QStringList{u"report"_qs, u"payslips"_qs} + july + QStringList{u"--out"_qs, slips}).exitCode, 0);
+        const QString slipsText = test::pdfText(fileBytes(slips));
+        QVERIFY(slipsText.contains(keptStatement));
+        QVERIFY(slipsText.count(u'\f') > keptStatement.count(u'\f')); // the other guards' statements, painted
+        const QString folder = tmp.path(u"slips"_qs);
+        QCOMPARE(runCli(db + QStringList{u"report"_qs, u"payslips"_qs} + july + QStringList{u"--out"_qs, folder}).exitCode, 0);
+        QVERIFY(test::pdfText(fileBytes(QDir(folder).filePath(guard + u".pdf"_qs))).contains(keptStatement));
     }
 
     // Pay statements the same way: each kept once with its net figures, a re-issue adds a version.

@@ -1,13 +1,18 @@
 #include "archive/ui/Fdenshi_chobo.h"
 
+#include "archive/ui/KeptPdfViewer.h"
+
 #include "data/DMdb_m.h"
 #include "db/Connection.h"
+#include "reports/MasterListReport.h"
+#include "reports/ui/Fpreview_vb.h"
 #include "ui/ChildWindows.h"
 #include "ui/DataGrid.h"
 #include "ui/DateField.h"
 #include "ui/GridExportUi.h"
 #include "ui/Guarded.h"
 #include "ui/Icons.h"
+#include "ui/PopupMenu.h"
 #include "ui/Session.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowState.h"
@@ -26,6 +31,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -107,6 +113,28 @@ TF_denshi_chobo::TF_denshi_chobo(std::optional<data::DocKind> kind, QWidget *par
     connect(A_SEARCH, &QAction::triggered, this, [this] { ui::guarded([this] { loadList(); }); });
     connect(A_OPEN_PDF, &QAction::triggered, this, [this] { ui::guarded([this] { editRow(); }); });
     connect(A_RIREKI, &QAction::triggered, this, [this] { ui::guarded([this] { showHistory(); }); });
+
+    A_PRINT = ui::makeAction(this, u"A_PRINT"_s, u"印刷"_s, Qt::Key_F11, u"印刷プレビューを実行します。"_s);
+    A_PRINT->setIcon(ui::actionIcon(u"print"));
+    A_PRINT->setIconText(u"印刷 ［F11］"_s);
+    A_P_ICHIRAN = ui::makeAction(this, u"A_P_ICHIRAN"_s, u"電子帳簿一覧表"_s);
+    A_P_RIREKI = ui::makeAction(this, u"A_P_RIREKI"_s, u"電子帳簿履歴"_s);
+    connect(A_P_ICHIRAN, &QAction::triggered, this, [this] { ui::guarded([this] { printList(); }); });
+    connect(A_P_RIREKI, &QAction::triggered, this, [this] {
+        ui::guarded([this] {
+            data::DataSet history(u"CDS_RIREKI"_s, historyFieldDefs());
+            if (fillHistory(history))
+                printHistory(history);
+        });
+    });
+    m_printMenu = new QMenu(this);
+    m_printMenu->addActions({A_P_ICHIRAN, A_P_RIREKI});
+    A_PRINT->setMenu(m_printMenu);
+    connect(A_PRINT, &QAction::triggered, this, [this] { ui::popupMenu(m_printMenu, A_PRINT); });
+    toolBar()->insertAction(A_EXCEL, A_PRINT);
+    if (auto *button = qobject_cast<QToolButton *>(toolBar()->widgetForAction(A_PRINT)))
+        button->setPopupMode(QToolButton::InstantPopup);
+    windowMenu()->insertAction(A_CSV_OUT, A_PRINT);
 }
 
 QWidget *TF_denshi_chobo::conditionPanel()
@@ -219,37 +247,43 @@ void TF_denshi_chobo::editRow()
         ui::messages().error(u"保存されている書類が発行時のデータと一致しません。"_s);
         return;
     }
-    // A copy for the viewer in the user's own cache; the kept bytes never leave the database otherwise.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + u"/denshi_chobo"_s;
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QFile file(QDir(folder).filePath(exportFileName(m_list)));
-    if (!file.open(QIODevice::WriteOnly) || file.write(kept->pdf) != kept->pdf.size() || !file.flush()) {
-        ui::messages().error(u"ファイルを保存できません。\r\n"_s + QDir::toNativeSeparators(file.fileName()));
+    m_lastOpened = openPdfCopy(kept->pdf, exportFileName(m_list));
+}
+
+bool TF_denshi_chobo::fillHistory(data::DataSet &history)
+{
+    const auto q = query();
+    if (!q)
+        return false;
+    ui::WaitCursor wait;
+    data::Params params;
+    data::fillDataSet(ui::Session::current().dm.SQLC_DB, history, historySql(*q, params), params);
+    return true;
+}
+
+void TF_denshi_chobo::printList()
+{
+    if (!m_list.isOpen())
         return;
-    }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.close();
-    m_lastOpened = file.fileName();
-    if (!ui::Session::current().openDocument(m_lastOpened))
-        ui::messages().information(u"PDF を開くプログラムが見つかりません。\r\n"_s + QDir::toNativeSeparators(m_lastOpened));
+    reports::runReport([this] { return reports::buildMasterList(reports::MasterList::ArchiveDocuments, m_list); },
+                       reports::masterListKind(reports::MasterList::ArchiveDocuments).caption, ui::messages(), this);
+}
+
+void TF_denshi_chobo::printHistory(data::DataSet &history)
+{
+    reports::runReport([&history] { return reports::buildMasterList(reports::MasterList::ArchiveHistory, history); },
+                       reports::masterListKind(reports::MasterList::ArchiveHistory).caption, ui::messages(), this);
 }
 
 void TF_denshi_chobo::showHistory()
 {
-    const auto q = query();
-    if (!q)
+    data::DataSet history(u"CDS_RIREKI"_s, historyFieldDefs());
+    if (!fillHistory(history))
         return;
     QDialog d(this);
     d.setObjectName(u"F_denshi_chobo_rireki"_s);
     d.setWindowTitle(u"電子帳簿 履歴"_s);
     d.resize(1000, 480);
-    data::DataSet history(u"CDS_RIREKI"_s, historyFieldDefs());
-    {
-        ui::WaitCursor wait;
-        data::Params params;
-        data::fillDataSet(ui::Session::current().dm.SQLC_DB, history, historySql(*q, params), params);
-    }
     auto *layout = new QVBoxLayout(&d);
     layout->addWidget(new QLabel(u"表示している条件の書類の、発行・変更・削除の記録です（%1 件）。"_s.arg(history.recordCount()), &d));
     auto *grid = new ui::DataGrid(&d);
@@ -258,12 +292,16 @@ void TF_denshi_chobo::showHistory()
                                                               {u"AFTER_VALUES"_s, 220}}));
     layout->addWidget(grid);
     auto *buttons = new QHBoxLayout;
+    auto *print = new QPushButton(u"印刷(&P)"_s, &d);
+    print->setObjectName(u"B_PRINT"_s);
     auto *csv = new QPushButton(u"CSV出力(&C)"_s, &d);
     csv->setObjectName(u"B_CSV"_s);
     auto *close = new QPushButton(u"閉じる"_s, &d);
     connect(csv, &QPushButton::clicked, &d, [grid] { ui::guarded([grid] { ui::exportGridCsv(grid, u"電子帳簿履歴"_s); }); });
     connect(close, &QPushButton::clicked, &d, &QDialog::accept);
+    connect(print, &QPushButton::clicked, &d, [this, &history] { ui::guarded([&] { printHistory(history); }); });
     buttons->addStretch();
+    buttons->addWidget(print);
     buttons->addWidget(csv);
     buttons->addWidget(close);
     layout->addLayout(buttons);

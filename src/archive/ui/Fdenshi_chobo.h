@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QMenu;
 
 namespace tamarack::ui { class DateField; }
 
@@ -13,8 +14,8 @@ namespace tamarack::archive {
 
 // 電子帳簿: the issued invoices and pay statements as they were sent. Search by 取引年月日 and
 // amount ranges, customer or guard code, number and kind, combined; open a kept PDF; the
-// list to CSV or a spreadsheet; the history of the documents found, with its own CSV.
-// Nothing here changes a kept document.
+// list to CSV or a spreadsheet; the history of the documents found, with its own CSV; the list
+// and the history printed. Nothing here changes a kept document.
 class TF_denshi_chobo : public ui::BrowseWindow {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
     QAction *A_SEARCH;
     QAction *A_OPEN_PDF;
     QAction *A_RIREKI;
+    QAction *A_PRINT;    // a menu of the two below
+    QAction *A_P_ICHIRAN; // 電子帳簿一覧表: the documents shown
+    QAction *A_P_RIREKI;  // 電子帳簿履歴: the history of the documents the conditions find
 
     // The conditions as typed; nullopt (with the warning shown) when one is not valid.
     std::optional<ArchiveQuery> query();
@@ -38,6 +42,11 @@ protected:
 private:
     QWidget *conditionPanel();
     void showHistory();
+    // The history of the documents the conditions find; false (with the warning) when a condition is not valid.
+    bool fillHistory(data::DataSet &history);
+    void printList();
+    void printHistory(data::DataSet &history);
+    QMenu *m_printMenu;
 
     data::DataSet m_list{QStringLiteral("CDS_ARCHIVE"), shownFieldDefs()};
     static QVector<data::FieldDef> shownFieldDefs();

@@ -91,7 +91,8 @@ void TF_ap_seikyu::printOpenInvoice()
     }
 }
 
-bool TF_ap_seikyu::A_SEIKYUSYO_IKKATSU(data::DataSet &selection, const InvoicePrintProgress &progress)
+bool TF_ap_seikyu::A_SEIKYUSYO_IKKATSU(data::DataSet &selection, const InvoicePrintProgress &progress,
+                                       const std::function<bool(const QString &)> &takenElsewhere)
 {
     // One template for the batch: the one with the non-taxable line as soon as any chosen
     // invoice has a non-taxable part, so that none of them loses that line.
@@ -116,6 +117,8 @@ bool TF_ap_seikyu::A_SEIKYUSYO_IKKATSU(data::DataSet &selection, const InvoicePr
         }
         const data::RowRef r = selection.rowAt(i);
         if (r.value(u"CHOICE").toText() != words::Chosen)
+            continue;
+        if (takenElsewhere && takenElsewhere(r.value(u"SEIKYU_ID").toText()))
             continue;
         m_dm.SEIKYU_OPEN(r.value(u"SEIKYU_ID").toText(), OpenMode::Edit);
         printOpenInvoice();

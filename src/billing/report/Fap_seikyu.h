@@ -41,8 +41,10 @@ public:
     // The open invoice: summary and/or detail pages as its S_PRINT_PAGE says.
     void A_SEIKYUSYO();
     // Every row of `selection` whose CHOICE is "●", opened and printed in turn into one
-    // document. Returns false when `progress` stopped it (the pages so far stay).
-    bool A_SEIKYUSYO_IKKATSU(data::DataSet &selection, const InvoicePrintProgress &progress = {});
+    // document. Returns false when `progress` stopped it (the pages so far stay). An invoice
+    // `takenElsewhere` takes (an issued one whose kept file the caller puts in) is not printed.
+    bool A_SEIKYUSYO_IKKATSU(data::DataSet &selection, const InvoicePrintProgress &progress = {},
+                             const std::function<bool(const QString &seikyuId)> &takenElsewhere = {});
     // Prints the open invoice into the document as loaded (several invoices in one document).
     void printOpenInvoice();
 

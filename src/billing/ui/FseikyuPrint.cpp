@@ -2,6 +2,7 @@
 // labels for their addressees, each shown in the preview.
 #include "billing/ui/Fseikyu.h"
 
+#include "archive/ui/KeptPdfViewer.h"
 #include "billing/BillingWords.h"
 #include "billing/report/Fap_seikyu.h"
 #include "billing/ui/Fseikyu_print.h"
@@ -74,6 +75,9 @@ void TF_seikyu::printInvoices()
     if (!dialog.confirmed())
         return;
     data::DataSet &selection = dialog.CDS_SEIKYU_PRINT();
+    // Issued invoices are reprinted as they were sent.
+    if (archive::showInvoicesWithKept(*m_dm, s.lookup, selection, m_dm->billingYear(), m_dm->billingMonth()))
+        return;
     TF_ap_seikyu filler(*m_dm, s.lookup, InvoiceDocument::Invoice);
     keepingRow([&] {
         reports::runReport(

@@ -1,5 +1,6 @@
 #include "billing/ui/Fseikyu_sub.h"
 #include "archive/IssueInvoice.h"
+#include "archive/ui/KeptPdfViewer.h"
 #include "archive/ui/ChangePrompts.h"
 #include "data/DocumentArchive.h"
 
@@ -694,6 +695,9 @@ void TF_seikyu_sub::print()
     ui::Session &s = ui::Session::current();
     for (data::DataSet *ds : {&m_dm.CDS_SEIKYU, &m_dm.CDS_S_MIDASHI, &m_dm.CDS_S_NINKU, &m_dm.CDS_S_BUZAI})
         ds->post();
+    // An issued invoice is reprinted as it was sent.
+    if (archive::showKeptInvoice(m_dm, m_dm.seikyuId(), m_dm.CDS_SEIKYU.field(u"SEIKYU_NO").asText()))
+        return;
     const int heading = m_dm.CDS_S_MIDASHI.currentIndex();
     TF_ap_seikyu filler(m_dm, s.lookup, InvoiceDocument::Invoice);
     reports::runReport(
