@@ -3,6 +3,8 @@
 #include "data/DMdb_delete.h"
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
+#include "data/Messages.h"
+#include "data/dataset/DataSet.h"
 #include "data/Provider.h"
 #include "db/Statement.h"
 #include "ui/Session.h"
@@ -28,6 +30,27 @@ CodedTable employeeNames()
 {
     return {.table = u"T_SYAIN"_s, .keyField = u"SYAIN_ID"_s, .codeField = u"SYAIN_CD"_s, .nameField = u"SYAIN_NAME"_s,
             .deleteSuffix = u" を削除してよろしいですか？"_s, .remove = &data::DM_db_delete::SYAIN_DELETE};
+}
+
+void postTrimmed(data::DataSet &row, const CodedTable &names)
+{
+    row.edit();
+    for (const QString &field : {names.codeField, names.nameField})
+        row.field(field).setIfChanged(Value(row.field(field).asText().trimmed()));
+    row.post();
+}
+
+bool finishSave(bool saved, const QVector<data::DataSet *> &dataSets, const CodedTable &names)
+{
+    ui::Session &s = ui::Session::current();
+    if (!saved) {
+        s.messages().error(messages::conflict());
+        return false;
+    }
+    for (data::DataSet *ds : dataSets)
+        ds->mergeChangeLog();
+    s.lookup.refresh(names.table);
+    return true;
 }
 
 bool deleteCodedRow(const CodedTable &names, const QString &key)

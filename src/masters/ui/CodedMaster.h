@@ -9,7 +9,7 @@
 class QWidget;
 
 namespace tamarack::db { class Connection; }
-namespace tamarack::data { class DM_db_delete; }
+namespace tamarack::data { class DM_db_delete; class DataSet; }
 
 namespace tamarack::masters {
 
@@ -28,6 +28,14 @@ struct CodedTable {
 CodedTable customerNames();
 CodedTable siteNames();
 CodedTable employeeNames();
+
+// The row's code and name trimmed of the spaces typed around them, and the row posted.
+void postTrimmed(data::DataSet &row, const CodedTable &names);
+
+// The end of a save of a master's row and its further datasets in one transaction: with
+// `saved` false the conflict message is shown; otherwise the change logs of `dataSets` are
+// merged and the master's lookup copy refreshed. Gives `saved`.
+bool finishSave(bool saved, const QVector<data::DataSet *> &dataSets, const CodedTable &names);
 
 // Runs the master's delete; on success refreshes the lookup copies of the master and of its
 // dependents. False when the delete failed (its message is already shown).
