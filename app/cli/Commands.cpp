@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "BatchLines.h"
 #include "CommandsWorkRecords.h"
 
 #include "CliOptions.h"
@@ -55,6 +56,18 @@ std::optional<Period> periodOptions(const CommandContext &ctx, const QString &no
         return std::nullopt;
     }
     return p;
+}
+
+QString outcomeWord(data::BatchOutcome outcome, const BatchWords &words)
+{
+    switch (outcome) {
+    case data::BatchOutcome::Created: return QStringLiteral("作成");
+    case data::BatchOutcome::Reaggregated: return QStringLiteral("再集計");
+    case data::BatchOutcome::SkippedExisting: return words.skippedExisting;
+    case data::BatchOutcome::SkippedIssued: return QStringLiteral("スキップ（発行済み）");
+    case data::BatchOutcome::Failed: return QStringLiteral("失敗");
+    }
+    return {};
 }
 
 bool onlyKnownOptions(const CommandContext &ctx, const QStringList &flags, const QStringList &valued, int from)

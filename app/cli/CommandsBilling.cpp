@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 #include "CommandRegistry.h"
+#include "BatchLines.h"
 #include "Commands.h"
 #include "StderrMessages.h"
 
@@ -21,18 +22,6 @@ bool isClosingDay(const QString &text)
     bool ok = false;
     const int day = text.toInt(&ok);
     return text == u"末日" || (ok && day >= 1 && day <= 31 && text == QString::number(day));
-}
-
-QString outcomeWord(billing::BatchOutcome o)
-{
-    switch (o) {
-    case billing::BatchOutcome::Created: return QStringLiteral("作成");
-    case billing::BatchOutcome::Reaggregated: return QStringLiteral("再集計");
-    case billing::BatchOutcome::SkippedExisting: return QStringLiteral("スキップ（作成済み）");
-    case billing::BatchOutcome::SkippedIssued: return QStringLiteral("スキップ（発行済み）");
-    case billing::BatchOutcome::Failed: return QStringLiteral("失敗");
-    }
-    return {};
 }
 
 // invoices batch --year Y --month M --closing-day D [--from yyyy/mm/dd --to yyyy/mm/dd] [--man-days]
@@ -81,23 +70,10 @@ int runBatch(const CommandContext &ctx)
                  .arg(b.year).arg(b.month).arg(b.closingDay, b.from.toString(DateFormat), b.to.toString(DateFormat))
           << Qt::endl;
     const billing::BatchResult r = billing::runInvoiceBatch(connection, dm, b);
-    if (r.items.empty()) {
-        ctx.messages.information(QStringLiteral("集計対象となる契約先はありませんでした。"));
-        return Success;
-    }
-    for (const billing::BatchItem &item : r.items) {
-        const QString line = QStringLiteral("%1\t%2\t%3\t%4").arg(outcomeWord(item.outcome), item.custCd, item.custName, item.seikyuNo);
-        if (item.outcome == billing::BatchOutcome::Failed)
-            ctx.messages.error(line + u'\t' + QString(item.reason).replace(u"\r\n"_qs, u" "_qs));
-        else
-            out() << line << Qt::endl;
-    }
-    out() << r.committed << QStringLiteral(" 件 集計しました。") << Qt::endl;
-    if (r.failures() > 0) {
-        ctx.messages.error(QStringLiteral("%1 件の契約先は集計できませんでした。").arg(r.failures()));
-        return Failed;
-    }
-    return Success;
+    return printBatch(ctx, r,
+                      {.skippedExisting = QStringLiteral("スキップ（作成済み）"),
+                       .noneFound = QStringLiteral("集計対象となる契約先はありませんでした。"),
+                       .owners = QStringLiteral("契約先")});
 }
 
 int runInvoices(const CommandContext &ctx)

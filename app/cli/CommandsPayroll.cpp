@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 #include "CommandRegistry.h"
+#include "BatchLines.h"
 #include "Commands.h"
 #include "StderrMessages.h"
 
@@ -21,18 +22,6 @@ namespace {
 QString formatDate(QDate d)
 {
     return d.toString(DateFormat);
-}
-
-QString outcomeWord(payroll::BatchOutcome o)
-{
-    switch (o) {
-    case payroll::BatchOutcome::Created: return QStringLiteral("作成");
-    case payroll::BatchOutcome::Reaggregated: return QStringLiteral("再集計");
-    case payroll::BatchOutcome::SkippedExisting: return QStringLiteral("スキップ（集計済み）");
-    case payroll::BatchOutcome::SkippedIssued: return QStringLiteral("スキップ（発行済み）");
-    case payroll::BatchOutcome::Failed: return QStringLiteral("失敗");
-    }
-    return {};
 }
 
 // payroll batch --year Y --month M [--pay-kind K] [--from D1 --to D2 --pay-date D3] [--work-records]
@@ -85,23 +74,10 @@ int runBatch(const CommandContext &ctx)
     out() << QStringLiteral("給与一括集計: %1年%2月分 %3 計算期間 %4～%5 給与支給日 %6")
                  .arg(b.year).arg(b.month).arg(b.payKind, formatDate(b.from), formatDate(b.to), formatDate(b.payDate))
           << Qt::endl;
-    if (r.items.empty()) {
-        ctx.messages.information(QStringLiteral("集計対象となる隊員はいませんでした。"));
-        return Success;
-    }
-    for (const payroll::BatchItem &item : r.items) {
-        const QString line = QStringLiteral("%1\t%2\t%3\t%4").arg(outcomeWord(item.outcome), item.syainCd, item.syainName, item.kyuyoNo);
-        if (item.outcome == payroll::BatchOutcome::Failed)
-            ctx.messages.error(line + QStringLiteral("\t") + QString(item.reason).replace(u"\r\n"_qs, u" "_qs));
-        else
-            out() << line << Qt::endl;
-    }
-    out() << r.committed << QStringLiteral(" 件 集計しました。") << Qt::endl;
-    if (r.failures() > 0) {
-        ctx.messages.error(QStringLiteral("%1 件の隊員は集計できませんでした。").arg(r.failures()));
-        return Failed;
-    }
-    return Success;
+    return printBatch(ctx, r,
+                      {.skippedExisting = QStringLiteral("スキップ（集計済み）"),
+                       .noneFound = QStringLiteral("集計対象となる隊員はいませんでした。"),
+                       .owners = QStringLiteral("隊員")});
 }
 
 // payroll csv --year Y --month M --out FILE.csv [--header]
