@@ -22,14 +22,10 @@ KanaListDef custListDef()
 {
     return {
         .picker = {.windowName = u"F_cust_list"_s,
-                   .caption = u"契約先リスト"_s,
                    .noun = u"契約先"_s,
-                   .keyField = u"CUST_ID"_s,
-                   .resultField = u"CUST_ID"_s,
-                   .columns = {{.field = u"CUST_CD"_s, .title = u"コードNo"_s, .width = 70},
-                               {.field = u"CUST_NAME"_s, .title = u"契約先"_s, .width = 220}},
+                   .columns = {{.field = u"CUST_NAME"_s, .title = u"契約先"_s, .width = 220}},
                    .fitField = u"CUST_NAME"_s,
-                   .filterColumns = {u"コードNo"_s, u"名称"_s, u"ふりがな"_s}},
+                   .filterColumns = {u"名称"_s, u"ふりがな"_s}},
         .names = customerNames(),
         .rightsAction = u"A_M_CUSTMOR"_s,
         .editorName = u"F_custmor_sub"_s,

@@ -24,16 +24,12 @@ KanaListDef genbaListDef(const QString &word)
 {
     return {
         .picker = {.windowName = u"F_genba_list"_s,
-                   .caption = word + u"リスト"_s,
                    .noun = word,
-                   .keyField = u"GENBA_ID"_s,
-                   .resultField = u"GENBA_ID"_s,
-                   .columns = {{.field = u"GENBA_CD"_s, .title = u"コードNo"_s, .width = 70},
-                               {.field = u"GENBA_NAME"_s, .title = word + u"名"_s, .width = 180},
+                   .columns = {{.field = u"GENBA_NAME"_s, .title = word + u"名"_s, .width = 180},
                                {.field = u"CUST_NAME"_s, .title = u"契約先"_s, .width = 150},
                                {.field = u"G_KUBUN_NAME"_s, .title = word + u"区分"_s, .width = 150}},
                    .fitField = u"GENBA_NAME"_s,
-                   .filterColumns = {u"コードNo"_s, word, u"ふりがな"_s, u"契約先"_s},
+                   .filterColumns = {word, u"ふりがな"_s, u"契約先"_s},
                    .designedSize = {640, 480}},
         .names = siteNames(),
         .rightsAction = u"A_M_GENBA"_s,

@@ -19,16 +19,12 @@ KanaListDef syainListDef()
 {
     return {
         .picker = {.windowName = u"F_syain_list"_s,
-                   .caption = u"隊員リスト"_s,
                    .noun = u"隊員"_s,
-                   .keyField = u"SYAIN_ID"_s,
-                   .resultField = u"SYAIN_ID"_s,
-                   .columns = {{.field = u"SYAIN_CD"_s, .title = u"コードNo"_s, .width = 70},
-                               {.field = u"SYAIN_NAME"_s, .title = u"氏名"_s, .width = 150},
+                   .columns = {{.field = u"SYAIN_NAME"_s, .title = u"氏名"_s, .width = 150},
                                {.field = u"KOYO_KUBUN"_s, .title = u"雇用区分"_s, .width = 80},
                                {.field = u"MINARAI_FLG"_s, .title = u"見習"_s, .width = 40}},
                    .fitField = u"SYAIN_NAME"_s,
-                   .filterColumns = {u"コードNo"_s, u"氏名"_s, u"ふりがな"_s},
+                   .filterColumns = {u"氏名"_s, u"ふりがな"_s},
                    .designedSize = {460, 460}},
         .names = employeeNames(),
         .rightsAction = u"A_M_SYAIN"_s,

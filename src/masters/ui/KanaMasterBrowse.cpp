@@ -2,6 +2,7 @@
 
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
+#include "data/ListRefill.h"
 #include "masters/ui/Fcode_update.h"
 #include "masters/ui/KanaTabs.h"
 #include "masters/ui/MasterSession.h"
@@ -97,11 +98,9 @@ void KanaMasterBrowse::loadList()
     {
         ui::WaitCursor wait;
         data::ControlsFreeze freeze(m_list);
-        m_list.close();
-        m_list.setSortFields({});
         data::Params params;
         const QString sql = listSql(params);
-        data::fillDataSet(ui::Session::current().dm.SQLC_DB, m_list, sql, params);
+        data::refillDataSet(ui::Session::current().dm.SQLC_DB, m_list, sql, params);
         m_list.last();
     }
     updateCountAndActions();

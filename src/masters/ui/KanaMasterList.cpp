@@ -2,6 +2,7 @@
 
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
+#include "data/ListRefill.h"
 #include "masters/ui/KanaTabs.h"
 #include "ui/DataGrid.h"
 #include "ui/EditorDialog.h"
@@ -14,8 +15,23 @@ namespace tamarack::masters {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// What every kana list shares: "<noun>リスト", the code column first, the key handed back.
+ui::PickerDef pickerDefOf(const KanaListDef &def)
+{
+    ui::PickerDef picker = def.picker;
+    picker.caption = picker.noun + u"リスト"_s;
+    picker.keyField = picker.resultField = def.names.keyField;
+    picker.columns.prepend({.field = def.names.codeField, .title = u"コードNo"_s, .width = 70});
+    picker.filterColumns.prepend(u"コードNo"_s);
+    return picker;
+}
+
+} // namespace
+
 KanaMasterList::KanaMasterList(const KanaListDef &def, QVector<data::FieldDef> listFields, QWidget *parent)
-    : ui::PickerDialog(def.picker, parent),
+    : ui::PickerDialog(pickerDefOf(def), parent),
       m_def(def),
       m_list(u"CDS_"_s + def.names.keyField.chopped(3) + u"_LIST"_s)
 {
@@ -40,12 +56,9 @@ std::optional<QString> KanaMasterList::runForKey()
 void KanaMasterList::loadList(const QString &filter, int filterColumn)
 {
     ui::WaitCursor wait;
-    data::ControlsFreeze freeze(m_list);
-    m_list.close();
-    m_list.setSortFields({});
     data::Params params;
     const QString sql = listSql(filter, filterColumn, params);
-    data::fillDataSet(ui::Session::current().dm.SQLC_DB, m_list, sql, params);
+    data::refillDataSet(ui::Session::current().dm.SQLC_DB, m_list, sql, params);
 }
 
 bool KanaMasterList::refusedForRights() const

@@ -12,7 +12,7 @@ namespace tamarack::masters {
 class KanaTabs;
 
 struct KanaListDef {
-    ui::PickerDef picker;
+    ui::PickerDef picker; // caption, key and the code column come from the noun and the names
     CodedTable names;
     QString rightsAction; // "A_M_CUSTMOR": adding, editing and deleting need it enabled
     QString editorName;   // "F_custmor_sub": adding and editing refuse while it is open
