@@ -29,20 +29,16 @@ KanaListDef custListDef()
         .names = customerNames(),
         .rightsAction = u"A_M_CUSTMOR"_s,
         .editorName = u"F_custmor_sub"_s,
+        .columnsSql = [](data::Params &params) {
+            return customerPickerSql({}, CustomerFilter::Code, 0, listOrder(), params);
+        },
     };
-}
-
-QVector<data::FieldDef> listFields()
-{
-    data::Params none;
-    return listFieldsOf(ui::Session::current().dm.SQLC_DB,
-                        customerPickerSql({}, CustomerFilter::Code, 0, listOrder(), none));
 }
 
 } // namespace
 
 TF_cust_list::TF_cust_list(QWidget *parent)
-    : KanaMasterList(custListDef(), listFields(), parent)
+    : KanaMasterList(custListDef(), parent)
 {
 }
 

@@ -2,7 +2,6 @@
 
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
-#include "db/Statement.h"
 #include "masters/SiteOps.h"
 #include "masters/ui/KanaTabs.h"
 #include "masters/ui/MasterSession.h"
@@ -34,20 +33,16 @@ KanaListDef genbaListDef(const QString &word)
         .names = siteNames(),
         .rightsAction = u"A_M_GENBA"_s,
         .editorName = u"F_genba_sub"_s,
+        .columnsSql = [](data::Params &params) {
+            return sitePickerSql({}, {}, std::nullopt, {}, SiteFilter::Code, 0, listOrder(), params);
+        },
     };
-}
-
-QVector<data::FieldDef> listFields()
-{
-    data::Params none;
-    return listFieldsOf(ui::Session::current().dm.SQLC_DB,
-                        sitePickerSql({}, {}, std::nullopt, {}, SiteFilter::Code, 0, listOrder(), none));
 }
 
 } // namespace
 
 TF_genba_list::TF_genba_list(QWidget *parent)
-    : KanaMasterList(genbaListDef(siteWord()), listFields(), parent)
+    : KanaMasterList(genbaListDef(siteWord()), parent)
 {
     db::Connection &c = ui::Session::current().dm.SQLC_DB;
     grid()->setToolTip(u"行ダブルクリックで書き込みます。"_s);

@@ -1,7 +1,6 @@
 #include "masters/ui/Fsyain_list.h"
 
 #include "data/DMdb_m.h"
-#include "db/Statement.h"
 #include "masters/EmployeeLists.h"
 #include "masters/ui/Fsyain_sub.h"
 #include "masters/ui/KanaTabs.h"
@@ -29,20 +28,16 @@ KanaListDef syainListDef()
         .names = employeeNames(),
         .rightsAction = u"A_M_SYAIN"_s,
         .editorName = u"F_syain_sub"_s,
+        .columnsSql = [](data::Params &params) {
+            return employeePickerSql({}, EmployeeColumn::Code, 0, ui::Session::current().today(), listOrder(), params);
+        },
     };
-}
-
-QVector<data::FieldDef> listFields()
-{
-    data::Params none;
-    ui::Session &s = ui::Session::current();
-    return listFieldsOf(s.dm.SQLC_DB, employeePickerSql({}, EmployeeColumn::Code, 0, s.today(), listOrder(), none));
 }
 
 } // namespace
 
 TF_syain_list::TF_syain_list(QWidget *parent)
-    : KanaMasterList(syainListDef(), listFields(), parent)
+    : KanaMasterList(syainListDef(), parent)
 {
 }
 

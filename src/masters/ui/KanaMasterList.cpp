@@ -30,13 +30,14 @@ ui::PickerDef pickerDefOf(const KanaListDef &def)
 
 } // namespace
 
-KanaMasterList::KanaMasterList(const KanaListDef &def, QVector<data::FieldDef> listFields, QWidget *parent)
+KanaMasterList::KanaMasterList(const KanaListDef &def, QWidget *parent)
     : ui::PickerDialog(pickerDefOf(def), parent),
       m_def(def),
       m_list(u"CDS_"_s + def.names.keyField.chopped(3) + u"_LIST"_s)
 {
     m_list.setReadOnly(true);
-    m_list.setFieldDefs(std::move(listFields));
+    data::Params none;
+    m_list.setFieldDefs(listFieldsOf(ui::Session::current().dm.SQLC_DB, def.columnsSql(none)));
     setListDataSet(&m_list);
     TC_KANA = new KanaTabs(this);
     TC_KANA->placeAbove(grid());

@@ -5,6 +5,7 @@
 #include "masters/ui/CodedMaster.h"
 #include "ui/PickerDialog.h"
 
+#include <functional>
 #include <optional>
 
 namespace tamarack::masters {
@@ -16,6 +17,8 @@ struct KanaListDef {
     CodedTable names;
     QString rightsAction; // "A_M_CUSTMOR": adding, editing and deleting need it enabled
     QString editorName;   // "F_custmor_sub": adding and editing refuse while it is open
+    // The list's statement without a filter: the list takes its columns.
+    std::function<QString(data::Params &params)> columnsSql;
 };
 
 // The pick list of a coded master with the kana index (customers, sites, guards): the list
@@ -27,7 +30,7 @@ struct KanaListDef {
 class KanaMasterList : public ui::PickerDialog {
     Q_OBJECT
 public:
-    KanaMasterList(const KanaListDef &def, QVector<data::FieldDef> listFields, QWidget *parent = nullptr);
+    explicit KanaMasterList(const KanaListDef &def, QWidget *parent = nullptr);
     ~KanaMasterList() override;
 
     // Runs and gives the chosen row's key, nothing when none was chosen.
