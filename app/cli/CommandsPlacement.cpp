@@ -132,8 +132,7 @@ int runCheck(const CommandContext &ctx)
 {
     if (ctx.options.args.value(0) == u"placement")
         return runCheckPlacement(ctx);
-    ctx.messages.error(QStringLiteral("check の後に placement を指定してください。"));
-    return Usage;
+    return usage(ctx, QStringLiteral("check の後に placement を指定してください。"));
 }
 
 const CommandRegistration checkCommand(
