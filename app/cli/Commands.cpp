@@ -1,10 +1,12 @@
 #include "Commands.h"
+#include "BatchLines.h"
 #include "CommandsWorkRecords.h"
 
 #include "CliOptions.h"
 #include "CommandRegistry.h"
 #include "StderrMessages.h"
 
+#include "core/DateText.h"
 #include "core/FileReplace.h"
 #include "data/DMdb_lookup.h"
 #include "data/DatabaseKind.h"
@@ -22,19 +24,55 @@
 
 namespace tamarack::cli {
 
-namespace {
-
 QTextStream &out()
 {
     static QTextStream s(stdout);
     return s;
 }
 
-} // namespace
-
-bool onlyKnownOptions(const CommandContext &ctx, const QStringList &flags, const QStringList &valued)
+int usage(const CommandContext &ctx, const QString &text)
 {
-    if (const auto bad = unknownArgument(ctx.options.args, valued, flags, 0)) {
+    ctx.messages.error(text);
+    return Usage;
+}
+
+QDate dateOption(const QStringList &args, const QString &name, QDate fallback)
+{
+    const auto text = optionValue(args, name);
+    return text ? parseDateText(*text) : fallback;
+}
+
+std::optional<Period> periodOptions(const CommandContext &ctx, const QString &notADate, Period defaults)
+{
+    const QStringList &args = ctx.options.args;
+    const Period p{dateOption(args, QStringLiteral("--from"), defaults.from),
+                   dateOption(args, QStringLiteral("--to"), defaults.to)};
+    if (!p.from.isValid() || !p.to.isValid()) {
+        ctx.messages.error(notADate);
+        return std::nullopt;
+    }
+    if (p.to < p.from) {
+        ctx.messages.error(QStringLiteral("期間として正しくありません。"));
+        return std::nullopt;
+    }
+    return p;
+}
+
+QString outcomeWord(data::BatchOutcome outcome, const BatchWords &words)
+{
+    switch (outcome) {
+    case data::BatchOutcome::Created: return QStringLiteral("作成");
+    case data::BatchOutcome::Reaggregated: return QStringLiteral("再集計");
+    case data::BatchOutcome::SkippedExisting: return words.skippedExisting;
+    case data::BatchOutcome::SkippedIssued: return QStringLiteral("スキップ（発行済み）");
+    case data::BatchOutcome::Failed: return QStringLiteral("失敗");
+    }
+    return {};
+}
+
+bool onlyKnownOptions(const CommandContext &ctx, const QStringList &flags, const QStringList &valued, int from)
+{
+    if (const auto bad = unknownArgument(ctx.options.args, valued, flags, from)) {
         ctx.messages.error(QStringLiteral("不明な引数です: ") + *bad);
         return false;
     }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QStringList>
+#include <optional>
+
+class QTextStream;
 
 namespace tamarack::settings { class Config; }
 namespace tamarack::db { class Connection; }
@@ -35,9 +39,30 @@ bool mayWriteOutputs(const CommandContext &ctx, const QString &folder, const QSt
 // --force was not given); false, with what did and did not arrive shown, when it fails.
 bool moveSetIn(const CommandContext &ctx, StagedFolder &set, const QString &folder);
 
-// True when the command's arguments are only `flags` and `valued` options with their values;
-// otherwise the first stranger is shown (a usage fault).
-bool onlyKnownOptions(const CommandContext &ctx, const QStringList &flags, const QStringList &valued);
+// A command's report lines go to stdout.
+QTextStream &out();
+
+// Shows `text` and gives the exit code of a usage fault.
+int usage(const CommandContext &ctx, const QString &text);
+
+// True when the command's arguments from `from` (1: after a sub-command's word) are only `flags`
+// and `valued` options with their values; otherwise "不明な引数です: <the first stranger>" is shown
+// (a usage fault).
+bool onlyKnownOptions(const CommandContext &ctx, const QStringList &flags, const QStringList &valued, int from = 0);
+
+// The options of a month's report: --year Y --month M --out PATH.
+inline const QStringList kMonthReportOptions{QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--out")};
+
+// --from and --to (yyyy/mm/dd) of a period verb, each its default when absent (no default:
+// required). Nothing, with `notADate` shown, when one is missing or not a date; nothing, with
+// "期間として正しくありません。" shown, when the period runs backwards.
+struct Period {
+    QDate from;
+    QDate to;
+};
+std::optional<Period> periodOptions(const CommandContext &ctx, const QString &notADate, Period defaults = {});
+// The date of "--name yyyy/mm/dd": `fallback` when the option is absent, invalid when its text is not a date.
+QDate dateOption(const QStringList &args, const QString &name, QDate fallback = {});
 
 // Opens the business database of the options and every master lookup over it; false, with the
 // reason shown, when a lookup cannot be read. A connection failure throws as db::DbError.

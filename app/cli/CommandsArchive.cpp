@@ -14,8 +14,6 @@
 #include "data/dataset/DataSetTypes.h"
 #include "data/settings/Config.h"
 #include "db/Connection.h"
-#include "db/DbError.h"
-#include "db/ErrorMessages.h"
 #include "maintenance/PeriodDeletion.h"
 #include "reports/ReportError.h"
 
@@ -26,38 +24,22 @@ namespace tamarack::cli {
 
 namespace {
 
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-int usage(const CommandContext &ctx, const QString &text)
-{
-    ctx.messages.error(text);
-    return Usage;
-}
+const QString kPeriodRequired = QStringLiteral("--from と --to に日付（yyyy/mm/dd）を指定してください。");
 
 // --from/--to (both required), --min/--max, --customer: the search of the archive.
 std::optional<archive::ArchiveQuery> readQuery(const CommandContext &ctx, const QStringList &args)
 {
-    if (const auto bad = unknownArgument(args, {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--min"),
-                                                QStringLiteral("--max"), QStringLiteral("--customer"), QStringLiteral("--out")},
-                                         {})) {
-        ctx.messages.error(QStringLiteral("不明な引数です: ") + *bad);
+    if (!onlyKnownOptions(ctx, {},
+                          {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--min"), QStringLiteral("--max"),
+                           QStringLiteral("--customer"), QStringLiteral("--out")},
+                          1))
         return std::nullopt;
-    }
+    const auto period = periodOptions(ctx, kPeriodRequired);
+    if (!period)
+        return std::nullopt;
     archive::ArchiveQuery q;
-    q.from = parseDateText(optionValue(args, QStringLiteral("--from")).value_or(QString()));
-    q.to = parseDateText(optionValue(args, QStringLiteral("--to")).value_or(QString()));
-    if (!q.from.isValid() || !q.to.isValid()) {
-        ctx.messages.error(QStringLiteral("--from と --to に日付（yyyy/mm/dd）を指定してください。"));
-        return std::nullopt;
-    }
-    if (q.to < q.from) {
-        ctx.messages.error(QStringLiteral("期間として正しくありません。"));
-        return std::nullopt;
-    }
+    q.from = period->from;
+    q.to = period->to;
     for (const auto &[option, slot] : {std::pair{QStringLiteral("--min"), &q.minAmount}, std::pair{QStringLiteral("--max"), &q.maxAmount}}) {
         if (const auto text = optionValue(args, option)) {
             *slot = Decimal4::parse(*text);
@@ -173,19 +155,15 @@ int runDeletePeriod(const CommandContext &ctx)
     const QStringList &args = ctx.options.args;
     const QString work = QStringLiteral("--work-records"), invoices = QStringLiteral("--invoices"),
                   payroll = QStringLiteral("--payroll");
-    // The verb has no sub-word: every argument is an option.
-    QStringList options{QString()};
-    options += args;
-    if (const auto bad = unknownArgument(options, {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--reason")},
-                                         {work, invoices, payroll}))
-        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
+    if (!onlyKnownOptions(ctx, {work, invoices, payroll},
+                          {QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--reason")}))
+        return Usage;
+    const auto period = periodOptions(ctx, kPeriodRequired);
+    if (!period)
+        return Usage;
     maintenance::PeriodDeletion what;
-    what.from = parseDateText(optionValue(args, QStringLiteral("--from")).value_or(QString()));
-    what.to = parseDateText(optionValue(args, QStringLiteral("--to")).value_or(QString()));
-    if (!what.from.isValid() || !what.to.isValid())
-        return usage(ctx, QStringLiteral("--from と --to に日付（yyyy/mm/dd）を指定してください。"));
-    if (what.to < what.from)
-        return usage(ctx, QStringLiteral("期間として正しくありません。"));
+    what.from = period->from;
+    what.to = period->to;
     what.workRecords = args.contains(work);
     what.invoices = args.contains(invoices);
     what.payStatements = args.contains(payroll);

@@ -1,5 +1,6 @@
 #include "CliOptions.h"
 #include "CommandRegistry.h"
+#include "BatchLines.h"
 #include "Commands.h"
 #include "StderrMessages.h"
 
@@ -8,10 +9,7 @@
 #include "core/ClosingPeriod.h"
 #include "core/DateText.h"
 #include "data/DMdb_lookup.h"
-#include "data/dataset/DataSetTypes.h"
 #include "data/settings/Config.h"
-#include "db/DbError.h"
-#include "db/ErrorMessages.h"
 
 #include <QTextStream>
 
@@ -19,35 +17,11 @@ namespace tamarack::cli {
 
 namespace {
 
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-int usage(const CommandContext &ctx, const QString &text)
-{
-    ctx.messages.error(text);
-    return Usage;
-}
-
 bool isClosingDay(const QString &text)
 {
     bool ok = false;
     const int day = text.toInt(&ok);
     return text == u"末日" || (ok && day >= 1 && day <= 31 && text == QString::number(day));
-}
-
-QString outcomeWord(billing::BatchOutcome o)
-{
-    switch (o) {
-    case billing::BatchOutcome::Created: return QStringLiteral("作成");
-    case billing::BatchOutcome::Reaggregated: return QStringLiteral("再集計");
-    case billing::BatchOutcome::SkippedExisting: return QStringLiteral("スキップ（作成済み）");
-    case billing::BatchOutcome::SkippedIssued: return QStringLiteral("スキップ（発行済み）");
-    case billing::BatchOutcome::Failed: return QStringLiteral("失敗");
-    }
-    return {};
 }
 
 // invoices batch --year Y --month M --closing-day D [--from yyyy/mm/dd --to yyyy/mm/dd] [--man-days]
@@ -58,10 +32,11 @@ int runBatch(const CommandContext &ctx)
     const QString manDays = QStringLiteral("--man-days"), materials = QStringLiteral("--materials"),
                   reaggregate = QStringLiteral("--reaggregate-unissued"),
                   withoutRecords = QStringLiteral("--include-without-records");
-    if (const auto bad = unknownArgument(args, {QStringLiteral("--year"), QStringLiteral("--month"),
-                                                QStringLiteral("--closing-day"), QStringLiteral("--from"), QStringLiteral("--to")},
-                                         {manDays, materials, reaggregate, withoutRecords}))
-        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
+    if (!onlyKnownOptions(ctx, {manDays, materials, reaggregate, withoutRecords},
+                          {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--closing-day"),
+                           QStringLiteral("--from"), QStringLiteral("--to")},
+                          1))
+        return Usage;
     const auto ym = yearMonthOptions(args);
     if (!ym)
         return usage(ctx, QStringLiteral("--year と --month（1～12）を指定してください。"));
@@ -71,13 +46,6 @@ int runBatch(const CommandContext &ctx)
     b.closingDay = optionValue(args, QStringLiteral("--closing-day")).value_or(QString()).trimmed();
     if (!isClosingDay(b.closingDay))
         return usage(ctx, QStringLiteral("--closing-day は 1～31 または 末日 です: ") + b.closingDay);
-    // As the dialog: the period follows the closing day unless dates are typed.
-    auto date = [&](const QString &option, QDate fallback) -> QDate {
-        const auto text = optionValue(args, option);
-        return text ? parseDateText(*text) : fallback;
-    };
-    b.from = date(QStringLiteral("--from"), CALC_START_DATE(b.year, b.month, b.closingDay));
-    b.to = date(QStringLiteral("--to"), CALC_END_DATE(b.year, b.month, b.closingDay));
     b.ninku = args.contains(manDays);
     b.buzai = args.contains(materials);
     b.reaggregateUnissued = args.contains(reaggregate);
@@ -85,45 +53,27 @@ int runBatch(const CommandContext &ctx)
     if (!b.ninku && !b.buzai)
         return usage(ctx, QStringLiteral("集計する実績データを選択してください。") +
                               QStringLiteral("（--man-days と --materials のどちらか、または両方）"));
-    if (!b.from.isValid() || !b.to.isValid())
-        return usage(ctx, QStringLiteral("日付として認識できません。"));
-    if (b.to < b.from)
-        return usage(ctx, QStringLiteral("期間として正しくありません。"));
+    // As the dialog: the period follows the closing day unless dates are typed.
+    const auto period = periodOptions(ctx, QStringLiteral("日付として認識できません。"),
+                                      {CALC_START_DATE(b.year, b.month, b.closingDay), CALC_END_DATE(b.year, b.month, b.closingDay)});
+    if (!period)
+        return Usage;
+    b.from = period->from;
+    b.to = period->to;
 
-    try {
-        db::Connection connection;
-        data::DM_db_lookup lookup(connection);
-        if (!openWithLookups(ctx, connection, lookup))
-            return Failed;
-        billing::DM_db_seikyu dm(connection, lookup, ctx.messages);
-        out() << QStringLiteral("請求書一括作成: %1年%2月分 締め日 %3 期間 %4～%5")
-                     .arg(b.year).arg(b.month).arg(b.closingDay, b.from.toString(DateFormat), b.to.toString(DateFormat))
-              << Qt::endl;
-        const billing::BatchResult r = billing::runInvoiceBatch(connection, dm, b);
-        if (r.items.empty()) {
-            ctx.messages.information(QStringLiteral("集計対象となる契約先はありませんでした。"));
-            return Success;
-        }
-        for (const billing::BatchItem &item : r.items) {
-            const QString line = QStringLiteral("%1\t%2\t%3\t%4").arg(outcomeWord(item.outcome), item.custCd, item.custName, item.seikyuNo);
-            if (item.outcome == billing::BatchOutcome::Failed)
-                ctx.messages.error(line + u'\t' + QString(item.reason).replace(u"\r\n"_qs, u" "_qs));
-            else
-                out() << line << Qt::endl;
-        }
-        out() << r.committed << QStringLiteral(" 件 集計しました。") << Qt::endl;
-        if (r.failures() > 0) {
-            ctx.messages.error(QStringLiteral("%1 件の契約先は集計できませんでした。").arg(r.failures()));
-            return Failed;
-        }
-        return Success;
-    } catch (const db::DbError &e) {
-        ctx.messages.error(db::failureMessage(e, {}));
+    db::Connection connection;
+    data::DM_db_lookup lookup(connection);
+    if (!openWithLookups(ctx, connection, lookup))
         return Failed;
-    } catch (const data::DataSetError &e) {
-        ctx.messages.error(e.message());
-        return Failed;
-    }
+    billing::DM_db_seikyu dm(connection, lookup, ctx.messages);
+    out() << QStringLiteral("請求書一括作成: %1年%2月分 締め日 %3 期間 %4～%5")
+                 .arg(b.year).arg(b.month).arg(b.closingDay, b.from.toString(DateFormat), b.to.toString(DateFormat))
+          << Qt::endl;
+    const billing::BatchResult r = billing::runInvoiceBatch(connection, dm, b);
+    return printBatch(ctx, r,
+                      {.skippedExisting = QStringLiteral("スキップ（作成済み）"),
+                       .noneFound = QStringLiteral("集計対象となる契約先はありませんでした。"),
+                       .owners = QStringLiteral("契約先")});
 }
 
 int runInvoices(const CommandContext &ctx)

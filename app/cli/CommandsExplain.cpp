@@ -6,9 +6,6 @@
 
 #include "core/DateText.h"
 #include "data/DMdb_lookup.h"
-#include "data/dataset/DataSetTypes.h"
-#include "db/DbError.h"
-#include "db/ErrorMessages.h"
 #include "work_records/DMdb_jisseki.h"
 #include "work_records/RecordExplain.h"
 #include "work_records/SiteWordOf.h"
@@ -18,12 +15,6 @@
 namespace tamarack::cli {
 
 namespace {
-
-int usage(const CommandContext &ctx, const QString &text)
-{
-    ctx.messages.error(text);
-    return Usage;
-}
 
 // explain --record KEY | --site CODE --date yyyy/mm/dd --guard CODE
 int runExplain(const CommandContext &ctx)

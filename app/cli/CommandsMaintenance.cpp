@@ -20,12 +20,6 @@ namespace tamarack::cli {
 
 namespace {
 
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
 std::optional<QString> singleFileArgument(const CommandContext &ctx, int position = 0)
 {
     if (ctx.options.args.size() != position + 1) {
@@ -58,10 +52,8 @@ int runRestore(const CommandContext &ctx)
 {
     const QStringList &args = ctx.options.args;
     const bool force = ctx.options.force;
-    if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
-        ctx.messages.error(QStringLiteral("使い方: restore FILE [--force]"));
-        return Usage;
-    }
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--")))
+        return usage(ctx, QStringLiteral("使い方: restore FILE [--force]"));
     const QString file = QFileInfo(args.first()).absoluteFilePath();
     const db::ConnectParams params = connectParams(ctx.options, ctx.config, ctx.config.path.DB_PATH);
     db::Connection business;
@@ -105,10 +97,8 @@ int runRestore(const CommandContext &ctx)
 
 int runZip(const CommandContext &ctx)
 {
-    if (ctx.options.args.value(0) != QLatin1String("update")) {
-        ctx.messages.error(QStringLiteral("使い方: zip update FILE"));
-        return Usage;
-    }
+    if (ctx.options.args.value(0) != QLatin1String("update"))
+        return usage(ctx, QStringLiteral("使い方: zip update FILE"));
     const auto file = singleFileArgument(ctx, 1);
     if (!file)
         return Usage;

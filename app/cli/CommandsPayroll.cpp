@@ -1,14 +1,12 @@
 #include "CliOptions.h"
 #include "CommandRegistry.h"
+#include "BatchLines.h"
 #include "Commands.h"
 #include "StderrMessages.h"
 
 #include "core/DateText.h"
 #include "data/DMdb_lookup.h"
-#include "data/dataset/DataSetTypes.h"
 #include "data/settings/Config.h"
-#include "db/DbError.h"
-#include "db/ErrorMessages.h"
 #include "payroll/DMdb_kyuyo.h"
 #include "payroll/PayPeriod.h"
 #include "payroll/PayrollBatch.h"
@@ -26,49 +24,6 @@ QString formatDate(QDate d)
     return d.toString(DateFormat);
 }
 
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
-
-int usage(const CommandContext &ctx, const QString &text)
-{
-    ctx.messages.error(text);
-    return Usage;
-}
-
-// Checks the words of a sub-command: valued options take the next word, flags stand alone.
-QString outcomeWord(payroll::BatchOutcome o)
-{
-    switch (o) {
-    case payroll::BatchOutcome::Created: return QStringLiteral("作成");
-    case payroll::BatchOutcome::Reaggregated: return QStringLiteral("再集計");
-    case payroll::BatchOutcome::SkippedExisting: return QStringLiteral("スキップ（集計済み）");
-    case payroll::BatchOutcome::SkippedIssued: return QStringLiteral("スキップ（発行済み）");
-    case payroll::BatchOutcome::Failed: return QStringLiteral("失敗");
-    }
-    return {};
-}
-
-struct Session {
-    db::Connection connection;
-    std::unique_ptr<data::DM_db_lookup> lookup;
-};
-
-bool openSession(const CommandContext &ctx, Session &s)
-{
-    if (!openBusiness(ctx, s.connection))
-        return false;
-    s.lookup = std::make_unique<data::DM_db_lookup>(s.connection);
-    QString error;
-    if (!s.lookup->openAll(&error)) {
-        ctx.messages.error(error);
-        return false;
-    }
-    return true;
-}
-
 // payroll batch --year Y --month M [--pay-kind K] [--from D1 --to D2 --pay-date D3] [--work-records]
 //               [--monthly-allowances] [--deductions] [--reaggregate-unissued] [--include-without-records]
 int runBatch(const CommandContext &ctx)
@@ -77,11 +32,12 @@ int runBatch(const CommandContext &ctx)
     const QStringList flags{QStringLiteral("--work-records"), QStringLiteral("--monthly-allowances"),
                             QStringLiteral("--deductions"), QStringLiteral("--reaggregate-unissued"),
                             QStringLiteral("--include-without-records")};
-    if (const auto bad = unknownArgument(args, {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--pay-kind"),
-                                                QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--pay-date")},
-                                         flags))
-        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
-    const auto ym = yearMonthOptions(ctx.options.args);
+    if (!onlyKnownOptions(ctx, flags,
+                          {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--pay-kind"),
+                           QStringLiteral("--from"), QStringLiteral("--to"), QStringLiteral("--pay-date")},
+                          1))
+        return Usage;
+    const auto ym = yearMonthOptions(args);
     if (!ym)
         return usage(ctx, QStringLiteral("--year と --month（1～12）を指定してください。"));
     payroll::BatchConditions b;
@@ -97,102 +53,68 @@ int runBatch(const CommandContext &ctx)
     b.reaggregateUnissued = args.contains(flags[3]);
     b.includeWithoutRecords = args.contains(flags[4]);
 
-    try {
-        Session s;
-        if (!openSession(ctx, s))
-            return Failed;
-        const payroll::PayDates defaults = payroll::defaultPayDates(
-            b.payKind, b.year, b.month, payroll::PayCalendar::fromCompany(s.lookup->CDS_T_KAISYA()), QDate::currentDate());
-        auto date = [&](const char16_t *option, QDate fallback) -> std::optional<QDate> {
-            const auto text = optionValue(args, QString::fromUtf16(option));
-            if (!text)
-                return fallback;
-            const QDate d = parseDateText(*text);
-            if (!d.isValid())
-                return std::nullopt;
-            return d;
-        };
-        const auto from = date(u"--from", defaults.from);
-        const auto to = date(u"--to", defaults.to);
-        const auto payDate = date(u"--pay-date", defaults.payDate);
-        if (!from || !to || !payDate || !from->isValid() || !to->isValid() || !payDate->isValid())
-            return usage(ctx, QStringLiteral("日付として認識できません。"));
-        if (*to < *from)
-            return usage(ctx, QStringLiteral("期間として正しくありません。"));
-        b.from = *from;
-        b.to = *to;
-        b.payDate = *payDate;
+    db::Connection connection;
+    data::DM_db_lookup lookup(connection);
+    if (!openWithLookups(ctx, connection, lookup))
+        return Failed;
+    const payroll::PayDates defaults = payroll::defaultPayDates(
+        b.payKind, b.year, b.month, payroll::PayCalendar::fromCompany(lookup.CDS_T_KAISYA()), QDate::currentDate());
+    const QString notADate = QStringLiteral("日付として認識できません。");
+    b.payDate = dateOption(args, QStringLiteral("--pay-date"), defaults.payDate);
+    if (!b.payDate.isValid())
+        return usage(ctx, notADate);
+    const auto period = periodOptions(ctx, notADate, {defaults.from, defaults.to});
+    if (!period)
+        return Usage;
+    b.from = period->from;
+    b.to = period->to;
 
-        payroll::DM_db_kyuyo dm(s.connection, *s.lookup, ctx.messages, ctx.config.kankyo.SORT_ORDER);
-        const payroll::BatchResult r = payroll::runPayrollBatch(s.connection, dm, b);
-        out() << QStringLiteral("給与一括集計: %1年%2月分 %3 計算期間 %4～%5 給与支給日 %6")
-                     .arg(b.year).arg(b.month).arg(b.payKind, formatDate(b.from), formatDate(b.to), formatDate(b.payDate))
-              << Qt::endl;
-        if (r.items.empty()) {
-            ctx.messages.information(QStringLiteral("集計対象となる隊員はいませんでした。"));
-            return Success;
-        }
-        for (const payroll::BatchItem &item : r.items) {
-            const QString line = QStringLiteral("%1\t%2\t%3\t%4").arg(outcomeWord(item.outcome), item.syainCd, item.syainName, item.kyuyoNo);
-            if (item.outcome == payroll::BatchOutcome::Failed)
-                ctx.messages.error(line + QStringLiteral("\t") + QString(item.reason).replace(u"\r\n"_qs, u" "_qs));
-            else
-                out() << line << Qt::endl;
-        }
-        out() << r.committed << QStringLiteral(" 件 集計しました。") << Qt::endl;
-        if (r.failures() > 0) {
-            ctx.messages.error(QStringLiteral("%1 件の隊員は集計できませんでした。").arg(r.failures()));
-            return Failed;
-        }
-        return Success;
-    } catch (const db::DbError &e) {
-        ctx.messages.error(db::failureMessage(e, {}));
-        return Failed;
-    } catch (const data::DataSetError &e) {
-        ctx.messages.error(e.message());
-        return Failed;
-    }
+    payroll::DM_db_kyuyo dm(connection, lookup, ctx.messages, ctx.config.kankyo.SORT_ORDER);
+    const payroll::BatchResult r = payroll::runPayrollBatch(connection, dm, b);
+    out() << QStringLiteral("給与一括集計: %1年%2月分 %3 計算期間 %4～%5 給与支給日 %6")
+                 .arg(b.year).arg(b.month).arg(b.payKind, formatDate(b.from), formatDate(b.to), formatDate(b.payDate))
+          << Qt::endl;
+    return printBatch(ctx, r,
+                      {.skippedExisting = QStringLiteral("スキップ（集計済み）"),
+                       .noneFound = QStringLiteral("集計対象となる隊員はいませんでした。"),
+                       .owners = QStringLiteral("隊員")});
 }
 
 // payroll csv --year Y --month M --out FILE.csv [--header]
 int runCsv(const CommandContext &ctx)
 {
     const QStringList &args = ctx.options.args;
-    if (const auto bad = unknownArgument(args, {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--out")},
-                                         {QStringLiteral("--header")}))
-        return usage(ctx, QStringLiteral("不明な引数です: ") + *bad);
-    const auto ym = yearMonthOptions(ctx.options.args);
+    if (!onlyKnownOptions(ctx, {QStringLiteral("--header")},
+                          {QStringLiteral("--year"), QStringLiteral("--month"), QStringLiteral("--out")}, 1))
+        return Usage;
+    const auto ym = yearMonthOptions(args);
     const auto path = optionValue(args, QStringLiteral("--out"));
     if (!ym || !path || path->isEmpty())
         return usage(ctx, QStringLiteral("--year、--month（1～12）、--out を指定してください。"));
-    try {
-        Session s;
-        if (!openSession(ctx, s))
-            return Failed;
-        const QStringList ids = payroll::statementsOfMonth(s.connection, ym->year, ym->month, ctx.config.kankyo.SORT_ORDER);
-        if (ids.isEmpty()) {
-            ctx.messages.error(QStringLiteral("データを作成する隊員を選択してください。"));
-            return Failed;
-        }
-        const std::vector<payroll::CsvItem> items = payroll::loadChosenCsvItems(s.connection);
-        if (items.empty()) {
-            ctx.messages.error(QStringLiteral("データを作成する項目を選択してください。"));
-            return Failed;
-        }
-        if (!mayWriteOutput(ctx, *path))
-            return Failed;
-        QString error;
-        if (!payroll::writePayrollCsv(s.connection, ids, items, args.contains(QStringLiteral("--header")), *path, &error)) {
-            ctx.messages.error(error);
-            ctx.messages.error(QStringLiteral("データ作成に失敗しました。"));
-            return Failed;
-        }
-        out() << QStringLiteral("%1 件の給与データを作成しました: ").arg(ids.size()) << *path << Qt::endl;
-        return Success;
-    } catch (const db::DbError &e) {
-        ctx.messages.error(db::failureMessage(e, {}));
+    db::Connection connection;
+    data::DM_db_lookup lookup(connection);
+    if (!openWithLookups(ctx, connection, lookup))
+        return Failed;
+    const QStringList ids = payroll::statementsOfMonth(connection, ym->year, ym->month, ctx.config.kankyo.SORT_ORDER);
+    if (ids.isEmpty()) {
+        ctx.messages.error(QStringLiteral("データを作成する隊員を選択してください。"));
         return Failed;
     }
+    const std::vector<payroll::CsvItem> items = payroll::loadChosenCsvItems(connection);
+    if (items.empty()) {
+        ctx.messages.error(QStringLiteral("データを作成する項目を選択してください。"));
+        return Failed;
+    }
+    if (!mayWriteOutput(ctx, *path))
+        return Failed;
+    QString error;
+    if (!payroll::writePayrollCsv(connection, ids, items, args.contains(QStringLiteral("--header")), *path, &error)) {
+        ctx.messages.error(error);
+        ctx.messages.error(QStringLiteral("データ作成に失敗しました。"));
+        return Failed;
+    }
+    out() << QStringLiteral("%1 件の給与データを作成しました: ").arg(ids.size()) << *path << Qt::endl;
+    return Success;
 }
 
 int runPayroll(const CommandContext &ctx)

@@ -10,10 +10,7 @@
 #include "archive/Reprint.h"
 #include "core/FileReplace.h"
 #include "data/DMdb_lookup.h"
-#include "data/dataset/DataSetTypes.h"
 #include "data/settings/Config.h"
-#include "db/DbError.h"
-#include "db/ErrorMessages.h"
 #include "db/Statement.h"
 #include "payroll/PayWords.h"
 #include "payroll/report/Fap_kyuyo.h"
@@ -28,12 +25,6 @@
 namespace tamarack::cli {
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
 
 const QString kUsage = QStringLiteral("使い方: report payslips --year Y --month M --out DIR|FILE.pdf|FILE.xlsx");
 
@@ -79,22 +70,14 @@ QString fileNameOf(const QString &code)
 int runPayslips(const CommandContext &ctx)
 {
     const QStringList &args = ctx.options.args;
-    for (int i = 1; i < args.size(); ++i) {
-        if ((args[i] == u"--year" || args[i] == u"--month" || args[i] == u"--out") && i + 1 < args.size()) {
-            ++i;
-            continue;
-        }
-        ctx.messages.error(kUsage);
-        return Usage;
-    }
+    if (unknownArgument(args, kMonthReportOptions, {}))
+        return usage(ctx, kUsage);
     const auto ym = yearMonthOptions(args);
     const int year = ym ? ym->year : 0;
     const int month = ym ? ym->month : 0;
     const auto target = optionValue(args, QStringLiteral("--out"));
-    if (!ym || !target || target->isEmpty()) {
-        ctx.messages.error(kUsage);
-        return Usage;
-    }
+    if (!ym || !target || target->isEmpty())
+        return usage(ctx, kUsage);
     const QString suffix = QFileInfo(*target).suffix().toLower();
     const bool oneFile = (suffix == u"pdf" || suffix == u"xlsx") && !QFileInfo(*target).isDir();
     if (oneFile && !mayWriteOutput(ctx, *target))
@@ -175,10 +158,6 @@ int runPayslips(const CommandContext &ctx)
             out() << line << Qt::endl;
         out() << guards.size() << QStringLiteral(" 名分を出力しました: ") << QDir::toNativeSeparators(*target) << Qt::endl;
         return Success;
-    } catch (const db::DbError &e) {
-        ctx.messages.error(db::failureMessage(e, {}));
-    } catch (const data::DataSetError &e) {
-        ctx.messages.error(e.message());
     } catch (const reports::ReportError &e) {
         ctx.messages.error((failedGuard.isEmpty() ? QString() : QStringLiteral("隊員 %1: ").arg(failedGuard)) + e.text());
     }

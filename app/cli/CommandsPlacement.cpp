@@ -7,8 +7,6 @@
 
 #include "core/DateText.h"
 #include "db/Connection.h"
-#include "db/DbError.h"
-#include "db/ErrorMessages.h"
 #include "db/Statement.h"
 #include "reports/MasterListRows.h"
 #include "reports/PageOutput.h"
@@ -26,12 +24,6 @@ namespace {
 
 // Exit code when the check found a shortfall: the run itself succeeded.
 constexpr int ShortfallFound = 3;
-
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
 
 struct MonthOfSite {
     int year = 0;
@@ -115,10 +107,8 @@ int runPlacementReport(const CommandContext &ctx)
         return Usage;
     const auto outFile = optionValue(ctx.options.args, QStringLiteral("--out"));
     const QString suffix = outFile ? QFileInfo(*outFile).suffix().toLower() : QString();
-    if (!outFile || (suffix != u"pdf" && suffix != u"xlsx")) {
-        ctx.messages.error(QStringLiteral("使い方: report placement --year Y --month M [--site CODE] --out FILE.pdf|FILE.xlsx"));
-        return Usage;
-    }
+    if (!outFile || (suffix != u"pdf" && suffix != u"xlsx"))
+        return usage(ctx, QStringLiteral("使い方: report placement --year Y --month M [--site CODE] --out FILE.pdf|FILE.xlsx"));
     if (!mayWriteOutput(ctx, *outFile))
         return Failed;
     db::Connection c;
@@ -142,8 +132,7 @@ int runCheck(const CommandContext &ctx)
 {
     if (ctx.options.args.value(0) == u"placement")
         return runCheckPlacement(ctx);
-    ctx.messages.error(QStringLiteral("check の後に placement を指定してください。"));
-    return Usage;
+    return usage(ctx, QStringLiteral("check の後に placement を指定してください。"));
 }
 
 const CommandRegistration checkCommand(

@@ -5,8 +5,6 @@
 
 #include "data/settings/Config.h"
 #include "db/Connection.h"
-#include "db/DbError.h"
-#include "db/ErrorMessages.h"
 #include "data/dataset/DataSet.h"
 #include "reports/AddressLabels.h"
 #include "reports/MasterListReport.h"
@@ -21,12 +19,6 @@
 namespace tamarack::cli {
 
 namespace {
-
-QTextStream &out()
-{
-    static QTextStream s(stdout);
-    return s;
-}
 
 // Fills the report into `doc`. Master lists read ten pages of rows at a time and fill page by page into
 // the document given, so a streaming document writes them as they come and memory stays flat; labels come
@@ -86,41 +78,32 @@ int runReport(const CommandContext &ctx)
     }
     const QString suffix = outFile ? QFileInfo(*outFile).suffix().toLower() : QString();
     if (words.size() != 1 || !kinds.contains(words[0]) || !outFile || (suffix != u"pdf" && suffix != u"xlsx")
-        || (code && words[0] != u"labels")) {
-        ctx.messages.error(QStringLiteral("使い方: report customers|sites|employees|employee-addresses|labels [--code 契約先コード] --out FILE.pdf|FILE.xlsx"));
-        return Usage;
-    }
+        || (code && words[0] != u"labels"))
+        return usage(ctx, QStringLiteral("使い方: report customers|sites|employees|employee-addresses|labels [--code 契約先コード] --out FILE.pdf|FILE.xlsx"));
     if (!mayWriteOutput(ctx, *outFile))
         return Failed;
-    try {
-        db::Connection c;
-        if (!openBusiness(ctx, c))
-            return Failed;
-        // A PDF is written as the pages are filled: memory stays flat for any page count.
-        reports::ReportDocument doc;
-        std::optional<reports::PdfStream> pdf;
-        if (suffix == u"pdf") {
-            pdf.emplace(*outFile, QString(), reports::PdfStream::Painting::OnItsOwnThread);
-            doc.streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
-                pdf->addPage(page, styles);
-            });
-        }
-        fillReport(c, words[0], code, doc);
-        if (pdf) {
-            for (const reports::Sheet &page : doc.pages()) // a document filled on its own
-                pdf->addPage(page, doc.styles());
-            pdf->finish();
-        } else {
-            doc.saveWorkbook(*outFile);
-        }
-        out() << doc.pageCount() << QStringLiteral(" ページを出力しました: ") << QDir::toNativeSeparators(*outFile) << Qt::endl;
-        return Success;
-    } catch (const db::DbError &e) {
-        ctx.messages.error(db::failureMessage(e, {}));
-    } catch (const reports::ReportError &e) {
-        ctx.messages.error(e.text());
+    db::Connection c;
+    if (!openBusiness(ctx, c))
+        return Failed;
+    // A PDF is written as the pages are filled: memory stays flat for any page count.
+    reports::ReportDocument doc;
+    std::optional<reports::PdfStream> pdf;
+    if (suffix == u"pdf") {
+        pdf.emplace(*outFile, QString(), reports::PdfStream::Painting::OnItsOwnThread);
+        doc.streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
+            pdf->addPage(page, styles);
+        });
     }
-    return Failed;
+    fillReport(c, words[0], code, doc);
+    if (pdf) {
+        for (const reports::Sheet &page : doc.pages()) // a document filled on its own
+            pdf->addPage(page, doc.styles());
+        pdf->finish();
+    } else {
+        doc.saveWorkbook(*outFile);
+    }
+    out() << doc.pageCount() << QStringLiteral(" ページを出力しました: ") << QDir::toNativeSeparators(*outFile) << Qt::endl;
+    return Success;
 }
 
 const CommandRegistration reportCommand(

@@ -3,17 +3,13 @@
 #include "Commands.h"
 #include "StderrMessages.h"
 
-#include "data/dataset/DataSetTypes.h"
-#include "data/dataset/NumberLimits.h"
+#include "data/ErrorText.h"
 #include "data/settings/Config.h"
-#include "db/DbError.h"
-#include "db/ErrorMessages.h"
 #include "reports/ReportError.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <memory>
-#include <stdexcept>
 #include <QTextStream>
 
 
@@ -76,16 +72,10 @@ int main(int argc, char *argv[])
     // Whatever a command meets, the script gets a message and exit 1, never an abort.
     try {
         return it->second.run(ctx);
-    } catch (const db::DbError &e) {
-        messages.error(db::failureMessage(e, {}));
     } catch (const reports::ReportError &e) {
         messages.error(e.text());
-    } catch (const data::DataSetError &e) {
-        messages.error(e.message());
-    } catch (const std::overflow_error &) {
-        messages.error(data::amountTooLargeMessage());
     } catch (const std::exception &e) {
-        messages.error(QString::fromLocal8Bit(e.what()));
+        messages.error(data::errorText(e).value_or(QString::fromLocal8Bit(e.what())));
     }
     return Failed;
 }

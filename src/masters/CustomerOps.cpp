@@ -9,6 +9,14 @@ namespace tamarack::masters {
 
 using namespace Qt::StringLiterals;
 
+QStringList closingDays()
+{
+    QStringList days;
+    for (int i = 1; i <= 31; ++i)
+        days << QString::number(i);
+    return days << u"末日"_s;
+}
+
 QVector<data::FieldDef> customerFields(db::Connection &connection, bool forList)
 {
     QVector<data::FieldDef> fields = data::fieldDefsOf(db::Statement(connection, u"SELECT * FROM T_CUSTMOR"_s));

@@ -4,6 +4,7 @@
 #include "masters/MasterOps.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -27,6 +28,9 @@ QString customerBrowseSql(const QString &conditions, int kanaTab, const QString 
 enum class CustomerFilter { Code, Name, Kana };
 QString customerPickerSql(const QString &filter, CustomerFilter column, int kanaTab, const QString &sortOrder,
                           data::Params &params);
+
+// The closing days a customer or site can have: "1" … "31", "末日".
+QStringList closingDays();
 
 // CDS_CUSTMORNewRecord: a new key, "御中", "四捨五入", "末日" and the company's invoice
 // defaults (from its row `company`, which may be empty).

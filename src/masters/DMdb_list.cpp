@@ -1,5 +1,6 @@
 #include "masters/DMdb_list.h"
 
+#include "data/ListRefill.h"
 #include "data/Provider.h"
 #include "masters/MasterOps.h"
 
@@ -56,11 +57,9 @@ void DM_db_list::LIST_OPEN(SimpleMaster master, const QString &filter, FilterCol
     data::ControlsFreeze freeze(ds);
     if (ds.fieldCount() == 0)
         ds.setFieldDefs(tableFields(m_business, def, true));
-    ds.close();
-    ds.setSortFields({});
     data::Params params;
     const QString sql = listSql(def, filter, column, sortOrder, kind, params);
-    data::fillDataSet(m_business, ds, sql, params);
+    data::refillDataSet(m_business, ds, sql, params);
 }
 
 std::optional<QString> DM_db_list::keyOfTypedCode(SimpleMaster master, const QString &code, const QString &sortOrder,

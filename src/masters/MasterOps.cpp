@@ -1,6 +1,7 @@
 #include "masters/MasterOps.h"
 
 #include "data/Keys.h"
+#include "data/ListRefill.h"
 #include "data/MessageSink.h"
 #include "data/Messages.h"
 #include "data/Provider.h"
@@ -42,9 +43,7 @@ QString browseListSql(const MasterDef &def, const QString &sortOrder)
 void openBrowseList(db::Connection &connection, const MasterDef &def, data::DataSet &list, const QString &sortOrder)
 {
     data::ControlsFreeze freeze(list);
-    list.close();
-    list.setSortFields({});
-    data::fillDataSet(connection, list, browseListSql(def, sortOrder));
+    data::refillDataSet(connection, list, browseListSql(def, sortOrder));
     list.last();
 }
 

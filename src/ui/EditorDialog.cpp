@@ -311,11 +311,16 @@ bool EditorDialog::readyToSave()
     return true;
 }
 
-bool EditorDialog::anyEdits() const
+QVector<data::DataSet *> EditorDialog::allDataSets() const
 {
     QVector<data::DataSet *> all = m_dependents;
     all.prepend(m_row);
-    for (const data::DataSet *ds : std::as_const(all))
+    return all;
+}
+
+bool EditorDialog::anyEdits() const
+{
+    for (const data::DataSet *ds : allDataSets())
         if (ds && ds->isOpen() && (ds->isEditing() || ds->hasPendingChanges()))
             return true;
     return false;
@@ -332,9 +337,7 @@ void EditorDialog::cancelEdit()
 {
     if (!cancelCheck())
         return;
-    QVector<data::DataSet *> all = m_dependents;
-    all.prepend(m_row);
-    for (data::DataSet *ds : std::as_const(all))
+    for (data::DataSet *ds : allDataSets())
         if (ds && ds->isOpen()) {
             ds->cancel();
             ds->cancelUpdates();

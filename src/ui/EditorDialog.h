@@ -72,6 +72,8 @@ protected:
     void buildForm(data::DataSet &row, const EditorForm &form);
     void buildForm(data::DataSet &row, const QVector<EditorField> &fields) { buildForm(row, EditorForm{{{{}, fields}}, {}}); }
     data::DataSet &row() const { return *m_row; }
+    // The row and its further datasets, the row first.
+    QVector<data::DataSet *> allDataSets() const;
     // A button of the editor's tool bar above the form ("請求書初期設定").
     void addToolAction(QAction *action);
     void focusField(const QString &field);

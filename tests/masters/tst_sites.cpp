@@ -10,9 +10,11 @@
 #include "masters/ui/KanaTabs.h"
 #include "reports/ui/Fpreview_vb.h"
 #include "ui/DateField.h"
+#include "ui/EditorDialog.h"
 #include "ui/SearchConditionDialog.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 
@@ -180,6 +182,42 @@ private slots:
         picker.run();
         QCOMPARE(s.dialogs.filter(u"F_genba_sub"_qs).size(), 1);
         QCOMPARE(customerOfNewSite, test::keyOf(1));
+    }
+
+    // A site added from a filtered list shows: the filter is cleared and the new site is the
+    // current row. While a site editor is open the list adds none.
+    void pickerShowsTheAddedSite()
+    {
+        test::UiSession s;
+        addSites(s.dm.SQLC_DB);
+        TF_genba_list picker;
+        picker.setCustomer(test::keyOf(1));
+        s.scripts << [&](QDialog &d) {
+            [&] {
+                picker.CB_COL->setCurrentIndex(1);
+                picker.E_ID->setText(u"倉"_qs);
+                QCOMPARE(codes(picker.CDS_GENBA_LIST()), QStringList{u"2"_qs});
+                picker.A_INSERT->trigger();
+                QCOMPARE(s.messages.texts(), QStringList{u"すでに登録画面が開かれています。"_qs});
+                QVERIFY(picker.E_ID->text().isEmpty());
+                QCOMPARE(codes(picker.CDS_GENBA_LIST()), (QStringList{u"1"_qs, u"2"_qs, u"6"_qs}));
+                QCOMPARE(picker.CDS_GENBA_LIST().field(u"GENBA_CD").asText(), u"6"_qs);
+            }();
+            return int(QDialog::Rejected);
+        };
+        s.scripts << [&](QDialog &d) {
+            test::type(&d, "DBE_CD", u"6"_qs);
+            test::type(&d, "DBE_NAME", u"別館"_qs);
+            auto *duty = child<QComboBox>(&d, "CB_G_KUBUN");
+            duty->setCurrentIndex(1);
+            emit duty->activated(1);
+            picker.A_INSERT->trigger(); // refused: this editor is open
+            static_cast<ui::EditorDialog &>(d).A_COMMIT->trigger();
+            return d.result();
+        };
+        picker.run();
+        QCOMPARE(s.dialogs, (QStringList{u"F_genba_list"_qs, u"F_genba_sub"_qs}));
+        QCOMPARE(test::countOf(s.dm.SQLC_DB, u"SELECT COUNT(*) FROM T_GENBA WHERE CUST_ID = '0000000001'"_qs), 3);
     }
 
     void deletingRemovesTheSitesOwnRowsNotItsWork()

@@ -1,6 +1,5 @@
 #include "masters/ui/Fcust_list.h"
 
-#include "data/DMdb_delete.h"
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "db/DbError.h"
@@ -10,12 +9,8 @@
 #include "masters/ui/Fcustmor_sub.h"
 #include "masters/ui/KanaTabs.h"
 #include "masters/ui/MasterSession.h"
-#include "ui/DataGrid.h"
-#include "ui/Guarded.h"
 #include "ui/Session.h"
-#include "ui/WaitCursor.h"
 
-#include <QLineEdit>
 
 namespace tamarack::masters {
 
@@ -23,138 +18,45 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kEditorName = u"F_custmor_sub"_s;
-
-ui::PickerDef custListDef()
+KanaListDef custListDef()
 {
     return {
-        .windowName = u"F_cust_list"_s,
-        .caption = u"契約先リスト"_s,
-        .noun = u"契約先"_s,
-        .keyField = u"CUST_ID"_s,
-        .resultField = u"CUST_ID"_s,
-        .columns = {{.field = u"CUST_CD"_s, .title = u"コードNo"_s, .width = 70},
-                    {.field = u"CUST_NAME"_s, .title = u"契約先"_s, .width = 220}},
-        .fitField = u"CUST_NAME"_s,
-        .filterColumns = {u"コードNo"_s, u"名称"_s, u"ふりがな"_s},
+        .picker = {.windowName = u"F_cust_list"_s,
+                   .noun = u"契約先"_s,
+                   .columns = {{.field = u"CUST_NAME"_s, .title = u"契約先"_s, .width = 220}},
+                   .fitField = u"CUST_NAME"_s,
+                   .filterColumns = {u"名称"_s, u"ふりがな"_s}},
+        .names = customerNames(),
+        .rightsAction = u"A_M_CUSTMOR"_s,
+        .editorName = u"F_custmor_sub"_s,
+        .columnsSql = [](data::Params &params) {
+            return customerPickerSql({}, CustomerFilter::Code, 0, listOrder(), params);
+        },
     };
-}
-
-bool refusedForRights()
-{
-    ui::Session &s = ui::Session::current();
-    if (s.actionEnabled(u"A_M_CUSTMOR"_s))
-        return false;
-    s.messages().warning(u"実行する権限がありません。"_s);
-    return true;
-}
-
-bool refusedForOpenEditor()
-{
-    if (!ui::EditorDialog::isOpen(kEditorName))
-        return false;
-    ui::messages().warning(u"すでに登録画面が開かれています。"_s);
-    return true;
 }
 
 } // namespace
 
 TF_cust_list::TF_cust_list(QWidget *parent)
-    : ui::PickerDialog(custListDef(), parent)
+    : KanaMasterList(custListDef(), parent)
 {
-    m_list.setReadOnly(true);
-    data::Params none;
-    QVector<data::FieldDef> fields = data::fieldDefsOf(
-        db::Statement(ui::Session::current().dm.SQLC_DB, customerPickerSql({}, CustomerFilter::Code, 0, listOrder(), none)));
-    fields.append(data::FieldDef::integer(u"SORT_COLUMN"_s).inMemory());
-    m_list.setFieldDefs(fields);
-    setListDataSet(&m_list);
-    TC_KANA = new KanaTabs(this);
-    TC_KANA->placeAbove(grid());
-    connect(TC_KANA, &KanaTabs::indexChosen, this, [this] { reload(); });
 }
 
-void TF_cust_list::loadList(const QString &filter, int filterColumn)
+QString TF_cust_list::listSql(const QString &filter, int filterColumn, data::Params &params)
 {
-    ui::WaitCursor wait;
-    data::ControlsFreeze freeze(m_list);
-    m_list.close();
-    m_list.setSortFields({});
-    data::Params params;
-    const QString sql = customerPickerSql(filter, CustomerFilter(filterColumn), TC_KANA->currentIndex(), listOrder(), params);
-    data::fillDataSet(ui::Session::current().dm.SQLC_DB, m_list, sql, params);
+    return customerPickerSql(filter, CustomerFilter(filterColumn), TC_KANA->currentIndex(), listOrder(), params);
 }
 
-void TF_cust_list::afterSave(const QString &key)
+Value TF_cust_list::runEditor(const QString &key, const QString &code)
 {
-    ui::Session::current().lookup.refresh(u"T_CUSTMOR"_s);
-    reload();
-    m_list.locate(u"CUST_ID", Value(key));
-}
-
-void TF_cust_list::insertRow()
-{
-    if (refusedForRights() || refusedForOpenEditor())
-        return;
-    TF_custmor_sub editor(this);
-    editor.setInsertMode(true);
-    editor.run();
-    if (editor.saved()) {
-        const QString key = editor.rowKey();
-        ui::Session::current().lookup.refresh(u"T_CUSTMOR"_s);
-        if (!E_ID->text().isEmpty())
-            E_ID->clear(); // reloads the list
-        else
-            reload();
-        m_list.locate(u"CUST_ID", Value(key));
-    }
-    grid()->setFocus();
-}
-
-void TF_cust_list::editRow()
-{
-    if (refusedForRights() || refusedForOpenEditor())
-        return;
-    TF_custmor_sub editor(this);
-    editor.setKey(m_list.field(u"CUST_ID").asText());
-    editor.setOpeningCode(m_list.field(u"CUST_CD").asText());
-    editor.run();
-    if (editor.saved())
-        afterSave(editor.rowKey());
-}
-
-void TF_cust_list::deleteRow()
-{
-    if (refusedForRights())
-        return;
-    const QString question = m_list.field(u"CUST_CD").asText() + u' ' + m_list.field(u"CUST_NAME").asText()
-                             + u" とその業務を削除してよろしいですか？"_s;
-    if (!ui::messages().confirm(question))
-        return;
-    ui::Session &s = ui::Session::current();
-    bool ok = false;
-    {
-        ui::WaitCursor wait;
-        ok = data::DM_db_delete(s.dm, s.messages()).CUST_DELETE(m_list.field(u"CUST_ID").asText());
-    }
-    if (!ok) {
-        s.messages().error(u"削除エラーが発生しました。"_s);
-    } else {
-        s.lookup.refresh(u"T_CUSTMOR"_s);
-        s.lookup.refresh(u"T_GENBA"_s);
-        reload();
-    }
-    updateCountAndActions();
+    return runCodedEditor<TF_custmor_sub>(this, key, code);
 }
 
 std::optional<QString> pickCustomerKey(QWidget *parent, const QString &typed)
 {
     TF_cust_list picker(parent);
     picker.setInitialCode(QStringLiteral("CUST_CD"), typed.toUpper()); // the whole list, on the code
-    picker.run();
-    if (!picker.selected() || picker.selectedValue().isEmpty())
-        return std::nullopt;
-    return picker.selectedValue();
+    return picker.runForKey();
 }
 
 QString pickCustomerCode(QWidget *parent, const QString &typed)
@@ -190,10 +92,8 @@ void attachCustomerCodeEntry(const data::Field &keyField)
         }
         TF_cust_list picker;
         picker.setInitialFilter(code);
-        picker.run();
-        if (picker.selected() && !picker.selectedValue().isEmpty())
-            return data::SetTextResult::accept(Value(picker.selectedValue()));
-        return data::SetTextResult::accept(Value());
+        const auto key = picker.runForKey();
+        return data::SetTextResult::accept(key ? Value(*key) : Value());
     });
 }
 

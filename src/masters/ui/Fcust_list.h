@@ -1,37 +1,24 @@
 #pragma once
 
-#include "data/dataset/DataSet.h"
-#include "ui/PickerDialog.h"
-
-#include <optional>
+#include "masters/ui/KanaMasterList.h"
 
 namespace tamarack::data { class Field; }
 
 namespace tamarack::masters {
 
-class KanaTabs;
-
 // 契約先リスト: customers filtered by code, name or reading and by the kana index; adding,
 // editing and deleting need the main window's 契約先 to be enabled, and editing refuses
 // while a customer editor is open.
-class TF_cust_list : public ui::PickerDialog {
+class TF_cust_list : public KanaMasterList {
     Q_OBJECT
 public:
     explicit TF_cust_list(QWidget *parent = nullptr);
 
-    data::DataSet &CDS_CUST_LIST() { return m_list; }
-    KanaTabs *TC_KANA;
+    data::DataSet &CDS_CUST_LIST() { return list(); }
 
 protected:
-    void loadList(const QString &filter, int filterColumn) override;
-    void insertRow() override;
-    void editRow() override;
-    void deleteRow() override;
-
-private:
-    void afterSave(const QString &key);
-
-    data::DataSet m_list{QStringLiteral("CDS_CUST_LIST")};
+    QString listSql(const QString &filter, int filterColumn, data::Params &params) override;
+    Value runEditor(const QString &key, const QString &code) override;
 };
 
 // The customer picker opened on a typed code: the chosen customer's code, empty when none.

@@ -1,26 +1,15 @@
 #include "masters/ui/Fcustmor.h"
 
-#include "data/DMdb_delete.h"
-#include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "masters/CustomerOps.h"
 #include "masters/ui/Fcustmor_sub.h"
 #include "masters/ui/KanaTabs.h"
 #include "masters/ui/MasterSession.h"
-#include "reports/AddressLabels.h"
-#include "reports/MasterListReport.h"
-#include "reports/ui/Flabel.h"
-#include "reports/ui/Fpreview_vb.h"
 #include "ui/Guarded.h"
 #include "ui/Session.h"
-#include "ui/WaitCursor.h"
 #include "ui/WindowState.h"
 
 #include <QAction>
-#include <QCursor>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace tamarack::masters {
 
@@ -28,14 +17,6 @@ using namespace Qt::StringLiterals;
 using Row = ui::ConditionRow;
 
 namespace {
-
-QStringList closingDays()
-{
-    QStringList days;
-    for (int i = 1; i <= 31; ++i)
-        days << QString::number(i);
-    return days << u"末日"_s;
-}
 
 const QStringList contains{u"を含む"_s, u"である"_s, u"でない"_s};
 
@@ -63,8 +44,7 @@ KanaBrowseDef custmorDef()
                                {.field = u"BIKOU"_s, .title = u"備考"_s, .width = 200}},
                    .fitField = u"BIKOU"_s,
                    .designedSize = {900, 520}},
-        .names = {.table = u"T_CUSTMOR"_s, .keyField = u"CUST_ID"_s, .codeField = u"CUST_CD"_s,
-                  .nameField = u"CUST_NAME"_s, .deleteSuffix = u" とその業務を削除してよろしいですか？"_s},
+        .names = customerNames(),
         .search = {.windowName = u"F_custmor_sql"_s,
                    .caption = u"契約先抽出条件"_s,
                    .text = u"表示する契約先を絞り込む条件を指定してください。"_s,
@@ -93,14 +73,11 @@ TF_custmor::TF_custmor(QWidget *parent)
     attachJoinedAddress(CDS_Q());
     A_P_ICHIRAN = ui::makeAction(this, u"A_P_ICHIRAN"_s, u"一覧表"_s);
     A_P_LABEL = ui::makeAction(this, u"A_P_LABEL"_s, u"宛名ラベル"_s);
-    connect(A_P_ICHIRAN, &QAction::triggered, this, [this] { ui::guarded([this] { printList(); }); });
-    connect(A_P_LABEL, &QAction::triggered, this, [this] { ui::guarded([this] { printLabels(); }); });
-    m_printMenu = new QMenu(this);
-    m_printMenu->addActions({A_P_ICHIRAN, A_P_LABEL});
-    if (auto *button = qobject_cast<QToolButton *>(toolBar()->widgetForAction(A_PRINT))) {
-        button->setMenu(m_printMenu);
-        button->setPopupMode(QToolButton::InstantPopup);
-    }
+    connect(A_P_ICHIRAN, &QAction::triggered, this,
+            [this] { ui::guarded([this] { printMasterList(reports::MasterList::Customers); }); });
+    connect(A_P_LABEL, &QAction::triggered, this,
+            [this] { ui::guarded([this] { printAddressLabels(reports::LabelSource::Customers); }); });
+    setPrintActions({A_P_ICHIRAN, A_P_LABEL});
 }
 
 QString TF_custmor::listSql(data::Params &params)
@@ -110,50 +87,7 @@ QString TF_custmor::listSql(data::Params &params)
 
 Value TF_custmor::runEditor(const QString &key, const QString &code)
 {
-    TF_custmor_sub editor(this);
-    editor.setInsertMode(key.isEmpty());
-    editor.setKey(key);
-    editor.setOpeningCode(code);
-    editor.run();
-    return editor.saved() ? Value(editor.rowKey()) : Value();
-}
-
-bool TF_custmor::deleteRowOf(const QString &key)
-{
-    ui::Session &s = ui::Session::current();
-    if (!data::DM_db_delete(s.dm, s.messages()).CUST_DELETE(key))
-        return false;
-    s.lookup.refresh(u"T_GENBA"_s); // the customer's sites went with it
-    return true;
-}
-
-void TF_custmor::print()
-{
-    QWidget *button = toolBar()->widgetForAction(A_PRINT);
-    m_printMenu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
-}
-
-void TF_custmor::printList()
-{
-    toolBar()->setFocus();
-    keepingRow([this] {
-        reports::runReport([this] { return reports::buildMasterList(reports::MasterList::Customers, CDS_Q()); },
-                           reports::masterListKind(reports::MasterList::Customers).caption, ui::messages(), this);
-    });
-}
-
-void TF_custmor::printLabels()
-{
-    ui::Session &s = ui::Session::current();
-    reports::TF_label dialog(s.dm.SQLC_DB, s.messages(), this);
-    ui::execModal(dialog);
-    if (!dialog.confirmed())
-        return;
-    keepingRow([&] {
-        reports::runReport(
-            [&] { return reports::buildAddressLabels(dialog.sheet(), reports::LabelSource::Customers, CDS_Q(), dialog.range()); },
-            reports::kLabelCaption, s.messages(), this);
-    });
+    return runCodedEditor<TF_custmor_sub>(this, key, code);
 }
 
 } // namespace tamarack::masters

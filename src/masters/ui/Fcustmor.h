@@ -3,7 +3,6 @@
 #include "masters/ui/KanaMasterBrowse.h"
 
 class QAction;
-class QMenu;
 
 namespace tamarack::masters {
 
@@ -20,14 +19,6 @@ public:
 protected:
     QString listSql(data::Params &params) override;
     Value runEditor(const QString &key, const QString &code) override;
-    bool deleteRowOf(const QString &key) override;
-    void print() override;
-
-private:
-    void printList();
-    void printLabels();
-
-    QMenu *m_printMenu;
 };
 
 } // namespace tamarack::masters

@@ -34,14 +34,6 @@ EditorField text(const QString &field, const QString &label, int width = 0, ui::
     return {.field = field, .label = label, .ime = ime, .width = width};
 }
 
-QStringList closingDays()
-{
-    QStringList days;
-    for (int i = 1; i <= 31; ++i)
-        days << QString::number(i);
-    return days << u"末日"_s;
-}
-
 ui::EditorForm customerForm()
 {
     return {.sections = {

@@ -1,23 +1,20 @@
 #include "masters/ui/Fgenba.h"
 
-#include "data/DMdb_delete.h"
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
 #include "db/Statement.h"
+#include "masters/CustomerOps.h"
 #include "masters/SiteOps.h"
 #include "masters/ui/Fcust_list.h"
 #include "masters/ui/KanaTabs.h"
 #include "masters/ui/MasterSession.h"
 #include "masters/ui/SiteEditorLauncher.h"
 #include "masters/ui/SiteWords.h"
-#include "reports/MasterListReport.h"
-#include "reports/ui/Fpreview_vb.h"
 #include "ui/DataGrid.h"
 #include "ui/Guarded.h"
 #include "ui/Session.h"
 
 #include <QComboBox>
-#include <QToolBar>
 
 namespace tamarack::masters {
 
@@ -25,14 +22,6 @@ using namespace Qt::StringLiterals;
 using Row = ui::ConditionRow;
 
 namespace {
-
-QStringList closingDays()
-{
-    QStringList days;
-    for (int i = 1; i <= 31; ++i)
-        days << QString::number(i);
-    return days << u"末日"_s;
-}
 
 // A column of the lookup copy's row whose `byField` holds `value`; empty when there is none.
 QString lookedUp(const QString &table, const QString &byField, const QString &resultField, const QString &value)
@@ -99,8 +88,7 @@ KanaBrowseDef genbaDef(const QString &word)
                                {.field = u"BIKOU"_s, .title = u"備考"_s, .width = 200}},
                    .fitField = u"BIKOU"_s,
                    .designedSize = {1080, 520}},
-        .names = {.table = u"T_GENBA"_s, .keyField = u"GENBA_ID"_s, .codeField = u"GENBA_CD"_s,
-                  .nameField = u"GENBA_NAME"_s, .deleteSuffix = u" を削除してよろしいですか？"_s},
+        .names = siteNames(),
         .search = {.windowName = u"F_genba_sql"_s,
                    .caption = word + u"抽出条件"_s,
                    .text = word + u"を一覧表示する条件を指定してください。"_s,
@@ -112,11 +100,10 @@ QVector<data::FieldDef> listFields()
 {
     data::Params params;
     const QString sql = siteBrowseSql(kAllStates, {}, 0, u"登録順"_s, params);
-    QVector<data::FieldDef> fields = data::fieldDefsOf(db::Statement(ui::Session::current().dm.SQLC_DB, sql));
+    QVector<data::FieldDef> fields = listFieldsOf(ui::Session::current().dm.SQLC_DB, sql);
     for (data::FieldDef &f : fields)
         if (f.name == u"START_DATE" || f.name == u"END_DATE")
             f.displayFormat = u"yyyy/MM/dd"_s;
-    fields.append(data::FieldDef::integer(u"SORT_COLUMN"_s).inMemory());
     return fields;
 }
 
@@ -149,19 +136,9 @@ Value TF_genba::runEditor(const QString &key, const QString &)
     return openSiteEditor(this, key.isEmpty() ? Value() : Value(key), Value());
 }
 
-bool TF_genba::deleteRowOf(const QString &key)
-{
-    ui::Session &s = ui::Session::current();
-    return data::DM_db_delete(s.dm, s.messages()).GENBA_DELETE(key);
-}
-
 void TF_genba::print()
 {
-    toolBar()->setFocus();
-    keepingRow([this] {
-        reports::runReport([this] { return reports::buildMasterList(reports::MasterList::Sites, CDS_Q(), m_word); },
-                           reports::masterListKind(reports::MasterList::Sites).caption, ui::messages(), this);
-    });
+    printMasterList(reports::MasterList::Sites, m_word);
 }
 
 } // namespace tamarack::masters

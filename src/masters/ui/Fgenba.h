@@ -19,7 +19,6 @@ public:
 protected:
     QString listSql(data::Params &params) override;
     Value runEditor(const QString &key, const QString &code) override;
-    bool deleteRowOf(const QString &key) override;
     void print() override;
 
 private:

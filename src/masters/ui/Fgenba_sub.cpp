@@ -12,6 +12,7 @@
 #include "masters/SiteRules.h"
 #include "masters/ui/AddressLinks.h"
 #include "masters/ui/CodeEntry.h"
+#include "masters/ui/CodedMaster.h"
 #include "masters/ui/LineAppend.h"
 #include "masters/ui/Fcust_list.h"
 #include "masters/ui/Fg_kubun_sub.h"
@@ -290,9 +291,7 @@ QSize TF_genba_sub::sizeHint() const
 
 TF_genba_sub::~TF_genba_sub()
 {
-    data::DM_db_m &m = dm();
-    for (data::DataSet *ds : {&m.CDS_GENBA, &m.CDS_G_S_KUBUN, &m.CDS_G_K_KUBUN, &m.CDS_G_BUZAI, &m.CDS_G_BUZAI_TSUKI,
-                              &m.CDS_G_TEATE})
+    for (data::DataSet *ds : allDataSets())
         ds->close();
 }
 
@@ -505,22 +504,12 @@ bool TF_genba_sub::commitRow()
         focusField(refusal->field);
         return false;
     }
-    g.edit();
-    g.field(u"GENBA_CD").setIfChanged(Value(g.field(u"GENBA_CD").asText().trimmed()));
-    g.field(u"GENBA_NAME").setIfChanged(Value(g.field(u"GENBA_NAME").asText().trimmed()));
-    g.post();
+    postTrimmed(g, siteNames());
     data::DM_trigger trigger(m);
     const bool ok = insertMode() ? trigger.GENBA_COMMIT()
                                  : trigger.GENBA_TRIGER(g.field(u"CUST_ID").asText(), g.field(u"GENBA_ID").asText(),
                                                         g.field(u"G_KUBUN_ID").asText());
-    if (!ok) {
-        s.messages().error(u"登録が競合しました。\r\n\r\n編集中に他のユーザによりこのデータが変更または削除された可能性があります。\r\n編集を中止して再度開き直してください。"_s);
-        return false;
-    }
-    for (data::DataSet *ds : {&g, &m.CDS_G_S_KUBUN, &m.CDS_G_K_KUBUN, &m.CDS_G_BUZAI, &m.CDS_G_BUZAI_TSUKI, &m.CDS_G_TEATE})
-        ds->mergeChangeLog();
-    s.lookup.refresh(u"T_GENBA"_s);
-    return true;
+    return finishSave(ok, allDataSets(), siteNames());
 }
 
 } // namespace tamarack::masters

@@ -1,28 +1,18 @@
 #include "masters/ui/Fsyain.h"
 
-#include "data/DMdb_delete.h"
 #include "data/DMdb_m.h"
 #include "masters/EmployeeLists.h"
 #include "masters/EmployeeRules.h"
 #include "masters/ui/Fsyain_sub.h"
 #include "masters/ui/KanaTabs.h"
 #include "masters/ui/MasterSession.h"
-#include "reports/AddressLabels.h"
-#include "reports/MasterListReport.h"
-#include "reports/ui/Flabel.h"
-#include "reports/ui/Fpreview_vb.h"
 #include "ui/DataGrid.h"
 #include "ui/Guarded.h"
-#include "ui/MessageService.h"
 #include "ui/Session.h"
 #include "ui/WindowState.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QCursor>
-#include <QMenu>
-#include <QToolBar>
-#include <QToolButton>
 
 namespace tamarack::masters {
 
@@ -85,8 +75,7 @@ KanaBrowseDef syainDef()
                                {.field = u"TEL2"_s, .title = u"携帯電話"_s, .width = 100}},
                    .fitField = u"SYAIN_NAME"_s,
                    .designedSize = {1000, 560}},
-        .names = {.table = u"T_SYAIN"_s, .keyField = u"SYAIN_ID"_s, .codeField = u"SYAIN_CD"_s,
-                  .nameField = u"SYAIN_NAME"_s, .deleteSuffix = u" を削除してよろしいですか？"_s},
+        .names = employeeNames(),
         .search = {.windowName = u"F_syain_sql"_s,
                    .caption = u"隊員抽出条件"_s,
                    .text = u"隊員を一覧表示する条件を指定してください。"_s,
@@ -129,15 +118,14 @@ TF_syain::TF_syain(QWidget *parent)
     A_P_SYAIN = ui::makeAction(this, u"A_P_SYAIN"_s, u"一覧表"_s);
     A_P_ADDRESS = ui::makeAction(this, u"A_P_ADDRESS"_s, u"住所録"_s);
     A_P_LABEL = ui::makeAction(this, u"A_P_LABEL"_s, u"宛名ラベル"_s);
-    connect(A_P_SYAIN, &QAction::triggered, this, [this] { ui::guarded([this] { printList(false); }); });
-    connect(A_P_ADDRESS, &QAction::triggered, this, [this] { ui::guarded([this] { printList(true); }); });
-    connect(A_P_LABEL, &QAction::triggered, this, [this] { ui::guarded([this] { printLabels(); }); });
-    m_printMenu = new QMenu(this);
-    m_printMenu->addActions({A_P_SYAIN, A_P_ADDRESS, A_P_LABEL});
-    if (auto *button = qobject_cast<QToolButton *>(toolBar()->widgetForAction(A_PRINT))) {
-        button->setMenu(m_printMenu);
-        button->setPopupMode(QToolButton::InstantPopup);
-    }
+    connect(A_P_SYAIN, &QAction::triggered, this,
+            [this] { ui::guarded([this] { printMasterList(reports::MasterList::Employees); }); });
+    connect(A_P_ADDRESS, &QAction::triggered, this,
+            [this] { ui::guarded([this] { printMasterList(reports::MasterList::EmployeeAddresses); }); });
+    // A guard's label reads "<name>　様", as on the payroll labels.
+    connect(A_P_LABEL, &QAction::triggered, this,
+            [this] { ui::guarded([this] { printAddressLabels(reports::LabelSource::PayStatements); }); });
+    setPrintActions({A_P_SYAIN, A_P_ADDRESS, A_P_LABEL});
 }
 
 QString TF_syain::listSql(data::Params &params)
@@ -148,49 +136,7 @@ QString TF_syain::listSql(data::Params &params)
 
 Value TF_syain::runEditor(const QString &key, const QString &code)
 {
-    TF_syain_sub editor(this);
-    editor.setInsertMode(key.isEmpty());
-    editor.setKey(key);
-    editor.setOpeningCode(code);
-    editor.run();
-    return editor.saved() ? Value(editor.rowKey()) : Value();
-}
-
-bool TF_syain::deleteRowOf(const QString &key)
-{
-    ui::Session &s = ui::Session::current();
-    return data::DM_db_delete(s.dm, s.messages()).SYAIN_DELETE(key);
-}
-
-void TF_syain::print()
-{
-    QWidget *button = toolBar()->widgetForAction(A_PRINT);
-    m_printMenu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
-}
-
-void TF_syain::printList(bool addresses)
-{
-    const auto list = addresses ? reports::MasterList::EmployeeAddresses : reports::MasterList::Employees;
-    toolBar()->setFocus();
-    keepingRow([this, list] {
-        reports::runReport([this, list] { return reports::buildMasterList(list, CDS_Q()); },
-                           reports::masterListKind(list).caption, ui::messages(), this);
-    });
-}
-
-void TF_syain::printLabels()
-{
-    ui::Session &s = ui::Session::current();
-    reports::TF_label dialog(s.dm.SQLC_DB, s.messages(), this);
-    ui::execModal(dialog);
-    if (!dialog.confirmed())
-        return;
-    // A guard's label reads "<name>　様", as on the payroll labels.
-    keepingRow([&] {
-        reports::runReport(
-            [&] { return reports::buildAddressLabels(dialog.sheet(), reports::LabelSource::PayStatements, CDS_Q(), dialog.range()); },
-            reports::kLabelCaption, s.messages(), this);
-    });
+    return runCodedEditor<TF_syain_sub>(this, key, code);
 }
 
 } // namespace tamarack::masters

@@ -4,7 +4,6 @@
 
 class QAction;
 class QComboBox;
-class QMenu;
 
 namespace tamarack::masters {
 
@@ -25,14 +24,6 @@ public:
 protected:
     QString listSql(data::Params &params) override;
     Value runEditor(const QString &key, const QString &code) override;
-    bool deleteRowOf(const QString &key) override;
-    void print() override;
-
-private:
-    void printList(bool addresses);
-    void printLabels();
-
-    QMenu *m_printMenu;
 };
 
 } // namespace tamarack::masters

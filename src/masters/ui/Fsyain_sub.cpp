@@ -11,6 +11,7 @@
 #include "masters/PostalLookup.h"
 #include "masters/ui/AddressLinks.h"
 #include "masters/ui/CodeEntry.h"
+#include "masters/ui/CodedMaster.h"
 #include "masters/ui/LineAppend.h"
 #include "masters/ui/Fwage_calc.h"
 #include "masters/ui/SimpleMasterPicker.h"
@@ -223,8 +224,7 @@ TF_syain_sub::TF_syain_sub(QWidget *parent)
 
 TF_syain_sub::~TF_syain_sub()
 {
-    data::DM_db_m &m = dm();
-    for (data::DataSet *ds : {&m.CDS_SYAIN, &m.CDS_SYAIN_G_KUBUN, &m.CDS_SYAIN_TEATE, &m.CDS_SYAIN_KOJO, &m.CDS_SYAIN_SHIKAKU})
+    for (data::DataSet *ds : allDataSets())
         ds->close();
 }
 
@@ -416,18 +416,8 @@ bool TF_syain_sub::commitRow()
         focusField(refusal->field);
         return false;
     }
-    e.edit();
-    e.field(u"SYAIN_CD").setIfChanged(Value(e.field(u"SYAIN_CD").asText().trimmed()));
-    e.field(u"SYAIN_NAME").setIfChanged(Value(e.field(u"SYAIN_NAME").asText().trimmed()));
-    e.post();
-    if (!data::DM_trigger(m).SYAIN_COMMIT()) {
-        s.messages().error(u"登録が競合しました。\r\n\r\n編集中に他のユーザによりこのデータが変更または削除された可能性があります。\r\n編集を中止して再度開き直してください。"_s);
-        return false;
-    }
-    for (data::DataSet *ds : {&e, &m.CDS_SYAIN_G_KUBUN, &m.CDS_SYAIN_TEATE, &m.CDS_SYAIN_KOJO, &m.CDS_SYAIN_SHIKAKU})
-        ds->mergeChangeLog();
-    s.lookup.refresh(u"T_SYAIN"_s);
-    return true;
+    postTrimmed(e, employeeNames());
+    return finishSave(data::DM_trigger(m).SYAIN_COMMIT(), allDataSets(), employeeNames());
 }
 
 } // namespace tamarack::masters

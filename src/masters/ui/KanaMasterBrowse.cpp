@@ -1,11 +1,13 @@
 #include "masters/ui/KanaMasterBrowse.h"
 
-#include "data/DMdb_delete.h"
 #include "data/DMdb_lookup.h"
 #include "data/DMdb_m.h"
+#include "data/ListRefill.h"
 #include "masters/ui/Fcode_update.h"
 #include "masters/ui/KanaTabs.h"
 #include "masters/ui/MasterSession.h"
+#include "reports/ui/Flabel.h"
+#include "reports/ui/Fpreview_vb.h"
 #include "ui/DataGrid.h"
 #include "ui/Guarded.h"
 #include "ui/Icons.h"
@@ -14,9 +16,11 @@
 #include "ui/WindowState.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace tamarack::masters {
 
@@ -57,6 +61,24 @@ KanaMasterBrowse::KanaMasterBrowse(const KanaBrowseDef &def, QVector<data::Field
 
 KanaMasterBrowse::~KanaMasterBrowse() = default;
 
+void KanaMasterBrowse::print()
+{
+    if (!m_printMenu)
+        return;
+    QWidget *button = toolBar()->widgetForAction(A_PRINT);
+    m_printMenu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
+}
+
+void KanaMasterBrowse::setPrintActions(const QList<QAction *> &actions)
+{
+    m_printMenu = new QMenu(this);
+    m_printMenu->addActions(actions);
+    if (auto *button = qobject_cast<QToolButton *>(toolBar()->widgetForAction(A_PRINT))) {
+        button->setMenu(m_printMenu);
+        button->setPopupMode(QToolButton::InstantPopup);
+    }
+}
+
 ui::SearchConditionDialog &KanaMasterBrowse::searchDialog()
 {
     if (!m_searchDialog)
@@ -76,11 +98,9 @@ void KanaMasterBrowse::loadList()
     {
         ui::WaitCursor wait;
         data::ControlsFreeze freeze(m_list);
-        m_list.close();
-        m_list.setSortFields({});
         data::Params params;
         const QString sql = listSql(params);
-        data::fillDataSet(ui::Session::current().dm.SQLC_DB, m_list, sql, params);
+        data::refillDataSet(ui::Session::current().dm.SQLC_DB, m_list, sql, params);
         m_list.last();
     }
     updateCountAndActions();
@@ -120,14 +140,13 @@ void KanaMasterBrowse::deleteRow()
     bool ok = false;
     {
         ui::WaitCursor wait;
-        ok = deleteRowOf(m_list.field(m_names.keyField).asText());
+        ok = deleteCodedRow(m_names, m_list.field(m_names.keyField).asText());
     }
     if (!ok) {
         m_list.cancelUpdates();
         ui::messages().error(u"削除エラーが発生しました。"_s);
     } else {
         loadList();
-        refreshLookup();
     }
     updateCountAndActions();
 }
@@ -138,6 +157,28 @@ void KanaMasterBrowse::renumberCodes()
         keepingRow([this] { loadList(); });
         refreshLookup();
     }
+}
+
+void KanaMasterBrowse::printMasterList(reports::MasterList list, const QString &siteWord)
+{
+    toolBar()->setFocus();
+    keepingRow([&] {
+        reports::runReport([&] { return reports::buildMasterList(list, m_list, siteWord); },
+                           reports::masterListKind(list).caption, ui::messages(), this);
+    });
+}
+
+void KanaMasterBrowse::printAddressLabels(reports::LabelSource source)
+{
+    ui::Session &s = ui::Session::current();
+    reports::TF_label dialog(s.dm.SQLC_DB, s.messages(), this);
+    ui::execModal(dialog);
+    if (!dialog.confirmed())
+        return;
+    keepingRow([&] {
+        reports::runReport([&] { return reports::buildAddressLabels(dialog.sheet(), source, m_list, dialog.range()); },
+                           reports::kLabelCaption, s.messages(), this);
+    });
 }
 
 void KanaMasterBrowse::keepingRow(const std::function<void()> &work)

@@ -2,23 +2,18 @@
 
 #include "data/Provider.h"
 #include "data/dataset/DataSet.h"
+#include "masters/ui/CodedMaster.h"
+#include "reports/AddressLabels.h"
+#include "reports/MasterListReport.h"
 #include "ui/BrowseWindow.h"
 #include "ui/SearchConditionDialog.h"
 
 class QAction;
+class QMenu;
 
 namespace tamarack::masters {
 
 class KanaTabs;
-
-// The names a coded master's list reaches the database and the user with.
-struct CodedTable {
-    QString table;        // "T_CUSTMOR"
-    QString keyField;     // "CUST_ID"
-    QString codeField;    // "CUST_CD"
-    QString nameField;    // "CUST_NAME"
-    QString deleteSuffix; // " とその業務を削除してよろしいですか？"
-};
 
 struct SearchDef {
     QString windowName; // "F_custmor_sql"
@@ -38,7 +33,7 @@ struct KanaBrowseDef {
 // search dialog ("抽出", F5) is executed; on the first showing the dialog opens by itself
 // when it is set to. Deleting asks "<code> <name><suffix>" and runs the master's delete with
 // its dependents; every change refreshes the lookup copy and the list. "印刷 ［F11］" sits
-// before "閉じる".
+// before "閉じる"; with print actions set it drops them down.
 class KanaMasterBrowse : public ui::BrowseWindow {
     Q_OBJECT
 public:
@@ -56,9 +51,14 @@ protected:
     virtual QString listSql(data::Params &params) = 0;
     // Opens the editor: for a new row with an empty key; the saved row's key, null when not saved.
     virtual Value runEditor(const QString &key, const QString &code) = 0;
-    // The master's delete with its dependents in one transaction.
-    virtual bool deleteRowOf(const QString &key) = 0;
-    virtual void print() = 0;
+    // "印刷": drops down the print actions.
+    virtual void print();
+    // "印刷" drops down these actions.
+    void setPrintActions(const QList<QAction *> &actions);
+    // Previews the list report of the rows listed, coming back to the current row.
+    void printMasterList(reports::MasterList list, const QString &siteWord = {});
+    // Asks for the label sheet, then previews address labels of the rows listed.
+    void printAddressLabels(reports::LabelSource source);
 
     void loadList() override;
     void insertRow() override;
@@ -77,6 +77,7 @@ private:
     CodedTable m_names;
     SearchDef m_search;
     data::DataSet m_list;
+    QMenu *m_printMenu = nullptr;
     ui::SearchConditionDialog *m_searchDialog = nullptr;
     bool m_firstLoad = true;
 };
