@@ -87,8 +87,7 @@ public:
     // replaced goes out as one DELETE (which must remove exactly the rows that were loaded,
     // else DbError Conflict) and the batch's inserts; everything else as applyUpdates does.
     void rewriteAggregated(data::InsertWriters &writers);
-    // Deleting or un-issuing an issued invoice needs `reason` (kept in its history); its archived
-    // versions stay. Setting the flag alone stores no PDF: issuing goes through the archive.
+    // DocumentData's deletion and issued flag under the invoice's names.
     bool SEIKYU_DELETE(const QString &seikyuId, QString *error = nullptr, const QString &reason = {})
     {
         return deleteDocument(seikyuId, error, reason);

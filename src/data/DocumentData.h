@@ -47,6 +47,10 @@ public:
     QString documentId() { return header().field(m_tables.keyColumn).asText(); }
     bool isNewDocument() { return header().currentRowState() == RowState::Inserted; }
     bool commitDocument(QString *error, const QString &reason);
+    // Deleting or un-issuing an issued document needs `reason` (kept in its history); its archived
+    // versions stay. Setting the flag alone stores no PDF: issuing goes through the archive.
+    bool deleteDocument(const QString &docId, QString *error, const QString &reason);
+    bool setIssued(const QString &docId, bool issued, QString *error, const QString &reason);
 
 protected:
     DocumentData(db::Connection &business, DM_db_lookup &lookup, MessageSink &messages);
@@ -54,8 +58,6 @@ protected:
     // Called by the kind's constructor, once its datasets exist.
     void declareTables(DocumentTables tables) { m_tables = std::move(tables); }
 
-    bool deleteDocument(const QString &docId, QString *error, const QString &reason);
-    bool setIssued(const QString &docId, bool issued, QString *error, const QString &reason);
     void postAll();
     // Before a batch writes: rows a view hides are written too.
     virtual void showAllRows() {}

@@ -82,8 +82,7 @@ public:
     // Saves the five datasets in one transaction (DocumentData). An issued statement needs
     // `reason`, kept in its history with the rows before and after.
     bool KYUYO_COMMIT(QString *error = nullptr, const QString &reason = {}) { return commitDocument(error, reason); }
-    // Deleting or un-issuing an issued statement needs `reason` (kept in its history); its
-    // archived versions stay. Setting the flag alone stores no PDF: issuing goes through the archive.
+    // DocumentData's deletion and issued flag under the statement's names.
     bool KYUYO_DELETE(const QString &kyuyoId, QString *error = nullptr, const QString &reason = {})
     {
         return deleteDocument(kyuyoId, error, reason);

@@ -63,6 +63,12 @@ QAction *DocumentEditor::addFunctionKey(const QString &name, const QString &capt
     return action;
 }
 
+bool DocumentEditor::masterAllowed(const QString &mainAction)
+{
+    const ui::Session &session = ui::Session::current();
+    return !session.actionEnabled || session.actionEnabled(mainAction);
+}
+
 void DocumentEditor::masterSaved(const QString &table)
 {
     ui::Session::current().lookup.refresh(table);

@@ -32,6 +32,8 @@ protected:
     // A master the document shows names from was saved: its lookup copy is read again and the
     // controls and grids show it.
     void masterSaved(const QString &table);
+    // Whether the user's rights grant the main window's master action ("A_M_GENBA").
+    static bool masterAllowed(const QString &mainAction);
     virtual void lookupsRefreshed() {}
 
 private:

@@ -211,10 +211,6 @@ TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
 
 void TF_seikyu_sub::buildLineActions()
 {
-    ui::Session &session = ui::Session::current();
-    const auto allowed = [&session](const QString &mainAction) {
-        return !session.actionEnabled || session.actionEnabled(mainAction);
-    };
     A_INSERT = ui::makeAction(this, u"A_INSERT"_s, u"行挿入"_s, Qt::Key_F1, u"選択している行の直前に行を挿入します。"_s);
     A_INSERT->setIconText(u"行挿入 ［F1］"_s);
     connect(A_INSERT, &QAction::triggered, this, [this] { ui::guarded([this] { insertLine(); }); });
@@ -228,11 +224,11 @@ void TF_seikyu_sub::buildLineActions()
                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), u"選択している行を下に移動します。"_s);
     connect(A_DOWN_S_MIDASHI, &QAction::triggered, this, [this] { ui::guarded([this] { moveHeading(1); }); });
     A_CUST_INFO = ui::makeAction(this, u"A_CUST_INFO"_s, u"契約先(&C)"_s, {}, u"契約先の登録画面を表示します。"_s);
-    A_CUST_INFO->setEnabled(allowed(u"A_M_CUSTMOR"_s));
+    A_CUST_INFO->setEnabled(masterAllowed(u"A_M_CUSTMOR"_s));
     addToolAction(A_CUST_INFO);
     connect(A_CUST_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openCustomer(); }); });
     A_GENBA_INFO = ui::makeAction(this, u"A_GENBA_INFO"_s, companyWord(u"GENBA_NAME", u"業務"_s) + u"(&G)"_s);
-    A_GENBA_INFO->setEnabled(allowed(u"A_M_GENBA"_s));
+    A_GENBA_INFO->setEnabled(masterAllowed(u"A_M_GENBA"_s));
     addToolAction(A_GENBA_INFO);
     connect(A_GENBA_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openSite(); }); });
     A_CALC_TANKA_NUKI = ui::makeAction(this, u"A_CALC_TANKA_NUKI"_s, u"税抜単価に変換"_s);
@@ -555,8 +551,7 @@ void TF_seikyu_sub::lookupsRefreshed()
 void TF_seikyu_sub::openCustomer()
 {
     const QString custId = m_dm.CDS_SEIKYU.field(u"CUST_ID").asText();
-    ui::Session &session = ui::Session::current();
-    if ((session.actionEnabled && !session.actionEnabled(u"A_M_CUSTMOR"_s)) || custId.isEmpty())
+    if (!masterAllowed(u"A_M_CUSTMOR"_s) || custId.isEmpty())
         return;
     masters::TF_custmor_sub editor(this);
     editor.setKey(custId);
@@ -569,8 +564,7 @@ void TF_seikyu_sub::openSite()
 {
     data::DataSet &headings = m_dm.CDS_S_MIDASHI;
     // Checked here too: the grid actions are enabled by the focus, not by the rights.
-    ui::Session &session = ui::Session::current();
-    if ((session.actionEnabled && !session.actionEnabled(u"A_M_GENBA"_s)) || headings.isEmpty()
+    if (!masterAllowed(u"A_M_GENBA"_s) || headings.isEmpty()
         || headings.field(u"GENBA_ID").asText().isEmpty())
         return;
     if (!masters::openSiteEditor(this, headings.field(u"GENBA_ID").value(), Value()).isNull())

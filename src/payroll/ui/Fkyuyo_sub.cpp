@@ -141,12 +141,8 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
     A_LOAD = ui::makeAction(this, u"A_LOAD"_s, u"編集"_s, {}, u"明細の編集を行います。"_s);
     connect(A_LOAD, &QAction::triggered, this, [this] { ui::guarded([this] { editLine(); }); });
     addToolAction(A_LOAD);
-    ui::Session &session = ui::Session::current();
-    const auto allowed = [&session](const QString &mainAction) {
-        return !session.actionEnabled || session.actionEnabled(mainAction);
-    };
     A_SYAIN_INFO = ui::makeAction(this, u"A_SYAIN_INFO"_s, u"隊員(&T)"_s, {}, u"隊員の登録画面を表示します。"_s);
-    A_SYAIN_INFO->setEnabled(allowed(u"A_M_SYAIN"_s));
+    A_SYAIN_INFO->setEnabled(masterAllowed(u"A_M_SYAIN"_s));
     connect(A_SYAIN_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openGuard(); }); });
     addToolAction(A_SYAIN_INFO);
     const QString site = masters::siteWord();
@@ -205,9 +201,8 @@ void TF_kyuyo_sub::pageShown(int page)
 void TF_kyuyo_sub::pageActions(int page)
 {
     const bool details = page == 1;
-    ui::Session &session = ui::Session::current();
     A_LOAD->setEnabled(details);
-    A_GENBA_INFO->setEnabled(details && (!session.actionEnabled || session.actionEnabled(u"A_M_GENBA"_s)));
+    A_GENBA_INFO->setEnabled(details && masterAllowed(u"A_M_GENBA"_s));
 }
 
 void TF_kyuyo_sub::editLine()
@@ -230,9 +225,8 @@ void TF_kyuyo_sub::insertLine()
 
 void TF_kyuyo_sub::openGuard()
 {
-    ui::Session &session = ui::Session::current();
     const QString syainId = m_dm.CDS_KYUYO.field(u"SYAIN_ID").asText();
-    if ((session.actionEnabled && !session.actionEnabled(u"A_M_SYAIN"_s)) || syainId.isEmpty())
+    if (!masterAllowed(u"A_M_SYAIN"_s) || syainId.isEmpty())
         return;
     masters::TF_syain_sub editor(this);
     editor.setKey(syainId);
@@ -245,11 +239,10 @@ void TF_kyuyo_sub::openGuard()
 void TF_kyuyo_sub::openSite()
 {
     // Checked here too: the key works whatever the button shows.
-    ui::Session &session = ui::Session::current();
     data::DataSet &lines = m_dm.CDS_KYUYO_MEISAI;
     if (!A_GENBA_INFO->isEnabled() || lines.isEmpty() || lines.field(u"GENBA_ID").isNull())
         return;
-    if (session.actionEnabled && !session.actionEnabled(u"A_M_GENBA"_s))
+    if (!masterAllowed(u"A_M_GENBA"_s))
         return;
     if (!masters::openSiteEditor(this, lines.field(u"GENBA_ID").value(), lines.field(u"CUST_ID").value()).isNull())
         masterSaved(u"T_GENBA"_s);
