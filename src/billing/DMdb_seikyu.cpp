@@ -5,7 +5,6 @@
 #include "BillingWords.h"
 #include "SeikyuCalc.h"
 #include "data/DMdb_lookup.h"
-#include "data/DocumentArchive.h"
 #include "data/InsertWriters.h"
 #include "data/Keys.h"
 #include "data/MessageSink.h"
@@ -14,6 +13,7 @@
 #include "data/dataset/ValueConvert.h"
 #include "db/DbError.h"
 #include "db/Statement.h"
+#include "work_records/LineRows.h"
 #include "work_records/ScopedFlag.h"
 
 namespace tamarack::billing {
@@ -23,18 +23,17 @@ using data::DataSetEvent;
 using data::Field;
 using work_records::ScopedFlag;
 
-namespace {
-
-Value nullIfZero(Decimal4 d)
-{
-    return d.isZero() ? Value() : Value(d);
-}
-
-} // namespace
+using work_records::nullIfZero;
 
 DM_db_seikyu::DM_db_seikyu(db::Connection &business, data::DM_db_lookup &lookup, MessageSink &messages)
-    : m_db(business), m_lookup(lookup), m_messages(messages), m_siteReads(std::make_unique<SiteReads>(business))
+    : DocumentData(business, lookup, messages), m_siteReads(std::make_unique<SiteReads>(business))
 {
+    declareTables({data::DocKind::Invoice,
+                   {{&CDS_S_BUZAI, QStringLiteral("T_S_BUZAI")},
+                    {&CDS_S_NINKU, QStringLiteral("T_S_NINKU")},
+                    {&CDS_S_MIDASHI, QStringLiteral("T_S_MIDASHI")},
+                    {&CDS_SEIKYU, QStringLiteral("T_SEIKYU")}},
+                   SK::SEIKYU_ID, QStringLiteral("T_CUSTMOR"), QStringLiteral("CUST_ID"), SK::CUST_ID});
     DataSet &cust = m_lookup.CDS_T_CUSTMOR();
     for (auto name : {u"CUST_CD", u"CUST_NAME", u"YUBIN", u"ADDRESS1", u"ADDRESS2", u"ADDRESS3", u"ADDRESS4", u"ADDRESS5"})
         CDS_SEIKYU.setLookup(QStringView(name), u"CUST_ID", &cust, u"CUST_ID", QStringView(name));
@@ -47,12 +46,6 @@ DM_db_seikyu::DM_db_seikyu(db::Connection &business, data::DM_db_lookup &lookup,
 }
 
 DM_db_seikyu::~DM_db_seikyu() = default;
-
-Value DM_db_seikyu::company(const char16_t *column)
-{
-    DataSet &k = m_lookup.CDS_T_KAISYA();
-    return k.isEmpty() ? Value() : k.rowAt(0).value(QStringView(column));
-}
 
 RoundingMode DM_db_seikyu::rounding()
 {
@@ -455,43 +448,21 @@ void DM_db_seikyu::INS_INI(const QString &custId, int year, int month, QDate fro
 
 // ---- saving
 
-void DM_db_seikyu::postAll()
+// Every line, not only the current heading's.
+void DM_db_seikyu::showAllRows()
 {
-    for (DataSet *ds : {&CDS_S_BUZAI, &CDS_S_NINKU, &CDS_S_MIDASHI, &CDS_SEIKYU})
-        ds->post();
-}
-
-void DM_db_seikyu::applyUpdates()
-{
-    postAll();
-    data::applyUpdates(m_db, CDS_S_BUZAI, QStringLiteral("T_S_BUZAI"));
-    data::applyUpdates(m_db, CDS_S_NINKU, QStringLiteral("T_S_NINKU"));
-    data::applyUpdates(m_db, CDS_S_MIDASHI, QStringLiteral("T_S_MIDASHI"));
-    data::applyUpdates(m_db, CDS_SEIKYU, QStringLiteral("T_SEIKYU"));
-}
-
-void DM_db_seikyu::insertNew(data::InsertWriters &writers)
-{
-    postAll();
     for (DataSet *ds : {&CDS_S_NINKU, &CDS_S_BUZAI})
-        ds->setFiltered(false); // every line, not only the current heading's
-    writers.add(CDS_S_BUZAI, QStringLiteral("T_S_BUZAI"));
-    writers.add(CDS_S_NINKU, QStringLiteral("T_S_NINKU"));
-    writers.add(CDS_S_MIDASHI, QStringLiteral("T_S_MIDASHI"));
-    writers.add(CDS_SEIKYU, QStringLiteral("T_SEIKYU"));
-    writers.flush();
+        ds->setFiltered(false);
 }
 
 void DM_db_seikyu::rewriteAggregated(data::InsertWriters &writers)
 {
     postAll();
-    for (DataSet *ds : {&CDS_S_NINKU, &CDS_S_BUZAI})
-        ds->setFiltered(false);
+    showAllRows();
     const Value id = CDS_SEIKYU.field(SK::SEIKYU_ID).value();
-    const std::pair<DataSet *, QString> kinds[] = {{&CDS_S_BUZAI, QStringLiteral("T_S_BUZAI")},
-                                                   {&CDS_S_NINKU, QStringLiteral("T_S_NINKU")},
-                                                   {&CDS_S_MIDASHI, QStringLiteral("T_S_MIDASHI")}};
-    for (const auto &[ds, table] : kinds) {
+    for (const auto &[ds, table] : tables()) {
+        if (ds == &CDS_SEIKYU)
+            continue;
         const data::ChangeLog log = ds->changeLog();
         if (log.isEmpty())
             continue;
@@ -522,76 +493,6 @@ void DM_db_seikyu::rewriteAggregated(data::InsertWriters &writers)
     }
     data::applyUpdates(m_db, CDS_SEIKYU, QStringLiteral("T_SEIKYU"));
     writers.flush();
-}
-
-void DM_db_seikyu::mergeChangeLogs()
-{
-    for (DataSet *ds : {&CDS_S_BUZAI, &CDS_S_NINKU, &CDS_S_MIDASHI, &CDS_SEIKYU})
-        ds->mergeChangeLog();
-}
-
-void DM_db_seikyu::cancelUpdates()
-{
-    for (DataSet *ds : {&CDS_S_BUZAI, &CDS_S_NINKU, &CDS_S_MIDASHI, &CDS_SEIKYU}) {
-        if (!ds->isOpen())
-            continue;
-        if (ds->isEditing())
-            ds->cancel();
-        ds->cancelUpdates();
-    }
-}
-
-bool DM_db_seikyu::hasPendingChanges() const
-{
-    for (const DataSet *ds : {&CDS_S_BUZAI, &CDS_S_NINKU, &CDS_S_MIDASHI, &CDS_SEIKYU}) {
-        if (ds->hasPendingChanges() || ds->isEditing())
-            return true;
-    }
-    return false;
-}
-
-bool DM_db_seikyu::SEIKYU_COMMIT(QString *error, const QString &reason)
-{
-    const bool isNew = CDS_SEIKYU.currentRowState() == data::RowState::Inserted;
-    try {
-        postAll();
-    } catch (const data::DataSetError &e) {
-        if (error)
-            *error = e.message();
-        return false;
-    }
-    data::DocumentChange change(m_db, data::DocKind::Invoice, seikyuId(), data::history::Change, reason);
-    if (!isNew && !data::mayChange(change, error))
-        return false;
-    return data::commitDataSets(
-        m_db,
-        {{&CDS_S_BUZAI, QStringLiteral("T_S_BUZAI")},
-         {&CDS_S_NINKU, QStringLiteral("T_S_NINKU")},
-         {&CDS_S_MIDASHI, QStringLiteral("T_S_MIDASHI")},
-         {&CDS_SEIKYU, QStringLiteral("T_SEIKYU")}},
-        error,
-        [&] {
-            // A month batch of another desk waits for this customer, or this waits for it.
-            if (isNew)
-                data::lockBatchOwner(m_db, QStringLiteral("T_CUSTMOR"), QStringLiteral("CUST_ID"),
-                                     CDS_SEIKYU.field(SK::CUST_ID).asText());
-            else
-                change.before();
-        },
-        [&] {
-            if (!isNew)
-                change.after();
-        });
-}
-
-bool DM_db_seikyu::SEIKYU_DELETE(const QString &seikyuId, QString *error, const QString &reason)
-{
-    return data::deleteDocument(m_db, data::DocKind::Invoice, seikyuId, error, reason);
-}
-
-bool DM_db_seikyu::SEIKYU_SUMI_UPDATE(const QString &seikyuId, bool issued, QString *error, const QString &reason)
-{
-    return data::setIssuedFlag(m_db, data::DocKind::Invoice, seikyuId, issued, error, reason);
 }
 
 } // namespace tamarack::billing

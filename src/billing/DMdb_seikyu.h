@@ -3,6 +3,7 @@
 #include "SeikyuColumns.h"
 #include "core/Rounding.h"
 #include "work_records/CalcTrace.h"
+#include "data/DocumentData.h"
 #include "data/dataset/DataSet.h"
 
 #include <QDate>
@@ -28,12 +29,10 @@ enum class OpenMode { New, Edit }; // "新規", "編集"
 // every edit; calculated fields are written only when their value changes. Database errors
 // of opening and aggregation surface as db::DbError; the writing operations report failure
 // through their result and *error.
-class DM_db_seikyu {
+class DM_db_seikyu : public data::DocumentData {
 public:
     DM_db_seikyu(db::Connection &business, data::DM_db_lookup &lookup, MessageSink &messages);
     ~DM_db_seikyu();
-    DM_db_seikyu(const DM_db_seikyu &) = delete;
-    DM_db_seikyu &operator=(const DM_db_seikyu &) = delete;
 
     data::DataSet CDS_SEIKYU{QStringLiteral("CDS_SEIKYU"), seikyuFieldDefs()};
     data::DataSet CDS_S_MIDASHI{QStringLiteral("CDS_S_MIDASHI"), midashiFieldDefs()};
@@ -60,7 +59,6 @@ public:
     void endReadAhead();
 
     bool isOpen() const { return CDS_SEIKYU.isOpen(); }
-    db::Connection &connection() { return m_db; }
     QString seikyuId() { return CDS_SEIKYU.field(SK::SEIKYU_ID).asText(); }
 
     // Totals of the current heading from its lines, and of the invoice from its headings.
@@ -88,25 +86,22 @@ public:
     // on the same heading; nothing becomes a change to save.
     void refreshSiteNames();
 
-    // Saves the four datasets in one transaction; refused while the connection has one open.
-    // On failure nothing is written and every change stays pending. An issued invoice needs
+    // Saves the four datasets in one transaction (DocumentData). An issued invoice needs
     // `reason`, which its history keeps with the rows before and after.
-    bool SEIKYU_COMMIT(QString *error = nullptr, const QString &reason = {});
-    // The same writes inside the caller's transaction (batch work); throws db::DbError.
-    void applyUpdates();
-    // A new invoice written whole through the batch's writers (same transaction rule).
-    void insertNew(data::InsertWriters &writers);
+    bool SEIKYU_COMMIT(QString *error = nullptr, const QString &reason = {}) { return commitDocument(error, reason); }
     // An invoice aggregated again inside the batch's work: a kind of line whose rows were all
     // replaced goes out as one DELETE (which must remove exactly the rows that were loaded,
     // else DbError Conflict) and the batch's inserts; everything else as applyUpdates does.
     void rewriteAggregated(data::InsertWriters &writers);
-    void mergeChangeLogs();
-    void cancelUpdates();
-    bool hasPendingChanges() const;
-    // Deleting or un-issuing an issued invoice needs `reason` (kept in its history); its archived
-    // versions stay. Setting the flag alone stores no PDF: issuing goes through the archive.
-    bool SEIKYU_DELETE(const QString &seikyuId, QString *error = nullptr, const QString &reason = {});
-    bool SEIKYU_SUMI_UPDATE(const QString &seikyuId, bool issued, QString *error = nullptr, const QString &reason = {});
+    // DocumentData's deletion and issued flag under the invoice's names.
+    bool SEIKYU_DELETE(const QString &seikyuId, QString *error = nullptr, const QString &reason = {})
+    {
+        return deleteDocument(seikyuId, error, reason);
+    }
+    bool SEIKYU_SUMI_UPDATE(const QString &seikyuId, bool issued, QString *error = nullptr, const QString &reason = {})
+    {
+        return setIssued(seikyuId, issued, error, reason);
+    }
 
 private:
     void wireInvoice();
@@ -118,8 +113,7 @@ private:
     void materialChosen();
     void materialAmounts();
     RoundingMode rounding();
-    Value company(const char16_t *column);
-    void postAll();
+    void showAllRows() override;
     void writeContents(data::DataSet &ds, const std::vector<int> &columns, const std::vector<Value> &values);
 
     // aggregation steps (SeikyuSyukei.cpp)
@@ -127,10 +121,6 @@ private:
     void aggregateNinku(const Value &from, const Value &to);
     void aggregateBuzai(const Value &from, const Value &to);
     db::Statement &prepared(std::unique_ptr<db::Statement> &slot, const QString &sql);
-
-    db::Connection &m_db;
-    data::DM_db_lookup &m_lookup;
-    MessageSink &m_messages;
 
     int m_year = 0;
     int m_month = 0;

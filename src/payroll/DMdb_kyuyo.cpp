@@ -7,9 +7,9 @@
 #include "data/Keys.h"
 #include "data/MessageSink.h"
 #include "data/MonthBatch.h"
-#include "data/DocumentArchive.h"
 #include "data/Provider.h"
 #include "db/Statement.h"
+#include "work_records/LineRows.h"
 #include "work_records/ScopedFlag.h"
 
 namespace tamarack::payroll {
@@ -19,19 +19,19 @@ using data::DataSetEvent;
 using data::Field;
 using work_records::ScopedFlag;
 
-namespace {
-
-Value nullIfZero(Decimal4 d)
-{
-    return d.isZero() ? Value() : Value(d);
-}
-
-} // namespace
+using work_records::nullIfZero;
 
 DM_db_kyuyo::DM_db_kyuyo(db::Connection &business, data::DM_db_lookup &lookup, MessageSink &messages,
                          QString sortOrder)
-    : m_db(business), m_lookup(lookup), m_messages(messages), m_sortOrder(std::move(sortOrder))
+    : DocumentData(business, lookup, messages), m_sortOrder(std::move(sortOrder))
 {
+    declareTables({data::DocKind::PayStatement,
+                   {{&CDS_KYUYO_KOJO_TSUKI, QStringLiteral("T_KYUYO_KOJO_TSUKI")},
+                    {&CDS_KYUYO_TEATE_TSUKI, QStringLiteral("T_KYUYO_TEATE_TSUKI")},
+                    {&CDS_KYUYO_TEATE_HI, QStringLiteral("T_KYUYO_TEATE_HI")},
+                    {&CDS_KYUYO_MEISAI, QStringLiteral("T_KYUYO_MEISAI")},
+                    {&CDS_KYUYO, QStringLiteral("T_KYUYO")}},
+                   KY::KYUYO_ID, QStringLiteral("T_SYAIN"), QStringLiteral("SYAIN_ID"), KY::SYAIN_ID});
     DataSet &syain = m_lookup.CDS_T_SYAIN();
     for (auto name : {u"SYAIN_CD", u"SYAIN_NAME", u"SHIKYU_KUBUN"})
         CDS_KYUYO.setLookup(QStringView(name), u"SYAIN_ID", &syain, u"SYAIN_ID", QStringView(name));
@@ -56,12 +56,6 @@ DM_db_kyuyo::DM_db_kyuyo(db::Connection &business, data::DM_db_lookup &lookup, M
 }
 
 DM_db_kyuyo::~DM_db_kyuyo() = default;
-
-Value DM_db_kyuyo::company(const char16_t *column)
-{
-    DataSet &k = m_lookup.CDS_T_KAISYA();
-    return k.isEmpty() ? Value() : k.rowAt(0).value(QStringView(column));
-}
 
 Value DM_db_kyuyo::guard(const QString &syainId, const char16_t *column)
 {
@@ -299,105 +293,6 @@ void DM_db_kyuyo::openChildren(const QString &kyuyoId, bool empty)
         if (c.ds == &CDS_KYUYO_TEATE_TSUKI)
             TEATE_TANKA_TSUKI_CALC();
     }
-}
-
-// ---- saving
-
-void DM_db_kyuyo::postAll()
-{
-    for (DataSet *ds : {&CDS_KYUYO_KOJO_TSUKI, &CDS_KYUYO_TEATE_TSUKI, &CDS_KYUYO_TEATE_HI, &CDS_KYUYO_MEISAI, &CDS_KYUYO})
-        ds->post();
-}
-
-void DM_db_kyuyo::applyUpdates()
-{
-    postAll();
-    data::applyUpdates(m_db, CDS_KYUYO_KOJO_TSUKI, QStringLiteral("T_KYUYO_KOJO_TSUKI"));
-    data::applyUpdates(m_db, CDS_KYUYO_TEATE_TSUKI, QStringLiteral("T_KYUYO_TEATE_TSUKI"));
-    data::applyUpdates(m_db, CDS_KYUYO_TEATE_HI, QStringLiteral("T_KYUYO_TEATE_HI"));
-    data::applyUpdates(m_db, CDS_KYUYO_MEISAI, QStringLiteral("T_KYUYO_MEISAI"));
-    data::applyUpdates(m_db, CDS_KYUYO, QStringLiteral("T_KYUYO"));
-}
-
-void DM_db_kyuyo::insertNew(InsertWriters &writers)
-{
-    postAll();
-    writers.add(CDS_KYUYO_KOJO_TSUKI, QStringLiteral("T_KYUYO_KOJO_TSUKI"));
-    writers.add(CDS_KYUYO_TEATE_TSUKI, QStringLiteral("T_KYUYO_TEATE_TSUKI"));
-    writers.add(CDS_KYUYO_TEATE_HI, QStringLiteral("T_KYUYO_TEATE_HI"));
-    writers.add(CDS_KYUYO_MEISAI, QStringLiteral("T_KYUYO_MEISAI"));
-    writers.add(CDS_KYUYO, QStringLiteral("T_KYUYO"));
-    writers.flush();
-}
-
-void DM_db_kyuyo::mergeChangeLogs()
-{
-    for (DataSet *ds : {&CDS_KYUYO_KOJO_TSUKI, &CDS_KYUYO_TEATE_TSUKI, &CDS_KYUYO_TEATE_HI, &CDS_KYUYO_MEISAI, &CDS_KYUYO})
-        ds->mergeChangeLog();
-}
-
-void DM_db_kyuyo::cancelUpdates()
-{
-    for (DataSet *ds : {&CDS_KYUYO_KOJO_TSUKI, &CDS_KYUYO_TEATE_TSUKI, &CDS_KYUYO_TEATE_HI, &CDS_KYUYO_MEISAI, &CDS_KYUYO}) {
-        if (ds->isEditing())
-            ds->cancel();
-        ds->cancelUpdates();
-    }
-}
-
-bool DM_db_kyuyo::hasPendingChanges() const
-{
-    for (const DataSet *ds : {&CDS_KYUYO_KOJO_TSUKI, &CDS_KYUYO_TEATE_TSUKI, &CDS_KYUYO_TEATE_HI, &CDS_KYUYO_MEISAI, &CDS_KYUYO}) {
-        if (ds->hasPendingChanges() || ds->isEditing())
-            return true;
-    }
-    return false;
-}
-
-bool DM_db_kyuyo::KYUYO_COMMIT(QString *error, const QString &reason)
-{
-    const bool isNew = CDS_KYUYO.currentRowState() == data::RowState::Inserted;
-    try {
-        postAll();
-    } catch (const data::DataSetError &e) {
-        if (error)
-            *error = e.message();
-        return false;
-    }
-    data::DocumentChange change(m_db, data::DocKind::PayStatement, CDS_KYUYO.field(KY::KYUYO_ID).asText(),
-                                data::history::Change, reason);
-    if (!isNew && !data::mayChange(change, error))
-        return false;
-    return data::commitDataSets(
-        m_db,
-        {{&CDS_KYUYO_KOJO_TSUKI, QStringLiteral("T_KYUYO_KOJO_TSUKI")},
-         {&CDS_KYUYO_TEATE_TSUKI, QStringLiteral("T_KYUYO_TEATE_TSUKI")},
-         {&CDS_KYUYO_TEATE_HI, QStringLiteral("T_KYUYO_TEATE_HI")},
-         {&CDS_KYUYO_MEISAI, QStringLiteral("T_KYUYO_MEISAI")},
-         {&CDS_KYUYO, QStringLiteral("T_KYUYO")}},
-        error,
-        [&] {
-            // A month batch of another desk waits for this guard, or this waits for it.
-            if (isNew)
-                data::lockBatchOwner(m_db, QStringLiteral("T_SYAIN"), QStringLiteral("SYAIN_ID"),
-                                     CDS_KYUYO.field(KY::SYAIN_ID).asText());
-            else
-                change.before();
-        },
-        [&] {
-            if (!isNew)
-                change.after();
-        });
-}
-
-bool DM_db_kyuyo::KYUYO_DELETE(const QString &kyuyoId, QString *error, const QString &reason)
-{
-    return data::deleteDocument(m_db, data::DocKind::PayStatement, kyuyoId, error, reason);
-}
-
-bool DM_db_kyuyo::KYUYO_SUMI_UPDATE(const QString &kyuyoId, bool issued, QString *error, const QString &reason)
-{
-    return data::setIssuedFlag(m_db, data::DocKind::PayStatement, kyuyoId, issued, error, reason);
 }
 
 } // namespace tamarack::payroll

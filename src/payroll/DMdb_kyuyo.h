@@ -4,6 +4,7 @@
 #include "PayCalc.h"
 #include "work_records/CalcTrace.h"
 #include "core/Decimal4.h"
+#include "data/DocumentData.h"
 #include "data/dataset/DataSet.h"
 
 #include <QDate>
@@ -26,14 +27,12 @@ enum class OpenMode { New, Edit }; // "新規", "編集"
 // calculated fields are written only when their value changes. Database errors of
 // opening and aggregation surface as db::DbError; the writing operations report
 // failure through their result and *error.
-class DM_db_kyuyo {
+class DM_db_kyuyo : public data::DocumentData {
 public:
     // `sortOrder` is the display-order setting ("登録順": standing rows in order of registration).
     DM_db_kyuyo(db::Connection &business, data::DM_db_lookup &lookup, MessageSink &messages,
                 QString sortOrder = {});
     ~DM_db_kyuyo();
-    DM_db_kyuyo(const DM_db_kyuyo &) = delete;
-    DM_db_kyuyo &operator=(const DM_db_kyuyo &) = delete;
 
     data::DataSet CDS_KYUYO{QStringLiteral("CDS_KYUYO"), kyuyoFieldDefs()};
     data::DataSet CDS_KYUYO_MEISAI{QStringLiteral("CDS_KYUYO_MEISAI"), meisaiFieldDefs()};
@@ -80,22 +79,18 @@ public:
     // The day allowances of the current line only (the line dialog), or all of them again.
     void showLineAllowances(bool on);
 
-    // Saves the five datasets in one transaction; refused while the connection has one
-    // open. On failure nothing is written and every change stays pending.
-    // An issued statement needs `reason`, kept in its history with the rows before and after.
-    bool KYUYO_COMMIT(QString *error = nullptr, const QString &reason = {});
-    // The same writes inside the caller's transaction (batch work); throws db::DbError.
-    void applyUpdates();
-    // A new statement written whole through the batch's writers (same transaction rule).
-    void insertNew(data::InsertWriters &writers);
-    // After the caller's commit, or to drop every change after a failure.
-    void mergeChangeLogs();
-    void cancelUpdates();
-    bool hasPendingChanges() const;
-    // Deleting or un-issuing an issued statement needs `reason` (kept in its history); its
-    // archived versions stay. Setting the flag alone stores no PDF: issuing goes through the archive.
-    bool KYUYO_DELETE(const QString &kyuyoId, QString *error = nullptr, const QString &reason = {});
-    bool KYUYO_SUMI_UPDATE(const QString &kyuyoId, bool issued, QString *error = nullptr, const QString &reason = {});
+    // Saves the five datasets in one transaction (DocumentData). An issued statement needs
+    // `reason`, kept in its history with the rows before and after.
+    bool KYUYO_COMMIT(QString *error = nullptr, const QString &reason = {}) { return commitDocument(error, reason); }
+    // DocumentData's deletion and issued flag under the statement's names.
+    bool KYUYO_DELETE(const QString &kyuyoId, QString *error = nullptr, const QString &reason = {})
+    {
+        return deleteDocument(kyuyoId, error, reason);
+    }
+    bool KYUYO_SUMI_UPDATE(const QString &kyuyoId, bool issued, QString *error = nullptr, const QString &reason = {})
+    {
+        return setIssued(kyuyoId, issued, error, reason);
+    }
 
     calc::CompanyRounding companyRounding();
 
@@ -108,9 +103,7 @@ private:
     void lineAllowancesRollUp();
     void openChildren(const QString &kyuyoId, bool empty);
     void newStatement(const QString &syainId, QDate from, QDate to, int year, int month);
-    Value company(const char16_t *column);
     Value guard(const QString &syainId, const char16_t *column);
-    void postAll();
     Decimal4 monthlyAddOn(work_records::CalcTrace *trace = nullptr);
     calc::LineInput currentLineInput();
     Decimal4 prescribedHoursOfDay();
@@ -121,9 +114,6 @@ private:
     void aggregateWorkRecords(const QString &syainId);
     db::Statement &prepared(std::unique_ptr<db::Statement> &slot, const QString &sql);
 
-    db::Connection &m_db;
-    data::DM_db_lookup &m_lookup;
-    MessageSink &m_messages;
     QString m_sortOrder;
 
     int m_listYear = 0;

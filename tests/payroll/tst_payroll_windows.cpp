@@ -24,6 +24,7 @@
 #include "ui/FieldBinder.h"
 #include "payroll/ui/PayrollSession.h"
 #include "support/UiSession.h"
+#include "ui/CalendarDialog.h"
 #include "ui/DateField.h"
 #include "ui/SearchConditionDialog.h"
 
@@ -1137,6 +1138,38 @@ private slots:
         QCOMPARE(s.scalar(u"SELECT COUNT(*) FROM T_KYUYO_MEISAI M JOIN T_KYUYO K ON K.KYUYO_ID = M.KYUYO_ID WHERE K.SYAIN_ID = '0000000002'"_qs).toInt(), 1);
         QCOMPARE(s.scalar(u"SELECT KYUYO_DATE FROM T_KYUYO WHERE SYAIN_ID = '0000000002'"_qs).toDate(), QDate(2013, 8, 25));
         QCOMPARE(codes(w.CDS_Q_KYUYO()), QStringList{u"102"_qs});
+    }
+
+    // F4 in a date of the single creation opens its calendar (the key is the dialog's list
+    // key, as in every condition dialog) and writes the chosen date.
+    void singleCreationDateListKey()
+    {
+        PayrollUi s;
+        TF_kyuyo w;
+        w.show();
+        QStringList seen;
+        s.scripts << [&](QDialog &d) {
+            auto &ins = static_cast<TF_kyuyo_insert &>(d);
+            // Active with the focus in the date, as a window manager leaves it.
+            d.activateWindow();
+            QApplication::setActiveWindow(&d);
+            s.scripts.prepend([&](QDialog &c) {
+                seen << c.objectName() << c.windowTitle();
+                if (auto *calendar = qobject_cast<ui::TF_calendar *>(&c)) {
+                    calendar->setDate(QDate(2013, 6, 25));
+                    calendar->accept();
+                }
+                return c.result();
+            });
+            ins.E_E_DATE->edit()->setFocus();
+            if (QApplication::focusWidget() != ins.E_E_DATE->edit())
+                seen << u"focus elsewhere"_qs;
+            QTest::keyClick(ins.E_E_DATE->edit(), Qt::Key_F4);
+            seen << ins.E_E_DATE->text();
+            return int(QDialog::Rejected);
+        };
+        w.A_INSERT->trigger();
+        QCOMPARE(seen, (QStringList{u"F_calendar"_qs, u"終了日"_qs, u"2013/06/25"_qs}));
     }
 
     // The CSV wizard: the chosen statements, the items in the order given, the header; the

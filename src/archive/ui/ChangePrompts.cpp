@@ -1,8 +1,14 @@
 #include "archive/ui/ChangePrompts.h"
 
 #include "data/DMdb_m.h"
+#include "data/DocumentData.h"
 #include "data/settings/Config.h"
 #include "ui/Session.h"
+
+#include <QCursor>
+#include <QWidget>
+
+#include "ui/WaitCursor.h" // needs QCursor first
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +28,24 @@ std::optional<QString> askDeletion(data::DocKind kind, const QString &docId, QDa
         ? u"この%1は発行済みで、保存期間内（%2 まで）です。"_s.arg(noun, keptUntil.toString(u"yyyy/MM/dd"_s))
         : u"この%1は発行済みです。"_s.arg(noun);
     return ui::messages().askReason(state + u"削除する理由を入力してください。"_s);
+}
+
+void deleteFromList(QWidget *window, data::DocumentData &document, const QString &docId, QDate docDate,
+                    const QString &confirmText)
+{
+    const auto reason = askDeletion(document.kind(), docId, docDate, confirmText);
+    if (!reason)
+        return;
+    bool ok = false;
+    {
+        ui::WaitCursor wait;
+        window->setEnabled(false);
+        QString error;
+        ok = document.deleteDocument(docId, &error, *reason);
+        window->setEnabled(true);
+    }
+    if (!ok)
+        ui::messages().error(u"削除エラーが発生しました。"_s);
 }
 
 std::optional<QString> askChangeReason(data::DocKind kind, const QString &docId)

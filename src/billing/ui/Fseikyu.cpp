@@ -307,21 +307,8 @@ void TF_seikyu::editRow()
 
 void TF_seikyu::deleteRow()
 {
-    const QString id = m_list.field(u"SEIKYU_ID").asText();
-    const auto reason = archive::askDeletion(data::DocKind::Invoice, id, m_list.field(u"SEIKYU_DATE").value().toDate(),
-                                             u"この請求書を削除します。よろしいですか？"_s);
-    if (!reason)
-        return;
-    bool ok = false;
-    QString error;
-    {
-        ui::WaitCursor wait;
-        setEnabled(false);
-        ok = m_dm->SEIKYU_DELETE(id, &error, *reason);
-        setEnabled(true);
-    }
-    if (!ok)
-        ui::messages().error(u"削除エラーが発生しました。"_s);
+    archive::deleteFromList(this, *m_dm, m_list.field(u"SEIKYU_ID").asText(), m_list.field(u"SEIKYU_DATE").value().toDate(),
+                            u"この請求書を削除します。よろしいですか？"_s);
     loadList();
 }
 

@@ -4,91 +4,27 @@
 #include "core/DateText.h"
 #include "db/Statement.h"
 #include "ui/DateField.h"
-#include "ui/InputConventions.h"
-#include "ui/LabelPanel.h"
 #include "ui/Session.h"
-#include "ui/WindowState.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace tamarack::billing {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QGroupBox *choiceGroup(QWidget *parent, const QString &title, std::initializer_list<QWidget *> choices)
-{
-    auto *group = new QGroupBox(title, parent);
-    auto *line = new QHBoxLayout(group);
-    for (QWidget *w : choices) {
-        w->setParent(group);
-        line->addWidget(w);
-    }
-    line->addStretch();
-    return group;
-}
-
-QRadioButton *radio(const QString &name, const QString &text)
-{
-    auto *b = new QRadioButton(text);
-    b->setObjectName(name);
-    return b;
-}
-
-QCheckBox *check(const QString &name, const QString &text)
-{
-    auto *b = new QCheckBox(text);
-    b->setObjectName(name);
-    return b;
-}
-
-} // namespace
-
 TF_seikyu_ikkatsu::TF_seikyu_ikkatsu(db::Connection &connection, int year, int month, QWidget *parent)
-    : QDialog(parent), m_db(connection), m_year(year), m_month(month)
+    : ui::ConditionDialog(u"F_seikyu_ikkatsu"_s, u"請求書一括作成条件"_s, u"請求書を一括作成する条件を指定してください。"_s,
+                          parent),
+      m_db(connection), m_year(year), m_month(month)
 {
-    setObjectName(u"F_seikyu_ikkatsu"_s);
-    setWindowTitle(u"請求書一括作成条件"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(u"請求書を一括作成する条件を指定してください。"_s, this));
-
-    auto *fields = new QGridLayout;
     CB_SHIMEBI = new QComboBox(this);
     CB_SHIMEBI->setObjectName(u"CB_SHIMEBI"_s);
     CB_SHIMEBI->setToolTip(u"締め日を選択します。"_s);
     CB_SHIMEBI->setMinimumWidth(80);
-    E_S_DATE = new ui::DateField(u"開始日"_s, this);
-    E_S_DATE->setObjectName(u"E_S_DATE"_s);
-    E_E_DATE = new ui::DateField(u"終了日"_s, this);
-    E_E_DATE->setObjectName(u"E_E_DATE"_s);
-    for (ui::DateField *d : {E_S_DATE, E_E_DATE}) {
-        d->edit()->setMaxLength(10);
-        d->edit()->setToolTip(u"日付を入力します。"_s);
-    }
-    auto *closing = new QHBoxLayout;
-    closing->addWidget(CB_SHIMEBI);
-    closing->addStretch();
-    fields->addWidget(ui::labelPanel(u"締め日"_s, this), 0, 0);
-    fields->addLayout(closing, 0, 1);
-    auto *period = new QHBoxLayout;
-    period->addWidget(E_S_DATE);
-    period->addWidget(new QLabel(u"～"_s, this));
-    period->addWidget(E_E_DATE);
-    period->addStretch();
-    fields->addWidget(ui::labelPanel(u"日付"_s, this), 1, 0);
-    fields->addLayout(period, 1, 1);
-    layout->addLayout(fields);
+    addRow(u"締め日"_s, {CB_SHIMEBI});
+    addPeriodRow(u"日付"_s, E_S_DATE, E_E_DATE);
 
     RB_NOT_CALC = radio(u"RB_NOT_CALC"_s, u"集計しない(&M)"_s);
     RB_OVER_WRITE = radio(u"RB_OVER_WRITE"_s, u"未発行のみ再集計する(&L)"_s);
@@ -98,36 +34,12 @@ TF_seikyu_ikkatsu::TF_seikyu_ikkatsu(db::Connection &connection, int year, int m
     CB_BUZAI = check(u"CB_BUZAI"_s, u"資機材データ(&B)"_s);
     RB_NOT_CALC->setChecked(true);
     RB_JISSEKI_NOT->setChecked(true);
-    layout->addWidget(choiceGroup(this, u" 対象期間で作成済みの請求書の処理 "_s, {RB_NOT_CALC, RB_OVER_WRITE}));
-    layout->addWidget(choiceGroup(this, u" 対象期間で勤務実績のない契約先の処理 "_s, {RB_JISSEKI, RB_JISSEKI_NOT}));
-    layout->addWidget(choiceGroup(this, u" 集計する実績データ "_s, {CB_NINKU, CB_BUZAI}));
-
-    auto *execute = new QPushButton(u"実行(&E)"_s, this);
-    execute->setObjectName(u"B_COMMIT"_s);
-    execute->setAutoDefault(false);
-    auto *cancel = new QPushButton(u"キャンセル"_s, this);
-    cancel->setObjectName(u"B_CANCEL"_s);
-    cancel->setAutoDefault(false);
-    QAction *commitAction = ui::makeAction(this, u"A_COMMIT"_s, u"実行(&E)"_s);
-    QAction *cancelAction = ui::makeAction(this, u"A_CANCEL"_s, u"キャンセル"_s, Qt::Key_F12);
-    QAction *list = ui::makeAction(this, u"A_LIST"_s, u"リスト"_s, Qt::Key_F4);
-    connect(commitAction, &QAction::triggered, this, &TF_seikyu_ikkatsu::commit);
-    connect(cancelAction, &QAction::triggered, this, &QDialog::reject);
-    connect(execute, &QPushButton::clicked, commitAction, &QAction::trigger);
-    connect(cancel, &QPushButton::clicked, cancelAction, &QAction::trigger);
-    connect(list, &QAction::triggered, this, [this] {
-        for (ui::DateField *d : {E_S_DATE, E_E_DATE})
-            if (d->edit()->hasFocus())
-                d->pick();
-    });
+    addChoiceGroup(u" 対象期間で作成済みの請求書の処理 "_s, {RB_NOT_CALC, RB_OVER_WRITE});
+    addChoiceGroup(u" 対象期間で勤務実績のない契約先の処理 "_s, {RB_JISSEKI, RB_JISSEKI_NOT});
+    addChoiceGroup(u" 集計する実績データ "_s, {CB_NINKU, CB_BUZAI});
+    addButtons({});
     // Only a choice of the user moves the period: loading the list leaves the dates as typed.
     connect(CB_SHIMEBI, &QComboBox::activated, this, &TF_seikyu_ikkatsu::chooseClosingDay);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(execute);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    ui::installInputConventions(this);
 }
 
 int TF_seikyu_ikkatsu::run()

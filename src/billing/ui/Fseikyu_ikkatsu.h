@@ -2,7 +2,7 @@
 
 #include "billing/InvoiceBatch.h"
 
-#include <QDialog>
+#include "ui/ConditionDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +16,7 @@ namespace tamarack::billing {
 // 請求書一括作成条件: the closing day (those the customers have), the period it gives in the
 // billing month (or as typed), what to do with invoices already made for the period, whether
 // customers without work records get one, and which kinds of lines to aggregate.
-class TF_seikyu_ikkatsu : public QDialog {
+class TF_seikyu_ikkatsu : public ui::ConditionDialog {
     Q_OBJECT
 public:
     TF_seikyu_ikkatsu(db::Connection &connection, int year, int month, QWidget *parent = nullptr);
@@ -36,7 +36,7 @@ public:
 
     // The closing day chosen: the period it gives in the billing month.
     void chooseClosingDay(int index);
-    void commit(); // A_COMMIT
+    void commit() override; // A_COMMIT
 
 private:
     db::Connection &m_db;

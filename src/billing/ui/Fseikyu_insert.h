@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDate>
-#include <QDialog>
+#include "ui/ConditionDialog.h"
 
 class QLineEdit;
 class QSpinBox;
@@ -13,7 +13,7 @@ namespace tamarack::billing {
 
 // 請求書作成条件: the customer of a new invoice, its billing year and month and its period,
 // which follows the customer's closing day as the code, year or month change.
-class TF_seikyu_insert : public QDialog {
+class TF_seikyu_insert : public ui::ConditionDialog {
     Q_OBJECT
 public:
     TF_seikyu_insert(db::Connection &connection, int year, int month, QWidget *parent = nullptr);
@@ -30,7 +30,7 @@ public:
     QDate from() const;
     QDate to() const;
 
-    void commit(); // A_COMMIT
+    void commit() override; // A_COMMIT
     void pickCustomer(); // A_CUST_LIST
 
 private:

@@ -1,7 +1,6 @@
 #include "billing/ui/Fseikyu_sub.h"
 #include "archive/IssueInvoice.h"
 #include "archive/ui/KeptPdfViewer.h"
-#include "archive/ui/ChangePrompts.h"
 #include "data/DocumentArchive.h"
 
 #include "billing/DMdb_seikyu.h"
@@ -25,6 +24,7 @@
 #include "ui/GroupedNumbers.h"
 #include "ui/Guarded.h"
 #include "ui/Icons.h"
+#include "ui/PartsChoice.h"
 #include "ui/Session.h"
 #include "ui/WaitCursor.h"
 #include "ui/WindowState.h"
@@ -155,7 +155,7 @@ ui::EditorForm invoiceForm(DM_db_seikyu &dm)
 } // namespace
 
 TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
-    : ui::EditorDialog(u"F_seikyu_sub"_s, u"請求書"_s, parent), m_dm(dm)
+    : archive::DocumentEditor(u"F_seikyu_sub"_s, u"請求書"_s, dm, parent), m_dm(dm)
 {
     setInsertMode(isNew);
     P_KUBUN = new QLabel(isNew ? u"新規"_s : u"修正"_s, this);
@@ -163,30 +163,16 @@ TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
     P_KUBUN->setAlignment(Qt::AlignCenter);
     P_KUBUN->setStyleSheet(isNew ? u"color: white; background: #008000; font-weight: bold; padding: 2px 12px;"_s
                                  : u"color: white; background: #c00000; font-weight: bold; padding: 2px 12px;"_s);
-    A_SYUKEI = ui::makeAction(this, u"A_SYUKEI"_s, u"集計"_s, Qt::Key_F5, u"実績データを集計します。"_s);
-    A_SYUKEI->setIconText(u"集計 ［F5］"_s);
-    A_SYUKEI->setIcon(ui::actionIcon(u"invoices"));
-    addToolAction(A_SYUKEI);
-    connect(A_SYUKEI, &QAction::triggered, this, [this] {
+    A_SYUKEI = addFunctionKey(u"A_SYUKEI"_s, u"集計"_s, Qt::Key_F5, u"実績データを集計します。"_s, u"invoices", [this] {
         bool ninku = false, buzai = false;
         if (chooseAggregation(this, &ninku, &buzai))
-            ui::guarded([&] { aggregate(ninku, buzai); });
+            aggregate(ninku, buzai);
     });
-    A_JISSEKI_GENBA = ui::makeAction(this, u"A_JISSEKI_GENBA"_s, u"実績"_s, Qt::Key_F6, u"実績データを表示します。"_s);
-    A_JISSEKI_GENBA->setIconText(u"実績 ［F6］"_s);
-    A_JISSEKI_GENBA->setIcon(ui::actionIcon(u"work_records"));
-    addToolAction(A_JISSEKI_GENBA);
-    connect(A_JISSEKI_GENBA, &QAction::triggered, this, [this] { ui::guarded([this] { openWorkRecords(); }); });
-    A_CONFIG = ui::makeAction(this, u"A_CONFIG"_s, u"設定"_s, Qt::Key_F7, u"印刷設定を行います。"_s);
-    A_CONFIG->setIconText(u"設定 ［F7］"_s);
-    A_CONFIG->setIcon(ui::actionIcon(u"settings"));
-    addToolAction(A_CONFIG);
-    connect(A_CONFIG, &QAction::triggered, this, [this] { ui::guarded([this] { printOptions(); }); });
-    A_PRINT = ui::makeAction(this, u"A_PRINT"_s, u"印刷"_s, Qt::Key_F9, u"印刷します。"_s);
-    A_PRINT->setIconText(u"印刷 ［F9］"_s);
-    A_PRINT->setIcon(ui::actionIcon(u"print"));
-    addToolAction(A_PRINT);
-    connect(A_PRINT, &QAction::triggered, this, [this] { ui::guarded([this] { print(); }); });
+    A_JISSEKI_GENBA = addFunctionKey(u"A_JISSEKI_GENBA"_s, u"実績"_s, Qt::Key_F6, u"実績データを表示します。"_s,
+                                     u"work_records", [this] { openWorkRecords(); });
+    A_CONFIG = addFunctionKey(u"A_CONFIG"_s, u"設定"_s, Qt::Key_F7, u"印刷設定を行います。"_s, u"settings",
+                              [this] { printOptions(); });
+    A_PRINT = addFunctionKey(u"A_PRINT"_s, u"印刷"_s, Qt::Key_F9, u"印刷します。"_s, u"print", [this] { print(); });
     ui::showGrouped(dm.CDS_SEIKYU, {u"S_NINKU", u"S_BUZAI", u"S_SYOKEI", u"S_SYOKEI_HIKAZEI", u"S_BE_NEBIKI", u"S_TAX",
                                 u"S_AF_NEBIKI", u"S_GOKEI"});
     ui::showGrouped(dm.CDS_S_MIDASHI, {u"NINKU_KIN", u"BUZAI_KIN", u"GETSUGAKU", u"KIN_TOTAL"});
@@ -226,10 +212,6 @@ TF_seikyu_sub::TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent)
 
 void TF_seikyu_sub::buildLineActions()
 {
-    ui::Session &session = ui::Session::current();
-    const auto allowed = [&session](const QString &mainAction) {
-        return !session.actionEnabled || session.actionEnabled(mainAction);
-    };
     A_INSERT = ui::makeAction(this, u"A_INSERT"_s, u"行挿入"_s, Qt::Key_F1, u"選択している行の直前に行を挿入します。"_s);
     A_INSERT->setIconText(u"行挿入 ［F1］"_s);
     connect(A_INSERT, &QAction::triggered, this, [this] { ui::guarded([this] { insertLine(); }); });
@@ -243,11 +225,11 @@ void TF_seikyu_sub::buildLineActions()
                                       QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), u"選択している行を下に移動します。"_s);
     connect(A_DOWN_S_MIDASHI, &QAction::triggered, this, [this] { ui::guarded([this] { moveHeading(1); }); });
     A_CUST_INFO = ui::makeAction(this, u"A_CUST_INFO"_s, u"契約先(&C)"_s, {}, u"契約先の登録画面を表示します。"_s);
-    A_CUST_INFO->setEnabled(allowed(u"A_M_CUSTMOR"_s));
+    A_CUST_INFO->setEnabled(masterAllowed(u"A_M_CUSTMOR"_s));
     addToolAction(A_CUST_INFO);
     connect(A_CUST_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openCustomer(); }); });
     A_GENBA_INFO = ui::makeAction(this, u"A_GENBA_INFO"_s, companyWord(u"GENBA_NAME", u"業務"_s) + u"(&G)"_s);
-    A_GENBA_INFO->setEnabled(allowed(u"A_M_GENBA"_s));
+    A_GENBA_INFO->setEnabled(masterAllowed(u"A_M_GENBA"_s));
     addToolAction(A_GENBA_INFO);
     connect(A_GENBA_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openSite(); }); });
     A_CALC_TANKA_NUKI = ui::makeAction(this, u"A_CALC_TANKA_NUKI"_s, u"税抜単価に変換"_s);
@@ -561,132 +543,78 @@ void TF_seikyu_sub::pickForCell(ui::DataGrid &g)
     g.setFocus();
 }
 
-void TF_seikyu_sub::showMastersAgain()
+// The copies were refreshed: the headings' site names are read again from them.
+void TF_seikyu_sub::lookupsRefreshed()
 {
-    // The copies were refreshed: the headings' site names and the header's customer lookups
-    // are read again from them.
     m_dm.refreshSiteNames();
-    binder()->load();
-    for (const QString &name : {u"DBG_S_MIDASHI"_s, u"DBG_S_NINKU"_s, u"DBG_S_BUZAI"_s})
-        if (ui::DataGrid *g = grid(name))
-            g->viewport()->update();
 }
 
 void TF_seikyu_sub::openCustomer()
 {
     const QString custId = m_dm.CDS_SEIKYU.field(u"CUST_ID").asText();
-    ui::Session &session = ui::Session::current();
-    if ((session.actionEnabled && !session.actionEnabled(u"A_M_CUSTMOR"_s)) || custId.isEmpty())
+    if (!masterAllowed(u"A_M_CUSTMOR"_s) || custId.isEmpty())
         return;
     masters::TF_custmor_sub editor(this);
     editor.setKey(custId);
     editor.run();
-    if (!editor.saved())
-        return;
-    ui::Session::current().lookup.refresh(u"T_CUSTMOR"_s);
-    showMastersAgain();
+    if (editor.saved())
+        masterSaved(u"T_CUSTMOR"_s);
 }
 
 void TF_seikyu_sub::openSite()
 {
     data::DataSet &headings = m_dm.CDS_S_MIDASHI;
     // Checked here too: the grid actions are enabled by the focus, not by the rights.
-    ui::Session &session = ui::Session::current();
-    if ((session.actionEnabled && !session.actionEnabled(u"A_M_GENBA"_s)) || headings.isEmpty()
+    if (!masterAllowed(u"A_M_GENBA"_s) || headings.isEmpty()
         || headings.field(u"GENBA_ID").asText().isEmpty())
         return;
-    if (masters::openSiteEditor(this, headings.field(u"GENBA_ID").value(), Value()).isNull())
-        return;
-    ui::Session::current().lookup.refresh(u"T_GENBA"_s);
-    showMastersAgain();
+    if (!masters::openSiteEditor(this, headings.field(u"GENBA_ID").value(), Value()).isNull())
+        masterSaved(u"T_GENBA"_s);
 }
 
-bool TF_seikyu_sub::commitRow()
+bool TF_seikyu_sub::rowAccepted()
 {
-    data::DataSet &h = m_dm.CDS_SEIKYU;
-    if (h.field(u"SEIKYU_DATE").isNull()) {
+    if (m_dm.CDS_SEIKYU.field(u"SEIKYU_DATE").isNull()) {
         ui::messages().warning(u"請求日を入力して下さい。"_s);
         focusField(u"SEIKYU_DATE"_s);
         return false;
     }
-    // A refused line (money without a site) or a text the database cannot hold is named
-    // before anything is written.
-    if (!readyToSave())
-        return false;
-    // An issued invoice is changed only with a reason, which its history keeps.
+    return true;
+}
+
+void TF_seikyu_sub::beforeSave()
+{
     const QString id = m_dm.seikyuId();
-    const bool isNew = h.currentRowState() == data::RowState::Inserted;
-    const bool wasProtected = !isNew && data::isProtected(m_dm.connection(), data::DocKind::Invoice, id);
-    const bool wasIssued = !isNew && !db::scalar(m_dm.connection(), u"SELECT SUMI_FLG FROM T_SEIKYU WHERE SEIKYU_ID = :ID"_s,
-                                                 {{u"ID"_s, Value(id)}}).isNull();
-    QString reason;
-    if (wasProtected && m_dm.hasPendingChanges()) {
-        const auto typed = archive::askChangeReason(data::DocKind::Invoice, id);
-        if (!typed)
-            return false;
-        reason = *typed;
-    }
-    bool ok = false;
-    QString error;
-    {
+    const bool isNew = m_dm.isNewDocument();
+    m_wasProtected = !isNew && data::isProtected(m_dm.connection(), data::DocKind::Invoice, id);
+    m_wasIssued = !isNew && !db::scalar(m_dm.connection(), u"SELECT SUMI_FLG FROM T_SEIKYU WHERE SEIKYU_ID = :ID"_s,
+                                        {{u"ID"_s, Value(id)}}).isNull();
+}
+
+// Issued again after un-issuing, or marked 再発行 while changed, it becomes a new version; the
+// earlier ones stay.
+void TF_seikyu_sub::afterSave(const QString &reason)
+{
+    data::DataSet &h = m_dm.CDS_SEIKYU;
+    if (h.field(u"SUMI_FLG").isNull())
+        return;
+    const bool reissue = (m_wasProtected && !m_wasIssued) || (m_wasIssued && !reason.isEmpty() && !h.field(u"SAIHAKKO_FLG").isNull());
+    if (!m_wasIssued || reissue) {
         ui::WaitCursor wait;
-        ok = m_dm.SEIKYU_COMMIT(&error, reason);
+        archive::issueInvoice(m_dm, ui::Session::current().lookup, m_dm.seikyuId(),
+                              reissue ? archive::IssueMode::Reissue : archive::IssueMode::Issue, reason);
     }
-    if (!ok) {
-        showSaveFailure(error);
-        return ok;
-    }
-    // Issued now: the invoice as it stands is kept. Issued again after un-issuing, or marked
-    // 再発行 while changed, it becomes a new version; the earlier ones stay.
-    if (!h.field(u"SUMI_FLG").isNull()) {
-        const bool reissue = (wasProtected && !wasIssued) || (wasIssued && !reason.isEmpty() && !h.field(u"SAIHAKKO_FLG").isNull());
-        if (!wasIssued || reissue) {
-            ui::WaitCursor wait;
-            archive::issueInvoice(m_dm, ui::Session::current().lookup,
-                                  id, reissue ? archive::IssueMode::Reissue : archive::IssueMode::Issue, reason);
-        }
-    }
-    return ok;
 }
 
 bool chooseAggregation(QWidget *parent, bool *ninku, bool *buzai)
 {
-    QDialog d(parent);
-    d.setObjectName(u"F_seikyu_syukei_choice"_s);
-    d.setWindowTitle(u"集計するデータの選択"_s);
-    auto *layout = new QVBoxLayout(&d);
-    layout->addWidget(new QLabel(u"集計するデータを指定してください。"_s, &d));
-    auto *group = new QGroupBox(u" データ "_s, &d);
-    auto *line = new QHBoxLayout(group);
-    auto *n = new QCheckBox(u"人工データ(&N)"_s, group);
-    n->setObjectName(u"CB_NINKU"_s);
-    auto *b = new QCheckBox(u"資機材データ(&S)"_s, group);
-    b->setObjectName(u"CB_BUZAI"_s);
-    line->addWidget(n);
-    line->addWidget(b);
-    layout->addWidget(group);
-    auto *buttons = new QHBoxLayout;
-    auto *execute = new QPushButton(u"実行(&E)"_s, &d);
-    execute->setObjectName(u"B_COMMIT"_s);
-    auto *cancel = new QPushButton(u"キャンセル"_s, &d);
-    cancel->setToolTip(u"キャンセルして画面を閉じます。"_s);
-    cancel->setShortcut(Qt::Key_F12);
-    buttons->addStretch();
-    buttons->addWidget(execute);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    QObject::connect(execute, &QPushButton::clicked, &d, [&] {
-        if (!n->isChecked() && !b->isChecked()) {
-            ui::messages().warning(u"集計するデータを選択してください。"_s);
-            return;
-        }
-        d.accept();
-    });
-    QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
-    if (ui::execModal(d) != QDialog::Accepted)
+    const auto chosen = ui::choosePartsToAggregate(
+        parent, u"F_seikyu_syukei_choice"_s, {{u"CB_NINKU"_s, u"人工データ(&N)"_s}, {u"CB_BUZAI"_s, u"資機材データ(&S)"_s}},
+        false, false);
+    if (!chosen)
         return false;
-    *ninku = n->isChecked();
-    *buzai = b->isChecked();
+    *ninku = (*chosen)[0];
+    *buzai = (*chosen)[1];
     return true;
 }
 

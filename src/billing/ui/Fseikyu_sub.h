@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/EditorDialog.h"
+#include "archive/ui/DocumentEditor.h"
 
 class QCheckBox;
 class QLabel;
@@ -13,7 +13,7 @@ class DM_db_seikyu;
 // its headings per site and their man-day and material lines, the totals and tax the module
 // keeps as the user types, aggregation again from work records, and the save of all four in
 // one transaction. A failed save keeps every edit.
-class TF_seikyu_sub : public ui::EditorDialog {
+class TF_seikyu_sub : public archive::DocumentEditor {
     Q_OBJECT
 public:
     TF_seikyu_sub(DM_db_seikyu &dm, bool isNew, QWidget *parent = nullptr);
@@ -60,7 +60,11 @@ public:
 
 protected:
     void openData() override;
-    bool commitRow() override;
+    bool rowAccepted() override;
+    void beforeSave() override;
+    // Issued now: the invoice as it stands is kept.
+    void afterSave(const QString &reason) override;
+    void lookupsRefreshed() override;
     // F4 in a line grid acts on the current cell: the calendar for a date, the site list for a
     // heading's code, the material list for a material's code, the conversion for its price.
     void listKey(QWidget *focused) override;
@@ -74,9 +78,10 @@ private:
     void stepHeading(int to);
     void updateHeadingActions();
     void pickForCell(ui::DataGrid &grid);
-    void showMastersAgain();
 
     DM_db_seikyu &m_dm;
+    bool m_wasProtected = false; // as the database held it before the save
+    bool m_wasIssued = false;
 };
 
 // 集計するデータの選択: which kinds of lines to aggregate; false when not confirmed.

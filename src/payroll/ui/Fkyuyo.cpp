@@ -427,21 +427,8 @@ void TF_kyuyo::deleteRow()
 {
     if (!m_ready || m_list.isEmpty())
         return;
-    const QString id = m_list.field(u"KYUYO_ID").asText();
-    const auto reason = archive::askDeletion(data::DocKind::PayStatement, id, m_list.field(u"KYUYO_DATE").value().toDate(),
-                                             u"この給与を削除します。よろしいですか？"_s);
-    if (!reason)
-        return;
-    bool ok = false;
-    {
-        ui::WaitCursor wait;
-        setEnabled(false);
-        QString error;
-        ok = m_dm.KYUYO_DELETE(id, &error, *reason);
-        setEnabled(true);
-    }
-    if (!ok)
-        ui::messages().error(u"削除エラーが発生しました。"_s);
+    archive::deleteFromList(this, m_dm, m_list.field(u"KYUYO_ID").asText(), m_list.field(u"KYUYO_DATE").value().toDate(),
+                            u"この給与を削除します。よろしいですか？"_s);
     loadList();
 }
 

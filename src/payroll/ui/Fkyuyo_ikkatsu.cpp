@@ -3,22 +3,14 @@
 #include "data/DMdb_lookup.h"
 #include "payroll/PayPeriod.h"
 #include "ui/DateField.h"
-#include "ui/InputConventions.h"
-#include "ui/LabelPanel.h"
 #include "ui/Session.h"
-#include "ui/WindowState.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 namespace tamarack::payroll {
 
@@ -42,25 +34,10 @@ QLineEdit *readOnlyField(const QString &name, int width, QWidget *parent)
 } // namespace
 
 TF_kyuyo_ikkatsu::TF_kyuyo_ikkatsu(const BatchConditions &fromList, QWidget *parent)
-    : QDialog(parent), m_base(fromList)
+    : ui::ConditionDialog(u"F_kyuyo_ikkatsu"_s, u"給与一括集計"_s, u"給与を一括集計する条件を指定してください。"_s, parent),
+      m_base(fromList)
 {
-    setObjectName(u"F_kyuyo_ikkatsu"_s);
-    setWindowTitle(u"給与一括集計"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(u"給与を一括集計する条件を指定してください。"_s, this));
-    auto *grid = new QGridLayout;
-    grid->setVerticalSpacing(3);
-    int line = 0;
-    auto addRow = [&](const QString &label, const QList<QWidget *> &widgets) {
-        auto *row = new QHBoxLayout;
-        for (QWidget *w : widgets)
-            row->addWidget(w);
-        row->addStretch();
-        grid->addWidget(ui::labelPanel(label, this), line, 0);
-        grid->addLayout(row, line, 1);
-        ++line;
-    };
-
+    fields()->setVerticalSpacing(3);
     E_Y = readOnlyField(u"E_Y"_s, 50, this);
     E_M = readOnlyField(u"E_M"_s, 30, this);
     E_Y->setText(QString::number(fromList.year));
@@ -86,72 +63,31 @@ TF_kyuyo_ikkatsu::TF_kyuyo_ikkatsu(const BatchConditions &fromList, QWidget *par
     E4->setText(fromList.koyoKubun.mode);
     addRow(u"雇用区分"_s, {E_KOYO_KUBUN, E4});
 
-    E_S_DATE = new ui::DateField(u"開始日"_s, this);
-    E_S_DATE->setObjectName(u"E_S_DATE"_s);
-    E_E_DATE = new ui::DateField(u"終了日"_s, this);
-    E_E_DATE->setObjectName(u"E_E_DATE"_s);
-    addRow(u"計算期間"_s, {E_S_DATE, new QLabel(u"～"_s, this), E_E_DATE});
-    E_SHIKYUBI = new ui::DateField(u"給与支給日"_s, this);
-    E_SHIKYUBI->setObjectName(u"E_SHIKYUBI"_s);
+    addPeriodRow(u"計算期間"_s, E_S_DATE, E_E_DATE);
+    E_SHIKYUBI = addDate(u"E_SHIKYUBI"_s, u"給与支給日"_s);
     addRow(u"給与支給日"_s, {E_SHIKYUBI});
-    grid->setColumnStretch(1, 1);
-    layout->addLayout(grid);
+    fields()->setColumnStretch(1, 1);
 
-    auto *parts = new QGroupBox(u" 集計するデータ "_s, this);
-    auto *partsLine = new QHBoxLayout(parts);
-    CB_KANSEI = new QCheckBox(u"実績データ(&P)"_s, parts);
-    CB_TSUKI_TEATE = new QCheckBox(u"月別手当データ(&T)"_s, parts);
-    CB_KOJO = new QCheckBox(u"控除データ(&J)"_s, parts);
-    for (auto [box, name] : {std::pair{CB_KANSEI, u"CB_KANSEI"_s}, std::pair{CB_TSUKI_TEATE, u"CB_TSUKI_TEATE"_s},
-                             std::pair{CB_KOJO, u"CB_KOJO"_s}}) {
-        box->setObjectName(name);
+    CB_KANSEI = check(u"CB_KANSEI"_s, u"実績データ(&P)"_s);
+    CB_TSUKI_TEATE = check(u"CB_TSUKI_TEATE"_s, u"月別手当データ(&T)"_s);
+    CB_KOJO = check(u"CB_KOJO"_s, u"控除データ(&J)"_s);
+    for (QCheckBox *box : {CB_KANSEI, CB_TSUKI_TEATE, CB_KOJO})
         box->setChecked(true);
-        partsLine->addWidget(box);
-    }
-    layout->addWidget(parts);
+    addChoiceGroup(u" 集計するデータ "_s, {CB_KANSEI, CB_TSUKI_TEATE, CB_KOJO}, false);
+    RB_OVER_WRITE = radio(u"RB_OVER_WRITE"_s, u"未発行のみ再集計する(&L)"_s);
+    RB_NOT_CALC = radio(u"RB_NOT_CALC"_s, u"再集計しない(&M)"_s);
+    RB_JISSEKI = radio(u"RB_JISSEKI"_s, u"集計する(&N)"_s);
+    RB_JISSEKI_NOT = radio(u"RB_JISSEKI_NOT"_s, u"集計しない(&O)"_s);
+    RB_NOT_CALC->setChecked(true);
+    RB_JISSEKI_NOT->setChecked(true);
+    addChoiceGroup(u" 対象期間で給与集計済みの隊員の処理 "_s, {RB_OVER_WRITE, RB_NOT_CALC});
+    addChoiceGroup(u" 対象期間で勤務実績のない隊員の処理 "_s, {RB_JISSEKI, RB_JISSEKI_NOT});
 
-    auto radioGroup = [&](const QString &title, QRadioButton *&first, const QString &firstText, const QString &firstName,
-                          QRadioButton *&second, const QString &secondText, const QString &secondName) {
-        auto *box = new QGroupBox(title, this);
-        auto *boxLine = new QHBoxLayout(box);
-        first = new QRadioButton(firstText, box);
-        first->setObjectName(firstName);
-        second = new QRadioButton(secondText, box);
-        second->setObjectName(secondName);
-        second->setChecked(true);
-        boxLine->addWidget(first);
-        boxLine->addWidget(second);
-        boxLine->addStretch();
-        layout->addWidget(box);
-    };
-    radioGroup(u" 対象期間で給与集計済みの隊員の処理 "_s, RB_OVER_WRITE, u"未発行のみ再集計する(&L)"_s, u"RB_OVER_WRITE"_s,
-               RB_NOT_CALC, u"再集計しない(&M)"_s, u"RB_NOT_CALC"_s);
-    radioGroup(u" 対象期間で勤務実績のない隊員の処理 "_s, RB_JISSEKI, u"集計する(&N)"_s, u"RB_JISSEKI"_s,
-               RB_JISSEKI_NOT, u"集計しない(&O)"_s, u"RB_JISSEKI_NOT"_s);
-
-    CB_RE_SQL = new QCheckBox(u"一括集計後、一覧表示条件を集計条件に合わせる(&U)"_s, this);
-    CB_RE_SQL->setObjectName(u"CB_RE_SQL"_s);
+    CB_RE_SQL = check(u"CB_RE_SQL"_s, u"一括集計後、一覧表示条件を集計条件に合わせる(&U)"_s);
     CB_RE_SQL->setChecked(true);
-    layout->addWidget(CB_RE_SQL);
-
-    auto *execute = new QPushButton(u"抽出実行(&E)"_s, this);
-    execute->setObjectName(u"B_COMMIT"_s);
-    execute->setToolTip(u"設定した条件で抽出を実行します。"_s);
-    execute->setAutoDefault(false);
-    auto *cancel = new QPushButton(u"キャンセル"_s, this);
-    cancel->setObjectName(u"B_CANCEL"_s);
-    cancel->setToolTip(u"キャンセルして画面を閉じます。"_s);
-    cancel->setAutoDefault(false);
-    QAction *A_COMMIT = ui::makeAction(this, u"A_COMMIT"_s, u"抽出実行(&E)"_s, Qt::Key_F8,
-                                       u"設定した条件で抽出を実行します。"_s);
-    connect(A_COMMIT, &QAction::triggered, this, &TF_kyuyo_ikkatsu::commit);
-    connect(execute, &QPushButton::clicked, A_COMMIT, &QAction::trigger);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(execute);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    body()->addWidget(CB_RE_SQL);
+    addButtons({.commitText = u"抽出実行(&E)"_s, .commitKey = Qt::Key_F8, .commitHint = u"設定した条件で抽出を実行します。"_s,
+                .cancelHint = u"キャンセルして画面を閉じます。"_s, .cancelKey = false});
 
     if (fromList.from.isValid() && fromList.to.isValid()) {
         // The list's period condition is in force: the batch takes it.
@@ -162,7 +98,6 @@ TF_kyuyo_ikkatsu::TF_kyuyo_ikkatsu(const BatchConditions &fromList, QWidget *par
         fillDates();
     }
     connect(CB_SHIKYU_KUBUN, &QComboBox::currentIndexChanged, this, [this] { fillDates(); });
-    ui::installInputConventions(this);
 }
 
 void TF_kyuyo_ikkatsu::fillDates()

@@ -2,7 +2,7 @@
 
 #include "payroll/PayrollBatch.h"
 
-#include <QDialog>
+#include "ui/ConditionDialog.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,7 +18,7 @@ struct PayCalendar;
 // "給与一括集計": the conditions of a batch creation. The pay month and the wage-basis and
 // employment-kind conditions come from the list and are shown read-only; the dates follow
 // the company's calendar for the chosen pay kind until the user types them.
-class TF_kyuyo_ikkatsu : public QDialog {
+class TF_kyuyo_ikkatsu : public ui::ConditionDialog {
     Q_OBJECT
 public:
     explicit TF_kyuyo_ikkatsu(const BatchConditions &fromList, QWidget *parent = nullptr);
@@ -48,7 +48,7 @@ public:
 
 private:
     void fillDates();
-    void commit();
+    void commit() override;
 
     BatchConditions m_base;
 };

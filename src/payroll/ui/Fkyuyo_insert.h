@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QDate>
-#include <QDialog>
+#include "ui/ConditionDialog.h"
 #include <functional>
 
 class QLineEdit;
@@ -12,7 +12,7 @@ namespace tamarack::payroll {
 
 // "新規給与集計": the guard and the dates of one new statement. The dates follow the
 // company's calendar for the guard's pay kind.
-class TF_kyuyo_insert : public QDialog {
+class TF_kyuyo_insert : public ui::ConditionDialog {
     Q_OBJECT
 public:
     TF_kyuyo_insert(int year, int month, QWidget *parent = nullptr);
@@ -28,7 +28,7 @@ public:
 private:
     void guardChanged();
     void fillDates(const QString &payKind);
-    void commit();
+    void commit() override;
 
     int m_year;
     int m_month;

@@ -1,5 +1,4 @@
 #include "payroll/ui/Fkyuyo_sub.h"
-#include "archive/ui/ChangePrompts.h"
 
 #include "data/DMdb_lookup.h"
 #include "data/dataset/DataSet.h"
@@ -19,6 +18,7 @@
 #include "ui/GroupedNumbers.h"
 #include "ui/Guarded.h"
 #include "ui/Icons.h"
+#include "ui/PartsChoice.h"
 #include "ui/PopupMenu.h"
 #include "ui/Session.h"
 #include "ui/WaitCursor.h"
@@ -113,7 +113,7 @@ ui::EditorForm statementForm(DM_db_kyuyo &dm)
 } // namespace
 
 TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
-    : ui::EditorDialog(u"F_kyuyo_sub"_s, u"給与"_s, parent), m_dm(dm)
+    : archive::DocumentEditor(u"F_kyuyo_sub"_s, u"給与"_s, dm, parent), m_dm(dm)
 {
     setInsertMode(newStatement);
     // A code the masters do not have opens their picker on it.
@@ -125,10 +125,7 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
     P_KUBUN->setObjectName(u"P_KUBUN"_s);
     P_KUBUN->setStyleSheet(newStatement ? u"color: green; font-weight: bold;"_s : u"color: red; font-weight: bold;"_s);
 
-    A_SYUKEI = ui::makeAction(this, u"A_SYUKEI"_s, u"集計"_s, Qt::Key_F5, u"実績データを集計します。"_s);
-    A_SYUKEI->setIconText(u"集計 ［F5］"_s);
-    connect(A_SYUKEI, &QAction::triggered, this, [this] { ui::guarded([this] { aggregate(); }); });
-    addToolAction(A_SYUKEI);
+    A_SYUKEI = addFunctionKey(u"A_SYUKEI"_s, u"集計"_s, Qt::Key_F5, u"実績データを集計します。"_s, {}, [this] { aggregate(); });
     A_P_KYUYO_MEISAI = ui::makeAction(this, u"A_P_KYUYO_MEISAI"_s, u"勤務実績明細書"_s);
     A_P_TEATE_MEISAI = ui::makeAction(this, u"A_P_TEATE_MEISAI"_s, u"手当明細書"_s);
     connect(A_P_KYUYO_MEISAI, &QAction::triggered, this, [this] { ui::guarded([this] { print(false); }); });
@@ -144,12 +141,8 @@ TF_kyuyo_sub::TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent)
     A_LOAD = ui::makeAction(this, u"A_LOAD"_s, u"編集"_s, {}, u"明細の編集を行います。"_s);
     connect(A_LOAD, &QAction::triggered, this, [this] { ui::guarded([this] { editLine(); }); });
     addToolAction(A_LOAD);
-    ui::Session &session = ui::Session::current();
-    const auto allowed = [&session](const QString &mainAction) {
-        return !session.actionEnabled || session.actionEnabled(mainAction);
-    };
     A_SYAIN_INFO = ui::makeAction(this, u"A_SYAIN_INFO"_s, u"隊員(&T)"_s, {}, u"隊員の登録画面を表示します。"_s);
-    A_SYAIN_INFO->setEnabled(allowed(u"A_M_SYAIN"_s));
+    A_SYAIN_INFO->setEnabled(masterAllowed(u"A_M_SYAIN"_s));
     connect(A_SYAIN_INFO, &QAction::triggered, this, [this] { ui::guarded([this] { openGuard(); }); });
     addToolAction(A_SYAIN_INFO);
     const QString site = masters::siteWord();
@@ -208,9 +201,8 @@ void TF_kyuyo_sub::pageShown(int page)
 void TF_kyuyo_sub::pageActions(int page)
 {
     const bool details = page == 1;
-    ui::Session &session = ui::Session::current();
     A_LOAD->setEnabled(details);
-    A_GENBA_INFO->setEnabled(details && (!session.actionEnabled || session.actionEnabled(u"A_M_GENBA"_s)));
+    A_GENBA_INFO->setEnabled(details && masterAllowed(u"A_M_GENBA"_s));
 }
 
 void TF_kyuyo_sub::editLine()
@@ -233,39 +225,27 @@ void TF_kyuyo_sub::insertLine()
 
 void TF_kyuyo_sub::openGuard()
 {
-    ui::Session &session = ui::Session::current();
     const QString syainId = m_dm.CDS_KYUYO.field(u"SYAIN_ID").asText();
-    if ((session.actionEnabled && !session.actionEnabled(u"A_M_SYAIN"_s)) || syainId.isEmpty())
+    if (!masterAllowed(u"A_M_SYAIN"_s) || syainId.isEmpty())
         return;
     masters::TF_syain_sub editor(this);
     editor.setKey(syainId);
     editor.setOpeningCode(m_dm.CDS_KYUYO.field(u"SYAIN_CD").asText());
     editor.run();
     if (editor.saved())
-        afterMasterSave(u"T_SYAIN"_s);
+        masterSaved(u"T_SYAIN"_s);
 }
 
 void TF_kyuyo_sub::openSite()
 {
     // Checked here too: the key works whatever the button shows.
-    ui::Session &session = ui::Session::current();
     data::DataSet &lines = m_dm.CDS_KYUYO_MEISAI;
     if (!A_GENBA_INFO->isEnabled() || lines.isEmpty() || lines.field(u"GENBA_ID").isNull())
         return;
-    if (session.actionEnabled && !session.actionEnabled(u"A_M_GENBA"_s))
+    if (!masterAllowed(u"A_M_GENBA"_s))
         return;
     if (!masters::openSiteEditor(this, lines.field(u"GENBA_ID").value(), lines.field(u"CUST_ID").value()).isNull())
-        afterMasterSave(u"T_GENBA"_s);
-}
-
-// Names shown from the master's lookup copy follow a save there.
-void TF_kyuyo_sub::afterMasterSave(const QString &table)
-{
-    ui::Session::current().lookup.refresh(table);
-    binder()->load();
-    for (const char16_t *name : {u"DBG_MEISAI", u"DBG_TEATE_TSUKI", u"DBG_KOJO_TSUKI"})
-        if (ui::DataGrid *g = grid(QString::fromUtf16(name)))
-            g->viewport()->update();
+        masterSaved(u"T_GENBA"_s);
 }
 
 // The documents print what the editor shows now, saved or not.
@@ -310,32 +290,11 @@ void TF_kyuyo_sub::recalculateIfPending()
     m_dm.CDS_KYUYO.post();
 }
 
-bool TF_kyuyo_sub::commitRow()
+void TF_kyuyo_sub::beforeSave()
 {
-    // A refused row or a text the database cannot hold is named before anything is written.
-    if (!readyToSave())
-        return false;
-    // An issued statement is changed only with a reason, which its history keeps.
-    QString reason;
-    const bool isNew = m_dm.CDS_KYUYO.currentRowState() == data::RowState::Inserted;
-    if (!isNew && m_dm.hasPendingChanges()) {
-        const auto typed = archive::askChangeReason(data::DocKind::PayStatement, m_dm.CDS_KYUYO.field(u"KYUYO_ID").asText());
-        if (!typed)
-            return false;
-        reason = *typed;
-    }
-    QString error;
-    bool ok = false;
-    {
-        ui::WaitCursor wait;
-        m_dm.CDS_KYUYO.edit();
-        m_dm.CALC_KYUYO_TOTAL();
-        m_dm.CDS_KYUYO.post();
-        ok = m_dm.KYUYO_COMMIT(&error, reason);
-    }
-    if (!ok)
-        showSaveFailure(error);
-    return ok;
+    m_dm.CDS_KYUYO.edit();
+    m_dm.CALC_KYUYO_TOTAL();
+    m_dm.CDS_KYUYO.post();
 }
 
 void TF_kyuyo_sub::appendRow()
@@ -389,44 +348,14 @@ void TF_kyuyo_sub::aggregate()
 
 bool chooseAggregationParts(QWidget *parent, AggregationParts &parts)
 {
-    QDialog d(parent);
-    d.setObjectName(u"F_kyuyo_syukei_choice"_s);
-    d.setWindowTitle(u"集計するデータの選択"_s);
-    auto *layout = new QVBoxLayout(&d);
-    layout->addWidget(new QLabel(u"集計するデータを指定してください。"_s, &d));
-    auto *box = new QGroupBox(u" データ "_s, &d);
-    auto *boxLine = new QVBoxLayout(box);
-    auto *work = new QCheckBox(u"実績データ(&K)"_s, box);
-    work->setObjectName(u"CB_JISSEKI"_s);
-    auto *monthly = new QCheckBox(u"月別手当データ(&T)"_s, box);
-    monthly->setObjectName(u"CB_TSUKI_TEATE"_s);
-    auto *deductions = new QCheckBox(u"控除データ(&J)"_s, box);
-    deductions->setObjectName(u"CB_KOJO"_s);
-    for (QCheckBox *c : {work, monthly, deductions}) {
-        c->setChecked(true);
-        boxLine->addWidget(c);
-    }
-    layout->addWidget(box);
-    auto *execute = new QPushButton(u"実行(&E)"_s, &d);
-    execute->setObjectName(u"B_COMMIT"_s);
-    auto *cancel = new QPushButton(u"キャンセル"_s, &d);
-    cancel->setToolTip(u"キャンセルして画面を閉じます。"_s);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(execute);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
-    QObject::connect(execute, &QPushButton::clicked, &d, [&] {
-        if (!work->isChecked() && !monthly->isChecked() && !deductions->isChecked()) {
-            ui::messages().warning(u"集計するデータを選択してください。"_s);
-            return;
-        }
-        d.accept();
-    });
-    if (ui::execModal(d) != QDialog::Accepted)
+    const auto chosen = ui::choosePartsToAggregate(parent, u"F_kyuyo_syukei_choice"_s,
+                                                   {{u"CB_JISSEKI"_s, u"実績データ(&K)"_s},
+                                                    {u"CB_TSUKI_TEATE"_s, u"月別手当データ(&T)"_s},
+                                                    {u"CB_KOJO"_s, u"控除データ(&J)"_s}},
+                                                   true, true);
+    if (!chosen)
         return false;
-    parts = {work->isChecked(), monthly->isChecked(), deductions->isChecked()};
+    parts = {(*chosen)[0], (*chosen)[1], (*chosen)[2]};
     return true;
 }
 

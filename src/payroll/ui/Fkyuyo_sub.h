@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/EditorDialog.h"
+#include "archive/ui/DocumentEditor.h"
 
 class QAction;
 class QLabel;
@@ -12,7 +12,7 @@ class DM_db_kyuyo;
 // "給与": the statement the payroll module holds open — header, totals, lines, monthly
 // allowances and deductions — saved whole in one transaction or discarded whole. The
 // caller opens the statement (KYUYO_OPEN) before running it.
-class TF_kyuyo_sub : public ui::EditorDialog {
+class TF_kyuyo_sub : public archive::DocumentEditor {
     Q_OBJECT
 public:
     TF_kyuyo_sub(DM_db_kyuyo &dm, bool newStatement, QWidget *parent = nullptr);
@@ -34,7 +34,8 @@ public:
 
 protected:
     void openData() override;
-    bool commitRow() override;
+    // The totals as the lines stand go with the save.
+    void beforeSave() override;
     void pageShown(int page) override;
 
 private:
@@ -45,7 +46,6 @@ private:
     void deleteRow();
     void openGuard();
     void openSite();
-    void afterMasterSave(const QString &table);
     void pageActions(int page);
     void aggregate();
     void print(bool allowanceStatement);
