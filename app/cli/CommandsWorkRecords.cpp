@@ -9,6 +9,7 @@
 
 #include "core/DateText.h"
 #include "data/DMdb_lookup.h"
+#include "data/Provider.h"
 #include "data/settings/Config.h"
 #include "data/dataset/DataSetTypes.h"
 #include "db/DbError.h"
@@ -77,20 +78,14 @@ int runRecalc(const CommandContext &ctx)
             return Failed;
         }
         work_records::DM_db_jisseki dm(connection, lookup, ctx.messages);
-        dm.open(genbaId.toText(), from, to);
-        const int rows = dm.recalculate(side);
-        if (rows < 0)
+        const std::optional<work_records::RecalcCount> count = dm.recalculatePeriod(genbaId.toText(), from, to, side);
+        if (!count)
             return Failed; // the refusal was shown; nothing was written
-        const int changed = dm.CDS_JISSEKI_GENBA.changeCount();
-        QString error;
-        if (!dm.JISSEKI_GENBA_COMMIT(&error)) {
-            ctx.messages.error(error);
-            return Failed;
-        }
-        out() << rows << QStringLiteral(" 件の実績を再計算しました。（変更 ") << changed << QStringLiteral(" 件）") << Qt::endl;
+        out() << count->records << QStringLiteral(" 件の実績を再計算しました。（変更 ") << count->changed << QStringLiteral(" 件）") << Qt::endl;
         return Success;
     } catch (const db::DbError &e) {
-        ctx.messages.error(db::failureMessage(e, {}));
+        const bool lost = e.category() == db::ErrorCategory::Conflict || e.category() == db::ErrorCategory::Lock;
+        ctx.messages.error(lost ? data::saveFailureMessage(e) : db::failureMessage(e, {}));
         return Failed;
     } catch (const data::DataSetError &e) {
         ctx.messages.error(e.message());

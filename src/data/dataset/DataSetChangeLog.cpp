@@ -34,6 +34,7 @@ ChangeLog DataSet::changeLog() const
         RowChange change;
         change.state = r->state;
         change.row = r->id;
+        change.version = r->version;
         if (r->state != RowState::Inserted)
             change.original = pick(r->original);
         if (r->state != RowState::Deleted)
@@ -102,7 +103,7 @@ bool DataSet::revertRow(RowId id)
     return true;
 }
 
-void DataSet::mergeChangeLog()
+void DataSet::mergeChangeLog(std::optional<std::int64_t> writtenBy)
 {
     std::vector<std::unique_ptr<Row>> kept;
     for (auto &r : m_store->rows) {
@@ -110,6 +111,9 @@ void DataSet::mergeChangeLog()
             continue; // hidden from every view already
         if (r->state != RowState::Unchanged) {
             r->original = r->current;
+            // A row written carries the version of the transaction that wrote it; unknown,
+            // its next write falls back to comparing every column.
+            r->version = writtenBy;
             r->state = RowState::Unchanged;
             r->changeSeq = 0;
         }
