@@ -284,7 +284,7 @@ int main(int argc, char *argv[])
                   QStringLiteral("records"));
     bench::report(QStringLiteral("records recalculated from the masters (in memory, 20 sites)"), recalculated,
                   recalculating, QStringLiteral("records"));
-    bench::report(QStringLiteral("changed rows committed (all-columns check, one transaction per site)"), written,
+    bench::report(QStringLiteral("changed rows committed (by key and record version, one transaction per site)"), written,
                   committing, QStringLiteral("rows"));
 
     // One site at growing sizes: the command line's recalculation (read, recalculated and

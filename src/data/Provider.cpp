@@ -45,11 +45,16 @@ QString titleOf(const FieldDef &f)
 }
 
 // Checked here so the message can name the field; the server would only say "transliteration".
+// A modified row's unchanged values came from the database: only the others are checked.
 void checkStorable(const ChangeLog &log, const RowChange &change)
 {
-    for (int i = 0; i < log.fields.size(); ++i)
-        if (auto message = unstorableTextMessage(log.fields[i], change.current[size_t(i)]))
+    for (int i = 0; i < log.fields.size(); ++i) {
+        const Value &value = change.current[size_t(i)];
+        if (change.state == RowState::Modified && value == change.original[size_t(i)])
+            continue;
+        if (auto message = unstorableTextMessage(log.fields[i], value))
             throw db::DbError(db::ErrorCategory::Transliteration, *message);
+    }
 }
 
 } // namespace
