@@ -84,8 +84,7 @@ int runRecalc(const CommandContext &ctx)
         out() << count->records << QStringLiteral(" 件の実績を再計算しました。（変更 ") << count->changed << QStringLiteral(" 件）") << Qt::endl;
         return Success;
     } catch (const db::DbError &e) {
-        const bool lost = e.category() == db::ErrorCategory::Conflict || e.category() == db::ErrorCategory::Lock;
-        ctx.messages.error(lost ? data::saveFailureMessage(e) : db::failureMessage(e, {}));
+        ctx.messages.error(data::saveFailureMessage(e)); // the records are read and written in one transaction
         return Failed;
     } catch (const data::DataSetError &e) {
         ctx.messages.error(e.message());
