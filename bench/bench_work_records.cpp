@@ -1,4 +1,5 @@
 #include "BenchDatabase.h"
+#include "PeakMemory.h"
 #include "data/DMdb_lookup.h"
 #include "data/Keys.h"
 #include "data/MessageSink.h"
@@ -8,7 +9,6 @@
 #include "work_records/sample/SamplePlan.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <sys/resource.h>
 
@@ -147,30 +147,6 @@ void raiseRates(db::Connection &c, const QString &genbaId)
     db::exec(c, QStringLiteral("UPDATE T_SYAIN SET JIKYU = JIKYU + 10, NIKKYU = NIKKYU + 80"));
 }
 
-// A figure of /proc/self/status in KiB ("VmRSS", "VmHWM").
-qint64 statusKiB(const QByteArray &name)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
-
-// Starts a new peak of the resident set (Linux); returns the resident set now, KiB.
-qint64 resetPeakMemory()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-    return statusKiB("VmRSS");
-}
-
-qint64 peakMemory() { return statusKiB("VmHWM"); }
-
 // The site's records of the period rewritten by one statement in the engine, in one
 // transaction: the columns a recalculation from raised rates changes. Milliseconds.
 qint64 rewriteInEngine(db::Connection &c, const QString &genbaId, QDate from, QDate to)
@@ -301,11 +277,11 @@ int main(int argc, char *argv[])
         growth.growTo(size);
         raiseRates(db.connection, genbaId);
         lookup.openAll();
-        const qint64 rssBefore = resetPeakMemory();
+        const double mbBefore = bench::resetPeak();
         t.start();
         const std::optional<RecalcCount> count = dm.recalculatePeriod(genbaId, first, last, RecalcSide::All);
         const qint64 all = t.elapsed();
-        const qint64 peak = peakMemory();
+        const double peakMb = bench::statusMb("VmHWM");
         if (!count || count->records != size) {
             QTextStream(stderr) << "recalculated " << (count ? count->records : -1) << " of " << size << Qt::endl;
             return 1;
@@ -326,9 +302,9 @@ int main(int argc, char *argv[])
                      .arg(anchor > 0 ? double(all) / double(anchor) : 0.0, 0, 'f', 2)
                      .arg(perRecord, 0, 'f', 1)
                      .arg(perRecordAt1k > 0 ? perRecord / perRecordAt1k : 0.0, 0, 'f', 2)
-                     .arg(peak / 1024)
-                     .arg(std::max<qint64>(0, peak - rssBefore) * 1024 / size)
-                     .arg(rssBefore / 1024)
+                     .arg(peakMb, 0, 'f', 0)
+                     .arg(std::max(0.0, peakMb - mbBefore) * 1024 * 1024 / size, 0, 'f', 0)
+                     .arg(mbBefore, 0, 'f', 0)
               << Qt::endl;
     }
 
