@@ -116,6 +116,7 @@ void DataSet::loadRows(const QStringList &columns, const RowReader &next)
     }
 
     const qsizetype versionAt = columns.indexOf(RowVersionColumn);
+    m_store->versioned = versionAt >= 0;
     std::vector<Value> in;
     while (next(in)) {
         auto row = std::make_unique<Row>();

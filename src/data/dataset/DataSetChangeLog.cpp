@@ -111,9 +111,9 @@ void DataSet::mergeChangeLog(std::optional<std::int64_t> writtenBy)
             continue; // hidden from every view already
         if (r->state != RowState::Unchanged) {
             r->original = r->current;
-            // A row written carries the version of the transaction that wrote it; unknown,
-            // its next write falls back to comparing every column.
-            r->version = writtenBy;
+            // A row written carries the version of the transaction that wrote it; unknown, or
+            // the rows read without versions, its next write compares every column.
+            r->version = m_store->versioned ? writtenBy : std::nullopt;
             r->state = RowState::Unchanged;
             r->changeSeq = 0;
         }

@@ -35,6 +35,7 @@ public:
     QVector<FieldDef> fields;
     QHash<QString, int> byName;
     bool open = false;
+    bool versioned = false; // the rows were read with their record version
     std::vector<std::unique_ptr<Row>> rows; // natural order; deleted rows stay until merged
     RowId nextId = 1;
     std::uint64_t nextSeq = 1;

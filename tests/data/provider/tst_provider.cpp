@@ -180,6 +180,26 @@ private slots:
         QCOMPARE(tableRows(m_b).size(), 1);
     }
 
+    // Rows read without versions stay matched on their values after a save: a later save that
+    // locks the row itself first (a new record version by this desk) still writes it.
+    void rowsReadWithoutVersionsSurviveTheirOwnLock()
+    {
+        DataSet ds(u"CDS_BUZAI"_qs);
+        fillDataSet(m_a, ds, selectAll);
+        QString error;
+        for (const QString &name : {u"三角コーン"_qs, u"赤色コーン"_qs}) {
+            QVERIFY(ds.locate(u"BUZAI_CD", Value(u"001"_qs)));
+            ds.edit();
+            ds.field(u"BUZAI_NAME").setValue(Value(name));
+            ds.post();
+            const bool saved = commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error, [this] {
+                db::exec(m_a, u"SELECT BUZAI_ID FROM T_BUZAI WHERE BUZAI_ID = '0000000001' WITH LOCK"_qs);
+            });
+            QVERIFY2(saved, qPrintable(error));
+        }
+        QCOMPARE(tableRows(m_b).first(), u"0000000001|001|赤色コーン|300"_qs);
+    }
+
     // A change another desk has not committed yet is no conflict once it is rolled back: the
     // version read is the committed one.
     void uncommittedChangeOfAnotherDeskIsNoConflict()
