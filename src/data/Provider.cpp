@@ -376,16 +376,16 @@ void applyUpdates(db::Connection &connection, DataSet &dataSet, const QString &t
 {
     if (!connection.inTransaction())
         throw db::DbError(db::ErrorCategory::Other, QStringLiteral("applyUpdates needs an open transaction"));
-    const ChangeLog log = dataSet.changeLog();
-    for (const RowChange &change : log.changes) {
+    ChangeLog log; // the fields; the changes are read one at a time
+    log.fields = dataSet.storedFields();
+    dataSet.forEachChange([&log](const RowChange &change) {
         if (change.state == RowState::Inserted || change.state == RowState::Modified)
             checkStorable(log, change);
-    }
+    });
 
     TableWriter writer(connection, log, table);
     try {
-        for (const RowChange &change : log.changes)
-            writer.write(change);
+        dataSet.forEachChange([&writer](const RowChange &change) { writer.write(change); });
         writer.flush();
     } catch (const db::DbError &e) {
         // A row that matched nothing was changed or deleted by someone else meanwhile.
