@@ -29,6 +29,15 @@ QStringList tableRows(db::Connection &c)
 class TestProvider : public QObject {
     Q_OBJECT
 
+    // The first material's name changed in the dataset, not yet saved.
+    static void renameFirst(DataSet &ds, const QString &name)
+    {
+        QVERIFY(ds.locate(u"BUZAI_CD", Value(u"001"_qs)));
+        ds.edit();
+        ds.field(u"BUZAI_NAME").setValue(Value(name));
+        ds.post();
+    }
+
     std::unique_ptr<test::TempDatabase> m_tmp;
     db::Connection m_a; // this desk
     db::Connection m_b; // another desk
@@ -146,21 +155,16 @@ private slots:
         // Two saves of the same row in a row: the first renews the version the second needs.
         QString error;
         for (const QString &name : {u"三角コーン"_qs, u"赤色コーン"_qs}) {
-            QVERIFY(ds.locate(u"BUZAI_CD", Value(u"001"_qs)));
-            ds.edit();
-            ds.field(u"BUZAI_NAME").setValue(Value(name));
-            ds.post();
+            renameFirst(ds, name);
             QVERIFY2(commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error), qPrintable(error));
         }
         QCOMPARE(tableRows(m_b).first(), u"0000000001|001|赤色コーン|300"_qs);
 
-        QVERIFY(ds.locate(u"BUZAI_CD", Value(u"001"_qs)));
         if (removing) {
+            QVERIFY(ds.locate(u"BUZAI_CD", Value(u"001"_qs)));
             ds.remove();
         } else {
-            ds.edit();
-            ds.field(u"BUZAI_NAME").setValue(Value(u"青色コーン"_qs));
-            ds.post();
+            renameFirst(ds, u"青色コーン"_qs);
         }
         db::exec(m_b, otherDesk); // another desk, committed
         const QStringList before = tableRows(m_b);
@@ -188,10 +192,7 @@ private slots:
         fillDataSet(m_a, ds, selectAll);
         QString error;
         for (const QString &name : {u"三角コーン"_qs, u"赤色コーン"_qs}) {
-            QVERIFY(ds.locate(u"BUZAI_CD", Value(u"001"_qs)));
-            ds.edit();
-            ds.field(u"BUZAI_NAME").setValue(Value(name));
-            ds.post();
+            renameFirst(ds, name);
             const bool saved = commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error, [this] {
                 db::exec(m_a, u"SELECT BUZAI_ID FROM T_BUZAI WHERE BUZAI_ID = '0000000001' WITH LOCK"_qs);
             });
@@ -209,11 +210,8 @@ private slots:
         DataSet ds(u"CDS_BUZAI"_qs);
         fillDataSet(m_a, ds, selectWithVersions);
         other.rollback();
-        QVERIFY(ds.locate(u"BUZAI_CD", Value(u"001"_qs)));
+        renameFirst(ds, u"三角コーン"_qs);
         QCOMPARE(ds.field(u"TANKA").value(), Value(Decimal4::fromInt(300)));
-        ds.edit();
-        ds.field(u"BUZAI_NAME").setValue(Value(u"三角コーン"_qs));
-        ds.post();
         QString error;
         QVERIFY2(commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error), qPrintable(error));
         QCOMPARE(tableRows(m_b).first(), u"0000000001|001|三角コーン|300"_qs);
