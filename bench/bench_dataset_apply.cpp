@@ -7,6 +7,7 @@
 #include "db/Statement.h"
 
 #include <QCoreApplication>
+#include <map>
 
 using namespace tamarack;
 using namespace tamarack::data;
@@ -15,6 +16,7 @@ using namespace Firebird;
 namespace {
 
 const QString Select = QStringLiteral("SELECT * FROM T_JISSEKI");
+const QString SelectWithVersion = QStringLiteral("SELECT T_JISSEKI.*, RDB$RECORD_VERSION FROM T_JISSEKI");
 
 // n work records appended to the dataset (not yet written).
 void appendRecords(DataSet &ds, int n)
@@ -67,18 +69,22 @@ qint64 rawUpdate(const db::ConnectParams &p, int n)
 } // namespace
 
 // Work records written through dataset apply in one transaction, then all updated (the
-// commit of a recalculation), side by side with the raw update: bench_dataset_apply [N]
+// commit of a recalculation), side by side with the raw update: each row found by key and
+// record version (the work-record datasets read it), then by every column (datasets whose
+// query reads no version). bench_dataset_apply [N]
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const int base = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
+    enum class Way { ByVersion, AllColumns, Raw };
     for (const int n : {base, base * 10}) {
-        // Ours and the raw update each start from a new database holding the same rows.
-        qint64 ours = 0, raw = 0;
-        for (const bool throughApply : {true, false}) {
+        // Each way starts from a new database holding the same rows.
+        std::map<Way, qint64> ms;
+        for (const Way way : {Way::ByVersion, Way::AllColumns, Way::Raw}) {
             bench::BenchDatabase db;
             DataSet ds(QStringLiteral("CDS_JISSEKI_GENBA"));
-            fillDataSet(db.connection, ds, Select);
+            const QString select = way == Way::ByVersion ? SelectWithVersion : Select;
+            fillDataSet(db.connection, ds, select);
             appendRecords(ds, n);
             QElapsedTimer t;
             t.start();
@@ -87,15 +93,15 @@ int main(int argc, char *argv[])
                 QTextStream(stderr) << error << Qt::endl;
                 return 1;
             }
-            if (throughApply)
+            if (way == Way::ByVersion)
                 bench::report(QStringLiteral("insert through dataset apply, one transaction"), n, t.elapsed(),
                               QStringLiteral("rows"));
-            if (!throughApply) {
+            if (way == Way::Raw) {
                 db.connection.close(); // the raw attachment alone, as ours was
-                raw = rawUpdate(db.params, n);
+                ms[way] = rawUpdate(db.params, n);
                 continue;
             }
-            fillDataSet(db.connection, ds, Select);
+            fillDataSet(db.connection, ds, select);
             {
                 ControlsFreeze freeze(ds);
                 for (ds.first(); !ds.eof(); ds.next()) {
@@ -110,10 +116,12 @@ int main(int argc, char *argv[])
                 QTextStream(stderr) << error << Qt::endl;
                 return 1;
             }
-            ours = t.elapsed();
+            ms[way] = t.elapsed();
         }
-        bench::raw::compare(QStringLiteral("commit of changed rows (ours: apply, all-columns check; raw: UPDATE by key)"), n,
-                            ours, raw, QStringLiteral("rows"));
+        bench::raw::compare(QStringLiteral("commit of changed rows (ours: apply by key and record version; raw: UPDATE by key)"),
+                            n, ms[Way::ByVersion], ms[Way::Raw], QStringLiteral("rows"));
+        bench::raw::compare(QStringLiteral("commit of changed rows (ours: apply, all-columns check, rows read without version; raw: UPDATE by key)"),
+                            n, ms[Way::AllColumns], ms[Way::Raw], QStringLiteral("rows"));
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // (the ratio is the figure to watch), at 200 and 2,000 pages with the peak memory of each;
 // then the workbook save and the preview's page rendering. One figure per line.
 #include "BenchDatabase.h"
+#include "PeakMemory.h"
 
 #include "data/dataset/DataSet.h"
 #include "reports/FontMapper.h"
@@ -59,29 +60,6 @@ std::unique_ptr<data::DataSet> customers(int pages)
     return rows;
 }
 
-// A line of /proc/self/status in MB ("VmHWM" the peak since the last reset, "VmRSS" now);
-// 0 where there is none.
-double statusMb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key) + 1).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
-}
-
-// Starts a new peak at the memory in use now (the rows to print are in use already);
-// returns that memory.
-double resetPeak()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-    return statusMb("VmRSS");
-}
-
 struct Run {
     qint64 ms = 0;
     qint64 firstTenthMs = 0, lastTenthMs = 0; // the first and the last tenth of the pages
@@ -93,7 +71,7 @@ struct Run {
 Run tamarackList(int pages, const QString &path)
 {
     const auto rows = customers(pages);
-    const double base = resetPeak();
+    const double base = bench::resetPeak();
     QElapsedTimer t;
     t.start();
     ReportDocument doc;
@@ -113,7 +91,7 @@ Run tamarackList(int pages, const QString &path)
     run.ms = t.elapsed();
     run.lastTenthMs = run.ms - lastTenthFrom;
     run.kbPerPage = QFileInfo(path).size() / 1024.0 / pages;
-    run.peakMb = statusMb("VmHWM") - base;
+    run.peakMb = bench::statusMb("VmHWM") - base;
     return run;
 }
 
@@ -121,7 +99,7 @@ Run tamarackList(int pages, const QString &path)
 Run plainWriter(int pages, const QString &path)
 {
     const auto rows = customers(pages);
-    const double base = resetPeak();
+    const double base = bench::resetPeak();
     QElapsedTimer t;
     t.start();
     {
@@ -172,7 +150,7 @@ Run plainWriter(int pages, const QString &path)
     Run run;
     run.ms = t.elapsed();
     run.kbPerPage = QFileInfo(path).size() / 1024.0 / pages;
-    run.peakMb = statusMb("VmHWM") - base;
+    run.peakMb = bench::statusMb("VmHWM") - base;
     return run;
 }
 

@@ -1,4 +1,5 @@
 #include "BenchDatabase.h"
+#include "PeakMemory.h"
 #include "data/DMdb_lookup.h"
 #include "data/Keys.h"
 #include "data/MessageSink.h"
@@ -146,14 +147,32 @@ void raiseRates(db::Connection &c, const QString &genbaId)
     db::exec(c, QStringLiteral("UPDATE T_SYAIN SET JIKYU = JIKYU + 10, NIKKYU = NIKKYU + 80"));
 }
 
+// The site's records of the period rewritten by one statement in the engine, in one
+// transaction: the columns a recalculation from raised rates changes. Milliseconds.
+qint64 rewriteInEngine(db::Connection &c, const QString &genbaId, QDate from, QDate to)
+{
+    QStringList sets;
+    for (const char *column : {"S_TANKA", "S_TANKA_GAI", "S_KIHON_KIN", "S_ZANGYO_KIN", "S_GOKEI_KIN", "K_TANKA_HI",
+                               "K_TANKA_JIKAN", "K_KIHON_KIN", "K_ZANGYO_KIN", "K_SHINYA_KIN", "K_KYUJITSU_KIN", "K_GOKEI_KIN"})
+        sets << QStringLiteral("%1 = %1 + 1").arg(QLatin1String(column));
+    QElapsedTimer t;
+    t.start();
+    db::Transaction tr(c);
+    db::exec(c, QStringLiteral("UPDATE T_JISSEKI SET %1 WHERE GENBA_ID = :G AND JISSEKI_DATE >= :F AND JISSEKI_DATE <= :T")
+                    .arg(sets.join(u", ")),
+             {{QStringLiteral("G"), Value(genbaId)}, {QStringLiteral("F"), Value(from)}, {QStringLiteral("T"), Value(to)}});
+    tr.commit();
+    return t.elapsed();
+}
+
 } // namespace
 
 // 10,000 work records over the 20 sites of the example company (embedded engine):
 // typed through the engine, then recalculated from raised rates and committed. Then one
 // site grown to 1k, 10k, 30k and 100k records (arguments: the largest size, then the
-// number of records typed), each
-// loaded, recalculated from raised rates and committed: the cost per record at each
-// size against 1k shows whether the work stays linear.
+// number of records typed), each recalculated from raised rates as the command line does:
+// the cost per record at each size against 1k shows whether the work stays linear, the
+// peak memory above the start whether it stays flat.
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -241,59 +260,51 @@ int main(int argc, char *argv[])
                   QStringLiteral("records"));
     bench::report(QStringLiteral("records recalculated from the masters (in memory, 20 sites)"), recalculated,
                   recalculating, QStringLiteral("records"));
-    bench::report(QStringLiteral("changed rows committed (all-columns check, one transaction per site)"), written,
+    bench::report(QStringLiteral("changed rows committed (by key and record version, one transaction per site)"), written,
                   committing, QStringLiteral("rows"));
 
-    // One site at growing sizes: load, recalculation and commit of every record.
+    // One site at growing sizes: the command line's recalculation (read, recalculated and
+    // written in parts, one transaction), beside the same rows and columns rewritten by one
+    // UPDATE in the engine.
     const QString genbaId = sites.front().genbaId;
     SiteGrowth growth(db.connection, genbaId);
-    out() << "one site, whole recalculation (load, recalc, commit of every row); "
-          << QString::number(growth.linesPerRecord(), 'f', 2) << " lines per record:" << Qt::endl;
+    out() << "one site, whole recalculation (read, recalc and write of every record in parts of " << dm.recalcChunk
+          << "); " << QString::number(growth.linesPerRecord(), 'f', 2) << " lines per record:" << Qt::endl;
     double perRecordAt1k = 0;
-    double recalcPerRecordAt1k = 0;
     for (int size : {1000, 10000, 30000, 100000}) {
         if (size > largest)
             break;
         growth.growTo(size);
         raiseRates(db.connection, genbaId);
         lookup.openAll();
-        QElapsedTimer whole;
-        whole.start();
+        const double mbBefore = bench::resetPeak();
         t.start();
-        dm.open(genbaId, first, last);
-        const qint64 load = t.elapsed();
-        t.start();
-        const int n = dm.recalculate(RecalcSide::All);
-        const qint64 recalc = t.elapsed();
-        const int changed = dm.CDS_JISSEKI_GENBA.changeCount();
-        t.start();
-        QString error;
-        if (n != size || !dm.JISSEKI_GENBA_COMMIT(&error)) {
-            QTextStream(stderr) << "recalculated " << n << " of " << size << ' ' << error << Qt::endl;
+        const std::optional<RecalcCount> count = dm.recalculatePeriod(genbaId, first, last, RecalcSide::All);
+        const qint64 all = t.elapsed();
+        const double peakMb = bench::statusMb("VmHWM");
+        if (!count || count->records != size) {
+            QTextStream(stderr) << "recalculated " << (count ? count->records : -1) << " of " << size << Qt::endl;
             return 1;
         }
-        const qint64 commit = t.elapsed();
-        const qint64 all = whole.elapsed();
+        const qint64 anchor = rewriteInEngine(db.connection, genbaId, first, last);
         const double perRecord = double(all) * 1000.0 / size;
-        const double recalcPerRecord = double(recalc) * 1000.0 / size;
-        if (size == 1000) {
+        if (size == 1000)
             perRecordAt1k = perRecord;
-            recalcPerRecordAt1k = recalcPerRecord;
-        }
-        out() << QStringLiteral("  %1 records (%2x): %3 ms = load %4 + recalc %5 (%6 rec/s) + commit %7 (%8 rows "
-                                "changed); per record %9 us, recalc %10 us; ratio to 1x: whole %11, recalc %12")
+        out() << QStringLiteral("  %1 records (%2x): %3 ms (%4 rec/s, %5 changed), engine-side UPDATE of the same "
+                                "rows %6 ms, ours/engine time %7; per record %8 us, ratio to 1x %9; memory: peak %10 MB, "
+                                "%11 bytes per record above the %12 MB before")
                      .arg(size)
                      .arg(size / 1000)
                      .arg(all)
-                     .arg(load)
-                     .arg(recalc)
-                     .arg(recalc > 0 ? QString::number(double(size) * 1000.0 / double(recalc), 'f', 0) : QStringLiteral("-"))
-                     .arg(commit)
-                     .arg(changed)
+                     .arg(all > 0 ? QString::number(double(size) * 1000.0 / double(all), 'f', 0) : QStringLiteral("-"))
+                     .arg(count->changed)
+                     .arg(anchor)
+                     .arg(anchor > 0 ? double(all) / double(anchor) : 0.0, 0, 'f', 2)
                      .arg(perRecord, 0, 'f', 1)
-                     .arg(recalcPerRecord, 0, 'f', 1)
                      .arg(perRecordAt1k > 0 ? perRecord / perRecordAt1k : 0.0, 0, 'f', 2)
-                     .arg(recalcPerRecordAt1k > 0 ? recalcPerRecord / recalcPerRecordAt1k : 0.0, 0, 'f', 2)
+                     .arg(peakMb, 0, 'f', 0)
+                     .arg(std::max(0.0, peakMb - mbBefore) * 1024 * 1024 / size, 0, 'f', 0)
+                     .arg(mbBefore, 0, 'f', 0)
               << Qt::endl;
     }
 

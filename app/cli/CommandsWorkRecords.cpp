@@ -9,6 +9,7 @@
 
 #include "core/DateText.h"
 #include "data/DMdb_lookup.h"
+#include "data/Provider.h"
 #include "data/settings/Config.h"
 #include "data/dataset/DataSetTypes.h"
 #include "db/DbError.h"
@@ -53,29 +54,27 @@ int runRecalc(const CommandContext &ctx)
     else
         return usage(ctx, QStringLiteral("--side は all、billing、pay のいずれかです: ") + sideText);
 
-    db::Connection connection;
-    data::DM_db_lookup lookup(connection);
-    if (!openWithLookups(ctx, connection, lookup))
-        return Failed;
-    const Value genbaId = lookup.CDS_T_GENBA().lookup(u"GENBA_CD", Value(site->trimmed()), u"GENBA_ID");
-    if (genbaId.isNull()) {
-        QString word = lookup.CDS_T_KAISYA().isEmpty() ? QString() : lookup.CDS_T_KAISYA().rowAt(0).value(u"GENBA_NAME").toText();
-        ctx.messages.error(QStringLiteral("コード「%1」の%2が見つかりません。").arg(*site, word.isEmpty() ? QStringLiteral("業務") : word));
+    try {
+        db::Connection connection;
+        data::DM_db_lookup lookup(connection);
+        if (!openWithLookups(ctx, connection, lookup))
+            return Failed;
+        const Value genbaId = lookup.CDS_T_GENBA().lookup(u"GENBA_CD", Value(site->trimmed()), u"GENBA_ID");
+        if (genbaId.isNull()) {
+            QString word = lookup.CDS_T_KAISYA().isEmpty() ? QString() : lookup.CDS_T_KAISYA().rowAt(0).value(u"GENBA_NAME").toText();
+            ctx.messages.error(QStringLiteral("コード「%1」の%2が見つかりません。").arg(*site, word.isEmpty() ? QStringLiteral("業務") : word));
+            return Failed;
+        }
+        work_records::DM_db_jisseki dm(connection, lookup, ctx.messages);
+        const std::optional<work_records::RecalcCount> count = dm.recalculatePeriod(genbaId.toText(), from, to, side);
+        if (!count)
+            return Failed; // the refusal was shown; nothing was written
+        out() << count->records << QStringLiteral(" 件の実績を再計算しました。（変更 ") << count->changed << QStringLiteral(" 件）") << Qt::endl;
+        return Success;
+    } catch (const db::DbError &e) {
+        ctx.messages.error(data::saveFailureMessage(e)); // the records are read and written in one transaction
         return Failed;
     }
-    work_records::DM_db_jisseki dm(connection, lookup, ctx.messages);
-    dm.open(genbaId.toText(), from, to);
-    const int rows = dm.recalculate(side);
-    if (rows < 0)
-        return Failed; // the refusal was shown; nothing was written
-    const int changed = dm.CDS_JISSEKI_GENBA.changeCount();
-    QString error;
-    if (!dm.JISSEKI_GENBA_COMMIT(&error)) {
-        ctx.messages.error(error);
-        return Failed;
-    }
-    out() << rows << QStringLiteral(" 件の実績を再計算しました。（変更 ") << changed << QStringLiteral(" 件）") << Qt::endl;
-    return Success;
 }
 
 const CommandRegistration recalcCommand(

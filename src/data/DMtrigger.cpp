@@ -33,7 +33,11 @@ bool DM_trigger::GENBA_TRIGER(const QString &custId, const QString &genbaId, con
                           {QStringLiteral("G_KUBUN_ID"), Value(gKubunId)},
                           {QStringLiteral("GENBA_ID"), Value(genbaId)}};
         for (const QString &table : {QStringLiteral("T_JISSEKI"), QStringLiteral("T_J_BUZAI"), QStringLiteral("T_J_TEATE")})
-            db::exec(c, QStringLiteral("UPDATE %1 SET CUST_ID = :CUST_ID, G_KUBUN_ID = :G_KUBUN_ID WHERE GENBA_ID = :GENBA_ID").arg(table),
+            // Rows that already follow are left alone: a write would give them a new record
+            // version, and an entry window holding them would see a change by another desk.
+            db::exec(c, QStringLiteral("UPDATE %1 SET CUST_ID = :CUST_ID, G_KUBUN_ID = :G_KUBUN_ID WHERE GENBA_ID = :GENBA_ID "
+                                       "AND (CUST_ID IS DISTINCT FROM :CUST_ID OR G_KUBUN_ID IS DISTINCT FROM :G_KUBUN_ID)")
+                            .arg(table),
                      keys);
     });
 }

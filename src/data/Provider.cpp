@@ -45,11 +45,16 @@ QString titleOf(const FieldDef &f)
 }
 
 // Checked here so the message can name the field; the server would only say "transliteration".
+// A modified row's unchanged values came from the database: only the others are checked.
 void checkStorable(const ChangeLog &log, const RowChange &change)
 {
-    for (int i = 0; i < log.fields.size(); ++i)
-        if (auto message = unstorableTextMessage(log.fields[i], change.current[size_t(i)]))
+    for (int i = 0; i < log.fields.size(); ++i) {
+        const Value &value = change.current[size_t(i)];
+        if (change.state == RowState::Modified && value == change.original[size_t(i)])
+            continue;
+        if (auto message = unstorableTextMessage(log.fields[i], value))
             throw db::DbError(db::ErrorCategory::Transliteration, *message);
+    }
 }
 
 } // namespace
@@ -100,6 +105,7 @@ public:
         std::vector<Value> values;
         QByteArray key(1, char(change.state));
         const int n = int(m_log.fields.size());
+        const bool versioned = byVersion(change);
         switch (change.state) {
         case RowState::Inserted:
             for (int i = 0; i < n; ++i) {
@@ -110,6 +116,7 @@ public:
             }
             break;
         case RowState::Modified: {
+            key += versioned ? 'v' : 'c';
             bool any = false;
             for (int i = 0; i < n; ++i) {
                 const bool changed = !(change.current[size_t(i)] == change.original[size_t(i)]);
@@ -120,11 +127,12 @@ public:
             }
             if (!any)
                 return;
-            addOriginals(change, values);
+            addOriginals(change, versioned, values);
             break;
         }
         case RowState::Deleted:
-            addOriginals(change, values);
+            key += versioned ? 'v' : 'c';
+            addOriginals(change, versioned, values);
             break;
         case RowState::Unchanged:
             return;
@@ -148,11 +156,49 @@ public:
     }
 
 private:
-    // The original of every stored non-blob column identifies the row. Null originals match
-    // through IS NOT DISTINCT FROM, so rows differing only in which columns are null share
-    // one statement (a decimal's value goes twice: its tolerance and its null check).
-    void addOriginals(const RowChange &change, std::vector<Value> &values) const
+    // The stored fields of the table's primary key; empty when the table has none or the
+    // dataset lacks one of its columns.
+    static std::vector<int> keyFieldsOf(db::Connection &c, const ChangeLog &log, const QString &table)
     {
+        db::Statement q(c, QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
+                                          "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+                                          "WHERE RC.RDB$RELATION_NAME = :T AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
+                                          "ORDER BY S.RDB$FIELD_POSITION"));
+        q.bind(QStringLiteral("T"), Value(table.toUpper()));
+        q.open();
+        std::vector<int> key;
+        while (q.fetch()) {
+            const int at = log.fieldIndex(q.value(0).toText());
+            if (at < 0 || log.fields[at].type == FieldType::Blob || log.fields[at].type == FieldType::Decimal)
+                return {};
+            key.push_back(at);
+        }
+        return key;
+    }
+
+    // A row read with its record version is found by key and version: any write by another
+    // transaction since the read gave it a new version, whichever columns it changed.
+    bool byVersion(const RowChange &change)
+    {
+        if (!change.version)
+            return false;
+        if (!m_key)
+            m_key = keyFieldsOf(m_connection, m_log, m_table);
+        return !m_key->empty();
+    }
+
+    // By key and version, or else the original of every stored non-blob column identifies the
+    // row. Null originals match through IS NOT DISTINCT FROM, so rows differing only in which
+    // columns are null share one statement (a decimal's value goes twice: its tolerance and its
+    // null check).
+    void addOriginals(const RowChange &change, bool versioned, std::vector<Value> &values) const
+    {
+        if (versioned) {
+            for (int i : *m_key)
+                values.push_back(change.original[size_t(i)]);
+            values.push_back(Value(*change.version));
+            return;
+        }
         for (int i = 0; i < m_log.fields.size(); ++i) {
             const FieldType type = m_log.fields[i].type;
             if (type == FieldType::Blob)
@@ -171,7 +217,8 @@ private:
             return QStringLiteral(":P%1").arg(types.size() - 1);
         };
         const int n = int(m_log.fields.size());
-        qsizetype k = 1;
+        const bool versioned = state != RowState::Inserted && key[1] == 'v';
+        qsizetype k = state == RowState::Inserted ? 1 : 2;
         QString sql;
         if (state == RowState::Inserted) {
             QStringList names, marks;
@@ -192,7 +239,13 @@ private:
             }
             // Doubles match within half the last stored decimal (the database keeps them in binary).
             QStringList terms;
-            for (int i = 0; i < n; ++i) {
+            if (versioned) {
+                for (int i : *m_key)
+                    terms << m_log.fields[i].name + QStringLiteral(" = ") + value(i);
+                types << QStringLiteral("BIGINT");
+                terms << RowVersionColumn.toString() + QStringLiteral(" = :P%1").arg(types.size() - 1);
+            }
+            for (int i = 0; i < n && !versioned; ++i) {
                 const FieldDef &f = m_log.fields[i];
                 if (f.type == FieldType::Blob)
                     continue;
@@ -216,6 +269,7 @@ private:
     db::Connection &m_connection;
     const ChangeLog &m_log;
     const QString &m_table;
+    std::optional<std::vector<int>> m_key; // read when the first versioned row is written
     std::map<QByteArray, std::unique_ptr<db::BlockWriter>> m_writers;
     RowState m_state = RowState::Unchanged;
 };
@@ -227,6 +281,8 @@ QVector<FieldDef> fieldDefsOf(const db::Statement &query)
     QVector<FieldDef> defs;
     for (int i = 0; i < query.columnCount(); ++i) {
         const db::ColumnInfo info = query.columnInfo(i);
+        if (info.name == RowVersionColumn)
+            continue; // the rows' record version, not a column to write
         FieldDef f;
         f.name = info.name;
         f.type = fieldTypeOf(info.type);
@@ -268,24 +324,46 @@ void fillDataSet(db::Statement &query, DataSet &dataSet, const Params &params)
     query.closeCursor();
 }
 
+QueryStream::QueryStream(db::Connection &connection, DataSet &dataSet, const QString &sql, const Params &params)
+    : m_query(std::make_unique<db::Statement>(connection, sql)), m_dataSet(dataSet)
+{
+    m_columns = openInto(*m_query, dataSet, params);
+}
+
+QueryStream::~QueryStream() = default;
+
+int QueryStream::fill(int limit, const std::function<bool(const std::vector<Value> &row)> &accept)
+{
+    int taken = 0;
+    m_dataSet.loadRows(m_columns, [&](std::vector<Value> &row) {
+        if (taken == limit)
+            return false;
+        if (m_held) {
+            row = std::move(*m_held);
+            m_held.reset();
+        } else {
+            if (m_atEnd || !m_query->fetch()) {
+                m_atEnd = true;
+                return false;
+            }
+            row = m_query->row();
+        }
+        if (accept && !accept(row)) {
+            m_held = std::move(row);
+            return false;
+        }
+        ++taken;
+        return true;
+    });
+    return taken;
+}
+
 void fillDataSetInChunks(db::Connection &connection, DataSet &dataSet, const QString &sql, int chunk,
                          const std::function<void(DataSet &)> &each)
 {
-    db::Statement query(connection, sql);
-    const QStringList columns = openInto(query, dataSet, {});
-    for (bool more = true; more;) {
-        int taken = 0;
-        dataSet.loadRows(columns, [&](std::vector<Value> &row) {
-            if (taken == chunk || !(more = query.fetch()))
-                return false;
-            row = query.row();
-            ++taken;
-            return true;
-        });
-        if (taken > 0)
-            each(dataSet);
-    }
-    query.closeCursor();
+    QueryStream rows(connection, dataSet, sql);
+    while (rows.fill(chunk) > 0)
+        each(dataSet);
 }
 
 void fillDataSet(db::Connection &connection, DataSet &dataSet, const QString &sql, const Params &params)
@@ -298,16 +376,16 @@ void applyUpdates(db::Connection &connection, DataSet &dataSet, const QString &t
 {
     if (!connection.inTransaction())
         throw db::DbError(db::ErrorCategory::Other, QStringLiteral("applyUpdates needs an open transaction"));
-    const ChangeLog log = dataSet.changeLog();
-    for (const RowChange &change : log.changes) {
+    ChangeLog log; // the fields; the changes are read one at a time
+    log.fields = dataSet.storedFields();
+    dataSet.forEachChange([&log](const RowChange &change) {
         if (change.state == RowState::Inserted || change.state == RowState::Modified)
             checkStorable(log, change);
-    }
+    });
 
     TableWriter writer(connection, log, table);
     try {
-        for (const RowChange &change : log.changes)
-            writer.write(change);
+        dataSet.forEachChange([&writer](const RowChange &change) { writer.write(change); });
         writer.flush();
     } catch (const db::DbError &e) {
         // A row that matched nothing was changed or deleted by someone else meanwhile.
@@ -315,6 +393,11 @@ void applyUpdates(db::Connection &connection, DataSet &dataSet, const QString &t
             throw db::DbError(db::ErrorCategory::Conflict, messages::conflict());
         throw;
     }
+}
+
+std::int64_t currentTransaction(db::Connection &connection)
+{
+    return db::scalar(connection, QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE")).toInt();
 }
 
 std::optional<db::DbError> runInOneTransaction(db::Connection &connection, const std::function<void()> &work)
@@ -329,9 +412,25 @@ std::optional<db::DbError> runInOneTransaction(db::Connection &connection, const
     return std::nullopt;
 }
 
+QString saveFailureMessage(const db::DbError &failure)
+{
+    switch (failure.category()) {
+    case db::ErrorCategory::TransactionOpen:
+        return messages::transactionError();
+    case db::ErrorCategory::Conflict:
+    case db::ErrorCategory::Lock:
+        return messages::conflict();
+    case db::ErrorCategory::Transliteration:
+        return failure.text();
+    default:
+        return messages::saveError() + QStringLiteral("\r\n\r\n") + db::failureExplanation(failure, {});
+    }
+}
+
 bool commitDataSets(db::Connection &connection, const std::vector<TableWrite> &writes, QString *error,
                     const std::function<void()> &before, const std::function<void()> &after)
 {
+    std::optional<std::int64_t> writer;
     const auto failure = runInOneTransaction(connection, [&] {
         if (before)
             before();
@@ -339,29 +438,16 @@ bool commitDataSets(db::Connection &connection, const std::vector<TableWrite> &w
             applyUpdates(connection, *w.dataSet, w.table);
         if (after)
             after();
+        writer = currentTransaction(connection);
     });
     if (failure) {
         // Every dataset still holds its edits.
-        if (error) {
-            switch (failure->category()) {
-            case db::ErrorCategory::TransactionOpen:
-                *error = messages::transactionError();
-                break;
-            case db::ErrorCategory::Conflict:
-            case db::ErrorCategory::Lock:
-                *error = messages::conflict();
-                break;
-            case db::ErrorCategory::Transliteration:
-                *error = failure->text();
-                break;
-            default:
-                *error = messages::saveError() + QStringLiteral("\r\n\r\n") + db::failureExplanation(*failure, {});
-            }
-        }
+        if (error)
+            *error = saveFailureMessage(*failure);
         return false;
     }
     for (const TableWrite &w : writes)
-        w.dataSet->mergeChangeLog();
+        w.dataSet->mergeChangeLog(writer);
     return true;
 }
 

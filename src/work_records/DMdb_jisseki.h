@@ -25,6 +25,11 @@ namespace tamarack::work_records {
 
 enum class RecalcSide { All, Billing, Pay };
 
+struct RecalcCount {
+    int records = 0; // recalculated
+    int changed = 0; // of them, records whose values changed
+};
+
 // The work records of one site over a period, with their allowance and material
 // lines, and the engine that computes them.
 //
@@ -100,6 +105,12 @@ public:
     // Returns the number of rows processed; -1 when a row could not be posted.
     int recalculate(RecalcSide side);
     bool askAndRecalculate(RecalcSide side); // with the question first
+    // The same over the site's records of [from, to] without opening them, and written: read,
+    // recalculated and written `recalcChunk` records (with their lines) at a time in one
+    // transaction, all or nothing. The module is closed afterwards. Nothing when a record
+    // was refused (told to the user; nothing written); throws db::DbError (nothing written).
+    std::optional<RecalcCount> recalculatePeriod(const QString &genbaId, QDate from, QDate to, RecalcSide side);
+    int recalcChunk = 2000;
     void addSubtotal();            // A_SYOKEI
 
     // ---- allowance and material lines of the current record

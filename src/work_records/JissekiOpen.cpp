@@ -40,17 +40,21 @@ void DM_db_jisseki::open(const QString &genbaId, QDate from, QDate to)
     const Params period{{QStringLiteral("GENBA_ID"), Value(genbaId)},
                         {QStringLiteral("S_DATE"), Value(from)},
                         {QStringLiteral("E_DATE"), Value(to)}};
-    // The lines first, so that the records' first scroll can filter them.
+    // The lines first, so that the records' first scroll can filter them. With their record
+    // versions, a save finds each row by key and version.
     fillDataSet(m_db, CDS_J_BUZAI,
-                QStringLiteral("SELECT * FROM T_J_BUZAI WHERE GENBA_ID = :GENBA_ID AND JISSEKI_DATE >= :S_DATE "
+                QStringLiteral("SELECT T_J_BUZAI.*, RDB$RECORD_VERSION FROM T_J_BUZAI WHERE GENBA_ID = :GENBA_ID "
+                               "AND JISSEKI_DATE >= :S_DATE "
                                "AND JISSEKI_DATE <= :E_DATE ORDER BY JISSEKI_DATE, J_BUZAI_ID"),
                 period);
     fillDataSet(m_db, CDS_J_TEATE,
-                QStringLiteral("SELECT * FROM T_J_TEATE WHERE GENBA_ID = :GENBA_ID AND JISSEKI_DATE >= :S_DATE "
+                QStringLiteral("SELECT T_J_TEATE.*, RDB$RECORD_VERSION FROM T_J_TEATE WHERE GENBA_ID = :GENBA_ID "
+                               "AND JISSEKI_DATE >= :S_DATE "
                                "AND JISSEKI_DATE <= :E_DATE ORDER BY JISSEKI_DATE, J_TEATE_ID"),
                 period);
     fillDataSet(m_db, CDS_JISSEKI_GENBA,
-                QStringLiteral("SELECT * FROM T_JISSEKI WHERE GENBA_ID = :GENBA_ID AND JISSEKI_DATE >= :S_DATE "
+                QStringLiteral("SELECT T_JISSEKI.*, RDB$RECORD_VERSION FROM T_JISSEKI WHERE GENBA_ID = :GENBA_ID "
+                               "AND JISSEKI_DATE >= :S_DATE "
                                "AND JISSEKI_DATE <= :E_DATE ORDER BY SORT_ID"),
                 period);
     CDS_JISSEKI_GENBA.last();

@@ -255,6 +255,64 @@ private slots:
         }
     }
 
+    // The command line's recalculation, read and written a few records at a time, writes
+    // exactly the rows a recalculation of the opened site does in one pass: records across
+    // the parts' edges, records with and without lines, a line drawn anew, a record outside
+    // the period left alone.
+    void recalculationInPartsWritesWhatOnePassDoes()
+    {
+        auto makeSite = [this] {
+            fx = std::make_unique<WorkRecordFixture>();
+            for (int i = 0; i < 13; ++i)
+                dayShift(u"2013/07/%1"_qs.arg(1 + (i * 7) % 31, 2, 10, QLatin1Char('0')), i % 3 ? u"106"_qs : u"101"_qs,
+                         i % 2 ? u"17:00"_qs : u"20:00"_qs);
+            dayShift(u"2013/08/01"_qs, u"106"_qs);
+            QVERIFY(fx->dm->commit());
+            fx->sql(u"UPDATE T_G_S_KUBUN SET TANKA = TANKA + 100, ZANGYO_TANKA = ZANGYO_TANKA + 50"_qs);
+            fx->sql(u"UPDATE T_SYAIN SET JIKYU = JIKYU + 10"_qs);
+            // A record missing one of its standing allowances gets it again, under a new key.
+            fx->sql(u"DELETE FROM T_J_TEATE WHERE J_TEATE_ID = (SELECT MAX(J_TEATE_ID) FROM T_J_TEATE "
+                    "WHERE JISSEKI_DATE < '2013-08-01')"_qs);
+        };
+        auto tables = [this] {
+            QStringList rows;
+            for (const QString &sql : {u"SELECT * FROM T_JISSEKI ORDER BY JISSEKI_ID"_qs, u"SELECT * FROM T_J_TEATE ORDER BY J_TEATE_ID"_qs,
+                                       u"SELECT * FROM T_J_BUZAI ORDER BY J_BUZAI_ID"_qs}) {
+                db::Statement q(fx->connection, sql);
+                q.open();
+                while (q.fetch()) {
+                    QStringList values;
+                    for (const Value &v : q.row())
+                        values << v.toText();
+                    rows << values.join(u'|');
+                }
+            }
+            return rows;
+        };
+
+        makeSite();
+        const QStringList before = tables();
+        fx->dm->open(key(1), QDate(2013, 7, 1), QDate(2013, 7, 31));
+        QCOMPARE(fx->dm->recalculate(RecalcSide::All), 13);
+        const int changedInOnePass = fx->dm->CDS_JISSEKI_GENBA.changeCount();
+        QVERIFY(fx->dm->commit());
+        const QStringList onePass = tables();
+        QVERIFY(onePass != before);
+
+        for (const int part : {1, 4, 13, 2000}) {
+            makeSite();
+            QCOMPARE(tables(), before);
+            fx->dm->recalcChunk = part;
+            const std::optional<RecalcCount> count =
+                fx->dm->recalculatePeriod(key(1), QDate(2013, 7, 1), QDate(2013, 7, 31), RecalcSide::All);
+            QVERIFY(count);
+            QCOMPARE(count->records, 13);
+            QCOMPARE(count->changed, changedInOnePass);
+            QVERIFY(!fx->connection.inTransaction());
+            QCOMPARE(tables(), onePass);
+        }
+    }
+
     void deleteAsksAndTakesTheLines()
     {
         dayShift(u"2013/07/01"_qs, u"106"_qs);

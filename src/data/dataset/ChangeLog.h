@@ -6,6 +6,8 @@
 
 #include <QAnyStringView>
 #include <QVector>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tamarack::data {
@@ -19,7 +21,11 @@ struct RowChange {
     RowId row = 0;
     std::vector<Value> original;
     std::vector<Value> current;
+    std::optional<std::int64_t> version; // the row's record version as read, when it was read
 };
+
+// The column a query selects to give its rows their record version; it is no field.
+inline constexpr QStringView RowVersionColumn = u"RDB$RECORD_VERSION";
 
 // A snapshot of the pending changes of a dataset, for writing them back. Taking
 // it changes nothing: the log stays as it is until mergeChangeLog() (after the

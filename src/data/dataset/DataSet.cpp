@@ -115,6 +115,8 @@ void DataSet::loadRows(const QStringList &columns, const RowReader &next)
             target[size_t(c)] = f;
     }
 
+    const qsizetype versionAt = columns.indexOf(RowVersionColumn);
+    m_store->versioned = versionAt >= 0;
     std::vector<Value> in;
     while (next(in)) {
         auto row = std::make_unique<Row>();
@@ -125,6 +127,8 @@ void DataSet::loadRows(const QStringList &columns, const RowReader &next)
                 row->current[size_t(target[c])] = coerceToField(m_store->fields[target[c]], in[c]);
         }
         row->original = row->current;
+        if (versionAt >= 0 && size_t(versionAt) < in.size() && !in[size_t(versionAt)].isNull())
+            row->version = in[size_t(versionAt)].toInt();
         m_store->rows.push_back(std::move(row));
         in.clear();
     }

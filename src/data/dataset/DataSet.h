@@ -68,7 +68,8 @@ public:
     bool isOpen() const { return m_store->open; }
     // Replaces all rows (closing first when open; then after-open and after-scroll
     // fire). Columns are matched to fields by name; unknown columns are ignored,
-    // fields without a column stay null. Every row starts unchanged.
+    // fields without a column stay null. Every row starts unchanged. A column named
+    // RowVersionColumn gives each row its record version.
     void loadRows(const QStringList &columns, const RowReader &next);
     void loadRows(const QStringList &columns, const std::vector<std::vector<Value>> &rows);
     void setReadOnly(bool on) { m_readOnly = on; }
@@ -137,12 +138,17 @@ public:
 
     // ---- change log (shared with clones)
     ChangeLog changeLog() const;
+    // The same one change at a time (ChangeLog::changes' order), with the fields of storedFields().
+    void forEachChange(const std::function<void(const RowChange &)> &each) const;
+    QVector<FieldDef> storedFields() const;
     int changeCount() const;
     bool hasPendingChanges() const { return changeCount() > 0; } // committed changes only
     void cancelUpdates();   // back to the originals; inserted rows go, deleted rows return
     // The same for one row (any cursor's edit of it is dropped); false when there is no such row.
     bool revertRow(RowId id);
-    void mergeChangeLog();  // current becomes original; deleted rows are dropped
+    // Current becomes original; deleted rows are dropped. `writtenBy`: the transaction that wrote
+    // the changes (CURRENT_TRANSACTION), the new record version of every row written.
+    void mergeChangeLog(std::optional<std::int64_t> writtenBy = std::nullopt);
 
     // ---- rows by position (models, reports)
     RowRef rowAt(int index);   // the edit buffer for the row being edited

@@ -9,12 +9,27 @@ using detail::Row;
 ChangeLog DataSet::changeLog() const
 {
     ChangeLog log;
+    log.fields = storedFields();
+    forEachChange([&log](const RowChange &change) { log.changes.push_back(change); });
+    return log;
+}
+
+QVector<FieldDef> DataSet::storedFields() const
+{
+    QVector<FieldDef> fields;
+    for (const FieldDef &f : m_store->fields) {
+        if (f.isStored())
+            fields.append(f);
+    }
+    return fields;
+}
+
+void DataSet::forEachChange(const std::function<void(const RowChange &)> &each) const
+{
     std::vector<size_t> stored;
     for (int i = 0; i < fieldCount(); ++i) {
-        if (m_store->fields[i].isStored()) {
-            log.fields.append(m_store->fields[i]);
+        if (m_store->fields[i].isStored())
             stored.push_back(size_t(i));
-        }
     }
     std::vector<const Row *> rows;
     for (const auto &r : m_store->rows) {
@@ -23,24 +38,24 @@ ChangeLog DataSet::changeLog() const
     }
     std::sort(rows.begin(), rows.end(), [](const Row *a, const Row *b) { return a->changeSeq < b->changeSeq; });
 
-    auto pick = [&stored](const std::vector<Value> &values) {
-        std::vector<Value> out;
-        out.reserve(stored.size());
+    auto pick = [&stored](const std::vector<Value> &values, std::vector<Value> &out) {
+        out.clear();
         for (size_t i : stored)
             out.push_back(values[i]);
-        return out;
     };
+    RowChange change; // one at a time: a save of many rows holds no second copy of them
     for (const Row *r : rows) {
-        RowChange change;
         change.state = r->state;
         change.row = r->id;
+        change.version = r->version;
+        change.original.clear();
+        change.current.clear();
         if (r->state != RowState::Inserted)
-            change.original = pick(r->original);
+            pick(r->original, change.original);
         if (r->state != RowState::Deleted)
-            change.current = pick(r->current);
-        log.changes.push_back(std::move(change));
+            pick(r->current, change.current);
+        each(change);
     }
-    return log;
 }
 
 int DataSet::changeCount() const
@@ -102,7 +117,7 @@ bool DataSet::revertRow(RowId id)
     return true;
 }
 
-void DataSet::mergeChangeLog()
+void DataSet::mergeChangeLog(std::optional<std::int64_t> writtenBy)
 {
     std::vector<std::unique_ptr<Row>> kept;
     for (auto &r : m_store->rows) {
@@ -110,6 +125,9 @@ void DataSet::mergeChangeLog()
             continue; // hidden from every view already
         if (r->state != RowState::Unchanged) {
             r->original = r->current;
+            // A row written carries the version of the transaction that wrote it; unknown, or
+            // the rows read without versions, its next write compares every column.
+            r->version = m_store->versioned ? writtenBy : std::nullopt;
             r->state = RowState::Unchanged;
             r->changeSeq = 0;
         }

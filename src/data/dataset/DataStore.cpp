@@ -33,6 +33,7 @@ void DataStore::erase(const Row *row)
 void DataStore::clear()
 {
     rows.clear();
+    versioned = false;
     ++generation;
 }
 

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QVector>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tamarack::data {
@@ -23,6 +24,9 @@ struct Row {
     qsizetype pos = 0;             // natural order, kept by DataStore
     std::vector<Value> original;   // as loaded or last merged; empty for inserted rows
     std::vector<Value> current;    // one slot per field (aggregate slots unused)
+    // The engine's record version as read with the row (RDB$RECORD_VERSION), when the query
+    // read it: a write can then find the row by key and version instead of every column.
+    std::optional<std::int64_t> version;
 };
 
 // The rows and field definitions shared by a dataset and its clones.
@@ -31,6 +35,7 @@ public:
     QVector<FieldDef> fields;
     QHash<QString, int> byName;
     bool open = false;
+    bool versioned = false; // the rows were read with their record version
     std::vector<std::unique_ptr<Row>> rows; // natural order; deleted rows stay until merged
     RowId nextId = 1;
     std::uint64_t nextSeq = 1;

@@ -128,6 +128,28 @@ private slots:
         QVERIFY(!m_m->CDS_GENBA.hasPendingChanges());
     }
 
+    // Saved with the customer and duty category its work records already have, a site leaves
+    // them unwritten: a new record version would read as another desk's change to an entry
+    // window holding them.
+    void siteSaveLeavesWorkRecordsThatAlreadyFollow()
+    {
+        DM_trigger trig(*m_m);
+        db::Connection &c = m_m->SQLC_DB;
+        const QString recordsOfSite = u" FROM T_JISSEKI WHERE GENBA_ID = '0000000011'"_qs;
+        const QString cust = db::scalar(c, u"SELECT MIN(CUST_ID)"_qs + recordsOfSite).toText();
+        const QString kubun = db::scalar(c, u"SELECT MIN(G_KUBUN_ID)"_qs + recordsOfSite).toText();
+        auto versions = [&] { return db::scalar(c, u"SELECT LIST(RDB$RECORD_VERSION)"_qs + recordsOfSite).toText(); };
+        const QString before = versions();
+        QVERIFY(!before.isEmpty());
+        m_m->openGenba(u"0000000011"_qs);
+        m_m->CDS_GENBA.field(u"GENBA_NAME").setValue(Value(u"変更"_qs));
+        m_m->CDS_GENBA.post();
+        QString error;
+        QVERIFY2(trig.GENBA_TRIGER(cust, u"0000000011"_qs, kubun, &error), qPrintable(error));
+        QCOMPARE(versions(), before);
+        QCOMPARE(count(c, u"T_GENBA"_qs, u"GENBA_NAME = '変更'"_qs), 1);
+    }
+
     void conflictingSiteSaveMovesNothing()
     {
         DM_trigger trig(*m_m);

@@ -13,6 +13,7 @@ using namespace tamarack::data;
 
 namespace {
 const QString selectAll = QStringLiteral("SELECT * FROM T_BUZAI ORDER BY BUZAI_CD");
+const QString selectWithVersions = QStringLiteral("SELECT T_BUZAI.*, RDB$RECORD_VERSION FROM T_BUZAI ORDER BY BUZAI_CD");
 
 QStringList tableRows(db::Connection &c)
 {
@@ -27,6 +28,15 @@ QStringList tableRows(db::Connection &c)
 
 class TestProvider : public QObject {
     Q_OBJECT
+
+    // The first material's name changed in the dataset, not yet saved.
+    static void renameFirst(DataSet &ds, const QString &name)
+    {
+        QVERIFY(ds.locate(u"BUZAI_CD", Value(u"001"_qs)));
+        ds.edit();
+        ds.field(u"BUZAI_NAME").setValue(Value(name));
+        ds.post();
+    }
 
     std::unique_ptr<test::TempDatabase> m_tmp;
     db::Connection m_a; // this desk
@@ -115,6 +125,96 @@ private slots:
         ds.cancelUpdates();
         fillDataSet(m_a, ds, selectAll);
         QVERIFY(commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error));
+    }
+
+    // Rows read with their record version are found by key and version: any write by another
+    // desk since the read is a conflict, whichever column it touched, even one that wrote the
+    // same values; the desk's own saves renew the versions it holds.
+    void versionedRowsConflictOnAnyWriteSinceTheRead_data()
+    {
+        QTest::addColumn<QString>("otherDesk");
+        QTest::addColumn<bool>("removing");
+        for (const bool removing : {false, true}) {
+            const QString how = removing ? u"delete: "_qs : u"update: "_qs;
+            QTest::newRow(qPrintable(how + u"a column not edited"_qs))
+                << u"UPDATE T_BUZAI SET TANKA = 350 WHERE BUZAI_ID = '0000000001'"_qs << removing;
+            QTest::newRow(qPrintable(how + u"the same values written"_qs))
+                << u"UPDATE T_BUZAI SET TANKA = TANKA WHERE BUZAI_ID = '0000000001'"_qs << removing;
+            QTest::newRow(qPrintable(how + u"deleted"_qs)) << u"DELETE FROM T_BUZAI WHERE BUZAI_ID = '0000000001'"_qs << removing;
+        }
+    }
+
+    void versionedRowsConflictOnAnyWriteSinceTheRead()
+    {
+        QFETCH(QString, otherDesk);
+        QFETCH(bool, removing);
+        DataSet ds(u"CDS_BUZAI"_qs);
+        fillDataSet(m_a, ds, selectWithVersions);
+        QVERIFY(ds.fieldIndex(u"RDB$RECORD_VERSION") < 0); // no column to write
+
+        // Two saves of the same row in a row: the first renews the version the second needs.
+        QString error;
+        for (const QString &name : {u"三角コーン"_qs, u"赤色コーン"_qs}) {
+            renameFirst(ds, name);
+            QVERIFY2(commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error), qPrintable(error));
+        }
+        QCOMPARE(tableRows(m_b).first(), u"0000000001|001|赤色コーン|300"_qs);
+
+        if (removing) {
+            QVERIFY(ds.locate(u"BUZAI_CD", Value(u"001"_qs)));
+            ds.remove();
+        } else {
+            renameFirst(ds, u"青色コーン"_qs);
+        }
+        db::exec(m_b, otherDesk); // another desk, committed
+        const QStringList before = tableRows(m_b);
+        QVERIFY(!commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error));
+        QCOMPARE(error, messages::conflict());
+        QVERIFY(!m_a.inTransaction());
+        QCOMPARE(tableRows(m_b), before);
+        QCOMPARE(ds.changeCount(), 1);
+
+        // Read again, the same change saves.
+        ds.cancelUpdates();
+        fillDataSet(m_a, ds, selectWithVersions);
+        if (ds.locate(u"BUZAI_CD", Value(u"001"_qs))) {
+            ds.remove();
+            QVERIFY2(commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error), qPrintable(error));
+        }
+        QCOMPARE(tableRows(m_b).size(), 1);
+    }
+
+    // Rows read without versions stay matched on their values after a save: a later save that
+    // locks the row itself first (a new record version by this desk) still writes it.
+    void rowsReadWithoutVersionsSurviveTheirOwnLock()
+    {
+        DataSet ds(u"CDS_BUZAI"_qs);
+        fillDataSet(m_a, ds, selectAll);
+        QString error;
+        for (const QString &name : {u"三角コーン"_qs, u"赤色コーン"_qs}) {
+            renameFirst(ds, name);
+            const bool saved = commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error, [this] {
+                db::exec(m_a, u"SELECT BUZAI_ID FROM T_BUZAI WHERE BUZAI_ID = '0000000001' WITH LOCK"_qs);
+            });
+            QVERIFY2(saved, qPrintable(error));
+        }
+        QCOMPARE(tableRows(m_b).first(), u"0000000001|001|赤色コーン|300"_qs);
+    }
+
+    // A change another desk has not committed yet is no conflict once it is rolled back: the
+    // version read is the committed one.
+    void uncommittedChangeOfAnotherDeskIsNoConflict()
+    {
+        db::Transaction other(m_b);
+        db::exec(m_b, u"UPDATE T_BUZAI SET TANKA = 999 WHERE BUZAI_ID = '0000000001'"_qs);
+        DataSet ds(u"CDS_BUZAI"_qs);
+        fillDataSet(m_a, ds, selectWithVersions);
+        other.rollback();
+        renameFirst(ds, u"三角コーン"_qs);
+        QCOMPARE(ds.field(u"TANKA").value(), Value(Decimal4::fromInt(300)));
+        QString error;
+        QVERIFY2(commitDataSets(m_a, {{&ds, u"T_BUZAI"_qs}}, &error), qPrintable(error));
+        QCOMPARE(tableRows(m_b).first(), u"0000000001|001|三角コーン|300"_qs);
     }
 
     void unstorableTextNamesTheFieldAndLosesNothing()
