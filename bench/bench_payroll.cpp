@@ -16,6 +16,8 @@
 #include "payroll/PayrollBatch.h"
 #include "payroll/PayrollCsv.h"
 #include "payroll/report/Fap_kyuyo.h"
+#include "archive/Reprint.h"
+#include "reports/PdfPages.h"
 #include "reports/PageOutput.h"
 
 #include <QFile>
@@ -190,14 +192,16 @@ int main(int argc, char **argv)
         payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, false));
         ap.A_PRE_SYORI(payroll::kStatementKind);
         const payroll::PayslipSource source(d.connection, lookup, b.year, b.month);
-        reports::PdfStream pdf(tmp.filePath(QStringLiteral("payslips.pdf")), QString(), reports::PdfStream::Painting::OnItsOwnThread);
-        ap.document().streamPagesTo([&pdf](const reports::Sheet &page, const reports::StyleTable &styles) {
-            pdf.addPage(page, styles);
-        });
+        // As "report payslips --out FILE.pdf" writes them: parts painted on two threads, then joined.
+        archive::ReprintPdf pdf(d.connection, data::DocKind::PayStatement, reports::PdfStream::Painting::OnItsOwnThread);
+        pdf.streamFrom(ap.document());
         for (const QString &id : ids)
-            ap.fillChosen(source.payslip(id), true);
-        pdf.finish();
-        pages = pdf.pageCount();
+            if (!pdf.addKept(id))
+                ap.fillChosen(source.payslip(id), true);
+        ap.document().streamPagesTo({});
+        const QByteArray bytes = pdf.finish(ap.layout().statementSheet);
+        archive::writePdfFile(tmp.filePath(QStringLiteral("payslips.pdf")), bytes);
+        pages = reports::pdfPageCount(bytes);
     });
     const qint64 pdfCpuMs = qint64((std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
     bench::report(QStringLiteral("pay statements to one PDF (%1 pages), statements").arg(pages), int(ids.size()), pdfMs,
