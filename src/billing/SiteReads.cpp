@@ -1,13 +1,21 @@
 #include "SiteReads.h"
 
+#include "db/Connection.h"
 #include "db/Statement.h"
 
 namespace tamarack::billing {
 
 namespace {
 
+// Through a server a statement is a round trip: many keys go in one. The embedded engine has no
+// round trip to save, and there one key per statement finds its rows through the index alone.
 constexpr int CustomersPerQuery = 50;
 constexpr int SitesPerQuery = 100;
+
+int perQuery(db::Connection &connection, int remote)
+{
+    return db::isRemoteDatabase(connection.database()) ? remote : 1;
+}
 
 // ":ID0, :ID1, …": one prepared statement serves every chunk, a short one padded with its last key.
 QString keyList(int count)
@@ -20,18 +28,18 @@ QString keyList(int count)
 
 // "JISSEKI_DATE + 0" keeps the engine off the date index: the customers' or sites' own records
 // found through their index cost far less than walking the whole month.
-QString sitesSql()
+QString sitesSql(int keys)
 {
     return QStringLiteral("SELECT CUST_ID, GENBA_ID FROM T_JISSEKI WHERE JISSEKI_DATE + 0 >= :S_DATE "
                           "AND JISSEKI_DATE + 0 <= :E_DATE AND GENBA_ID IS NOT NULL AND CUST_ID IN (%1) "
                           "GROUP BY CUST_ID, GENBA_ID ORDER BY CUST_ID, GENBA_ID")
-        .arg(keyList(CustomersPerQuery));
+        .arg(keyList(keys));
 }
 
 // One row per group of guards who worked the same day with the same billed times, category,
 // break, prices, unit, hours, cancellation marker and remark; ties of day and times keep the
 // grouping's order, so the lines come out the same however many sites are read together.
-QString ninkuSql()
+QString ninkuSql(int keys)
 {
     return QStringLiteral(
                "SELECT J.JISSEKI_DATE, J.TYUSHI_FLG, J.GENBA_ID, J.S_JOBAN, J.S_GEBAN, J.G_S_KUBUN_ID, "
@@ -44,22 +52,22 @@ QString ninkuSql()
                "GROUP BY J.JISSEKI_DATE, J.TYUSHI_FLG, J.GENBA_ID, J.S_JOBAN, J.S_GEBAN, J.G_S_KUBUN_ID, "
                "J.S_KYUKEI_JIKAN, J.S_TANKA, J.S_TANKA_GAI, J.S_TANI, J.S_KIHON_JIKAN, J.S_ZANGYO_JIKAN, J.BIKOU "
                "ORDER BY 3, 1, 4, 5, 2, 6, 8, 9, 10, 11, 12, 13, 17")
-        .arg(keyList(SitesPerQuery));
+        .arg(keyList(keys));
 }
 
-QString monthlySql()
+QString monthlySql(int keys)
 {
     return QStringLiteral("SELECT GENBA_ID, BUZAI_ID, SU, TANI, TANKA, G_TANKA, CAST(NULL AS TIMESTAMP) "
                           "FROM T_G_BUZAI_TSUKI WHERE GENBA_ID IN (%1) ORDER BY GENBA_ID, G_BUZAI_TSUKI_ID")
-        .arg(keyList(SitesPerQuery));
+        .arg(keyList(keys));
 }
 
-QString bookedSql()
+QString bookedSql(int keys)
 {
     return QStringLiteral("SELECT GENBA_ID, BUZAI_ID, SU, TANI, TANKA, G_TANKA, JISSEKI_DATE FROM T_J_BUZAI "
                           "WHERE JISSEKI_DATE >= :S_DATE AND JISSEKI_DATE <= :E_DATE AND GENBA_ID IN (%1) "
                           "ORDER BY GENBA_ID, JISSEKI_DATE, J_BUZAI_ID")
-        .arg(keyList(SitesPerQuery));
+        .arg(keyList(keys));
 }
 
 constexpr int NinkuGenbaColumn = 2;
@@ -72,7 +80,12 @@ const std::vector<SiteReads::Row> &none()
 
 } // namespace
 
-SiteReads::SiteReads(db::Connection &connection) : m_db(connection) {}
+SiteReads::SiteReads(db::Connection &connection)
+    : m_db(connection)
+    , m_customersPerQuery(perQuery(connection, CustomersPerQuery))
+    , m_sitesPerQuery(perQuery(connection, SitesPerQuery))
+{
+}
 
 SiteReads::~SiteReads() = default;
 
@@ -127,10 +140,10 @@ void SiteReads::readCustomers(const std::vector<QString> &custIds, const Value &
     try {
         for (const QString &id : unread)
             m_sites[id];
-        db::Statement &q = query(m_sitesQuery, sitesSql());
+        db::Statement &q = query(m_sitesQuery, sitesSql(m_customersPerQuery));
         q.bind(QStringLiteral("S_DATE"), from);
         q.bind(QStringLiteral("E_DATE"), to);
-        readChunked(q, unread, CustomersPerQuery, [&](const Row &r) {
+        readChunked(q, unread, m_customersPerQuery, [&](const Row &r) {
             m_sites[r[0].toText()].push_back(r[1]);
             sites.push_back(r[1].toText());
         });
@@ -168,21 +181,21 @@ void SiteReads::readSitesNow(const std::vector<QString> &siteIds, const Value &f
         }
     }
     if (!forNinku.empty()) {
-        db::Statement &q = query(m_ninkuQuery, ninkuSql());
+        db::Statement &q = query(m_ninkuQuery, ninkuSql(m_sitesPerQuery));
         q.bind(QStringLiteral("S_DATE"), from);
         q.bind(QStringLiteral("E_DATE"), to);
-        readChunked(q, forNinku, SitesPerQuery,
+        readChunked(q, forNinku, m_sitesPerQuery,
                     [this](const Row &r) { m_ninku[r[NinkuGenbaColumn].toText()].push_back(r); });
     }
     if (!forMaterials.empty()) {
-        readChunked(query(m_monthlyQuery, monthlySql()), forMaterials, SitesPerQuery,
+        readChunked(query(m_monthlyQuery, monthlySql(m_sitesPerQuery)), forMaterials, m_sitesPerQuery,
                     [this](const Row &r) { m_materials[r[M_GENBA_ID].toText()].push_back(r); });
         // Booked materials follow each site's monthly ones.
         std::map<QString, std::vector<Row>> booked;
-        db::Statement &q = query(m_bookedQuery, bookedSql());
+        db::Statement &q = query(m_bookedQuery, bookedSql(m_sitesPerQuery));
         q.bind(QStringLiteral("S_DATE"), from);
         q.bind(QStringLiteral("E_DATE"), to);
-        readChunked(q, forMaterials, SitesPerQuery, [&booked](const Row &r) { booked[r[M_GENBA_ID].toText()].push_back(r); });
+        readChunked(q, forMaterials, m_sitesPerQuery, [&booked](const Row &r) { booked[r[M_GENBA_ID].toText()].push_back(r); });
         for (auto &[site, rows] : booked) {
             std::vector<Row> &lines = m_materials[site];
             lines.insert(lines.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));

@@ -49,6 +49,8 @@ private:
     db::Statement &query(std::unique_ptr<db::Statement> &slot, const QString &sql);
 
     db::Connection &m_db;
+    const int m_customersPerQuery; // keys in one statement
+    const int m_sitesPerQuery;
     Value m_from, m_to;
     std::map<QString, std::vector<Value>> m_sites;   // by customer
     std::map<QString, std::vector<Row>> m_ninku;     // by site

@@ -34,6 +34,19 @@ const QString invoiceOf001 = u"(SELECT SEIKYU_ID FROM T_SEIKYU WHERE CUST_ID = '
 class TestInvoices : public QObject {
     Q_OBJECT
 
+private:
+    // A new database on the test server, when its environment names one.
+    static std::optional<db::ConnectParams> serverDatabase()
+    {
+        const QString host = qEnvironmentVariable("TAMARACK_TEST_SERVER");
+        const QString dir = qEnvironmentVariable("TAMARACK_TEST_SERVER_DIR");
+        if (host.isEmpty() || dir.isEmpty())
+            return std::nullopt;
+        return db::ConnectParams{host + u':' + QDir(dir).filePath(u"invoices-%1.fdb"_qs.arg(QUuid::createUuid().toString(QUuid::Id128))),
+                                 qEnvironmentVariable("TAMARACK_TEST_SERVER_USER"),
+                                 qEnvironmentVariable("TAMARACK_TEST_SERVER_PASSWORD")};
+    }
+
 private slots:
     // Customers of the closing day, with a work record in the period or (when asked) all.
     void selection_data()
@@ -324,12 +337,22 @@ private slots:
         QCOMPARE(outcomes(f.batch()), (QStringList{u"001:created"_qs, u"004:existing"_qs}));
     }
 
+    void customersReadInGroups_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("embedded") << false; // a key per statement
+        QTest::newRow("server") << true;    // many keys per statement, in chunks
+    }
     // A batch reads its customers' work records in groups and its sites in chunks; every
     // invoice must come out exactly as that customer aggregated alone, nothing lost or
     // misplaced at a group's or chunk's edge, and ties of day and times in a fixed order.
     void customersReadInGroups()
     {
-        BillingFixture f;
+        QFETCH(bool, server);
+        std::optional<db::ConnectParams> where;
+        if (server && !(where = serverDatabase()))
+            QSKIP("no Firebird test server configured (TAMARACK_TEST_SERVER)");
+        BillingFixture f(where);
         constexpr int Customers = 70; // more than one group; 150 sites in the first, more than a chunk
         constexpr int SitesEach = 3;
         int materialLines = 0;
@@ -451,15 +474,8 @@ private slots:
     {
         QFETCH(bool, server);
         std::optional<db::ConnectParams> where;
-        if (server) {
-            const QString host = qEnvironmentVariable("TAMARACK_TEST_SERVER");
-            const QString dir = qEnvironmentVariable("TAMARACK_TEST_SERVER_DIR");
-            if (host.isEmpty() || dir.isEmpty())
-                QSKIP("no Firebird test server configured (TAMARACK_TEST_SERVER)");
-            where = db::ConnectParams{host + u':' + QDir(dir).filePath(u"invoices-%1.fdb"_qs.arg(QUuid::createUuid().toString(QUuid::Id128))),
-                                      qEnvironmentVariable("TAMARACK_TEST_SERVER_USER"),
-                                      qEnvironmentVariable("TAMARACK_TEST_SERVER_PASSWORD")};
-        }
+        if (server && !(where = serverDatabase()))
+            QSKIP("no Firebird test server configured (TAMARACK_TEST_SERVER)");
         BillingFixture f(where);
         billing::BatchResult other;
         std::thread secondDesk;
