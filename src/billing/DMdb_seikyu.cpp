@@ -389,7 +389,7 @@ void DM_db_seikyu::SEIKYU_OPEN(const QString &seikyuId, OpenMode mode)
             p.ds->close();
             p.ds->open();
         } else {
-            data::fillDataSet(prepared(m_openQueries[i], QString::fromUtf16(p.sql)), *p.ds,
+            data::fillDataSet(db::prepareOnce(m_db, m_openQueries[i], QString::fromUtf16(p.sql)), *p.ds,
                               {{QStringLiteral("SEIKYU_ID"), Value(seikyuId)}});
         }
     }
@@ -419,7 +419,7 @@ void DM_db_seikyu::INS_INI(const QString &custId, int year, int month, QDate fro
     h.field(SK::TAX_RITSU).setValue(company(u"TAX_RITSU"));
     h.field(SK::S_TAX_RITSU).setValue(company(u"S_TAX_RITSU"));
 
-    db::Statement &q = prepared(
+    db::Statement &q = db::prepareOnce(m_db,
         SQLQ_CUSTMOR,
         QStringLiteral("SELECT SEIKYUSAKI, HASU_SYORI, SEIKYU_FORMAT, SEIKYU_MEISAI_FORMAT, TANTO, SEIKYU_BIKOU, "
                        "S_PRINT_PAGE, S_KAI_PAGE, S_HINMEI1, S_HINMEI2, S_HINMEI3, S_HINMEI4, S_HINMEI5, S_BIKOU1, "
@@ -481,7 +481,7 @@ void DM_db_seikyu::rewriteAggregated(data::InsertWriters &writers)
             continue;
         }
         if (deleted > 0) {
-            db::Statement &del = prepared(m_lineDeletes[table],
+            db::Statement &del = db::prepareOnce(m_db, m_lineDeletes[table],
                                           QStringLiteral("DELETE FROM %1 WHERE SEIKYU_ID = :SEIKYU_ID").arg(table));
             del.bind(QStringLiteral("SEIKYU_ID"), id);
             del.execute();

@@ -120,7 +120,6 @@ private:
     void addHeadingsOfSites(const QString &custId, const Value &from, const Value &to);
     void aggregateNinku(const Value &from, const Value &to);
     void aggregateBuzai(const Value &from, const Value &to);
-    db::Statement &prepared(std::unique_ptr<db::Statement> &slot, const QString &sql);
 
     int m_year = 0;
     int m_month = 0;

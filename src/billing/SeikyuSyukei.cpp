@@ -48,13 +48,6 @@ private:
 
 } // namespace
 
-db::Statement &DM_db_seikyu::prepared(std::unique_ptr<db::Statement> &slot, const QString &sql)
-{
-    if (!slot)
-        slot = std::make_unique<db::Statement>(m_db, sql);
-    return *slot;
-}
-
 namespace {
 
 Value dateOrNull(QDate d)

@@ -89,13 +89,6 @@ SiteReads::SiteReads(db::Connection &connection)
 
 SiteReads::~SiteReads() = default;
 
-db::Statement &SiteReads::query(std::unique_ptr<db::Statement> &slot, const QString &sql)
-{
-    if (!slot)
-        slot = std::make_unique<db::Statement>(m_db, sql);
-    return *slot;
-}
-
 void SiteReads::clear()
 {
     m_sites.clear();
@@ -140,7 +133,7 @@ void SiteReads::readCustomers(const std::vector<QString> &custIds, const Value &
     try {
         for (const QString &id : unread)
             m_sites[id];
-        db::Statement &q = query(m_sitesQuery, sitesSql(m_customersPerQuery));
+        db::Statement &q = db::prepareOnce(m_db, m_sitesQuery, sitesSql(m_customersPerQuery));
         q.bind(QStringLiteral("S_DATE"), from);
         q.bind(QStringLiteral("E_DATE"), to);
         readChunked(q, unread, m_customersPerQuery, [&](const Row &r) {
@@ -181,18 +174,18 @@ void SiteReads::readSitesNow(const std::vector<QString> &siteIds, const Value &f
         }
     }
     if (!forNinku.empty()) {
-        db::Statement &q = query(m_ninkuQuery, ninkuSql(m_sitesPerQuery));
+        db::Statement &q = db::prepareOnce(m_db, m_ninkuQuery, ninkuSql(m_sitesPerQuery));
         q.bind(QStringLiteral("S_DATE"), from);
         q.bind(QStringLiteral("E_DATE"), to);
         readChunked(q, forNinku, m_sitesPerQuery,
                     [this](const Row &r) { m_ninku[r[NinkuGenbaColumn].toText()].push_back(r); });
     }
     if (!forMaterials.empty()) {
-        readChunked(query(m_monthlyQuery, monthlySql(m_sitesPerQuery)), forMaterials, m_sitesPerQuery,
+        readChunked(db::prepareOnce(m_db, m_monthlyQuery, monthlySql(m_sitesPerQuery)), forMaterials, m_sitesPerQuery,
                     [this](const Row &r) { m_materials[r[M_GENBA_ID].toText()].push_back(r); });
         // Booked materials follow each site's monthly ones.
         std::map<QString, std::vector<Row>> booked;
-        db::Statement &q = query(m_bookedQuery, bookedSql(m_sitesPerQuery));
+        db::Statement &q = db::prepareOnce(m_db, m_bookedQuery, bookedSql(m_sitesPerQuery));
         q.bind(QStringLiteral("S_DATE"), from);
         q.bind(QStringLiteral("E_DATE"), to);
         readChunked(q, forMaterials, m_sitesPerQuery, [&booked](const Row &r) { booked[r[M_GENBA_ID].toText()].push_back(r); });

@@ -46,7 +46,6 @@ private:
     void readSitesNow(const std::vector<QString> &siteIds, const Value &from, const Value &to, bool ninku, bool buzai);
     void readChunked(db::Statement &query, const std::vector<QString> &ids, int perQuery,
                      const std::function<void(const Row &)> &take);
-    db::Statement &query(std::unique_ptr<db::Statement> &slot, const QString &sql);
 
     db::Connection &m_db;
     const int m_customersPerQuery; // keys in one statement

@@ -665,6 +665,13 @@ void exec(Connection &connection, const QString &sql, const std::vector<std::pai
     st.execute();
 }
 
+Statement &prepareOnce(Connection &connection, std::unique_ptr<Statement> &slot, const QString &sql)
+{
+    if (!slot)
+        slot = std::make_unique<Statement>(connection, sql);
+    return *slot;
+}
+
 Value scalar(Connection &connection, const QString &sql, const std::vector<std::pair<QString, Value>> &params)
 {
     Statement st(connection, sql);

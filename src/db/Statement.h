@@ -70,6 +70,9 @@ private:
 void exec(Connection &connection, const QString &sql,
                   const std::vector<std::pair<QString, Value>> &params = {});
 
+// The statement in `slot`, prepared there on first use and kept for the next.
+Statement &prepareOnce(Connection &connection, std::unique_ptr<Statement> &slot, const QString &sql);
+
 // First column of the first row, or a null Value.
 Value scalar(Connection &connection, const QString &sql,
              const std::vector<std::pair<QString, Value>> &params = {});

@@ -112,7 +112,6 @@ private:
     void aggregateDeductions(const QString &syainId);
     void aggregateMonthlyAllowances(const QString &syainId);
     void aggregateWorkRecords(const QString &syainId);
-    db::Statement &prepared(std::unique_ptr<db::Statement> &slot, const QString &sql);
 
     QString m_sortOrder;
 

@@ -48,13 +48,6 @@ struct BulkLoad {
 
 } // namespace
 
-db::Statement &DM_db_kyuyo::prepared(std::unique_ptr<db::Statement> &slot, const QString &sql)
-{
-    if (!slot)
-        slot = std::make_unique<db::Statement>(m_db, sql);
-    return *slot;
-}
-
 void DM_db_kyuyo::JISSEKI_SYUKEI(bool workRecords, bool monthlyAllowances, bool deductions)
 {
     const QString syainId = CDS_KYUYO.field(KY::SYAIN_ID).asText();
@@ -76,7 +69,7 @@ void DM_db_kyuyo::aggregateDeductions(const QString &syainId)
 {
     DataSet &k = CDS_KYUYO_KOJO_TSUKI;
     removeAll(k);
-    db::Statement &q = prepared(
+    db::Statement &q = db::prepareOnce(m_db,
         SQLQ_KOJO, QStringLiteral("SELECT S.KOJO_ID, S.KIN FROM T_SYAIN_KOJO S, T_KOJO K "
                                   "WHERE S.KOJO_ID = K.KOJO_ID AND S.SYAIN_ID = :SYAIN_ID ORDER BY ") +
                        standingOrder(m_sortOrder, "S.KOJO_ID", "K.KOJO_CD"));
@@ -95,7 +88,7 @@ void DM_db_kyuyo::aggregateMonthlyAllowances(const QString &syainId)
 {
     DataSet &t = CDS_KYUYO_TEATE_TSUKI;
     removeAll(t);
-    db::Statement &q = prepared(
+    db::Statement &q = db::prepareOnce(m_db,
         SQLQ_TEATE_TSUKI,
         QStringLiteral("SELECT S.TEATE_ID, S.KIN FROM T_SYAIN_TEATE S, T_TEATE T "
                        "WHERE S.TEATE_ID = T.TEATE_ID AND S.SYAIN_ID = :SYAIN_ID AND T.KIKAN_KUBUN = :KIKAN_KUBUN "
@@ -123,7 +116,7 @@ void DM_db_kyuyo::aggregateWorkRecords(const QString &syainId)
 
     DataSet &hi = CDS_KYUYO_TEATE_HI;
     removeAll(hi);
-    db::Statement &qt = prepared(
+    db::Statement &qt = db::prepareOnce(m_db,
         SQLQ_J_TEATE, QStringLiteral("SELECT JISSEKI_ID, TEATE_ID, KINGAKU FROM T_J_TEATE WHERE SYAIN_ID = :SYAIN_ID "
                                      "AND JISSEKI_DATE >= :S_DATE AND JISSEKI_DATE <= :E_DATE "
                                      "ORDER BY JISSEKI_DATE, TEATE_ID"));
@@ -147,7 +140,7 @@ void DM_db_kyuyo::aggregateWorkRecords(const QString &syainId)
     DataSet &l = CDS_KYUYO_MEISAI;
     removeAll(l);
     // "+ 0": the guard's own index, not the whole month's date range once per guard.
-    db::Statement &q = prepared(
+    db::Statement &q = db::prepareOnce(m_db,
         SQLQ_JISSEKI,
         QStringLiteral(
             "SELECT KM.JISSEKI_ID, KM.JISSEKI_DATE, KM.TYUSHI_FLG, KM.CUST_ID, KM.GENBA_ID, KM.K_JOBAN, KM.K_GEBAN, "
