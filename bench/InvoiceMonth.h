@@ -1,8 +1,9 @@
 #pragma once
 
 // A month of invoicing: `customers` customers closing at month end with `sites` sites between
-// them and `records` work records in July 2013 (two guards per site and shift, every tenth
-// record with a booked non-taxable material, every other site with a monthly material).
+// them and `records` work records in one month, July 2013 unless named (two guards per site and
+// shift, every tenth record with a booked non-taxable material, every other site with a monthly
+// material).
 #include "billing/InvoiceBatch.h"
 #include "core/Value.h"
 #include "db/BlockWriter.h"
@@ -28,8 +29,9 @@ inline QStringList typesOf(const QString &table, const QStringList &columns)
     return types;
 }
 
-inline void fillInvoiceMonth(db::Connection &c, int Customers, int Sites, int Records)
+inline void fillInvoiceMonth(db::Connection &c, int Customers, int Sites, int Records, QDate first = QDate(2013, 7, 1))
 {
+    const int days = first.daysInMonth();
     db::Transaction t(c);
     db::exec(c, QStringLiteral("UPDATE T_KAISYA SET TAX_KUBUN = '税抜き', TAX_RITSU = 10, GENBA_NAME = '業務'"));
     db::exec(c, QStringLiteral("INSERT INTO T_BUZAI (BUZAI_ID, BUZAI_CD, BUZAI_NAME, TANKA, G_TANKA, TANI) VALUES ('0000000001', '01', '無線機', 500, 120, '台')"));
@@ -71,8 +73,8 @@ inline void fillInvoiceMonth(db::Connection &c, int Customers, int Sites, int Re
     for (int r = 0; r < Records; ++r) {
         const int site = r % Sites + 1;
         const int pair = r / (2 * Sites); // two guards per site and shift
-        const QDate day(2013, 7, 1 + pair % 31);
-        const bool night = (pair / 31) % 2;
+        const QDate day = first.addDays(pair % days);
+        const bool night = (pair / days) % 2;
         const QDateTime start(day, QTime(night ? 20 : 8, 0), Qt::UTC);
         const bool overtime = site % 5 == 0;
         records.add({Value(key(r + 1)), Value(day), Value(key(r % 300 + 1)), Value(key((site - 1) / 2 + 1)), Value(key(site)),
