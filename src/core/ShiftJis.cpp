@@ -49,12 +49,31 @@ char16_t cp932FormOf(char16_t c)
     return c;
 }
 
+// The text with each unit mapped; shared, not copied, when no unit changes (the usual case).
 template<class F>
-QString mapUnits(QString text, F f)
+QString mapUnits(const QString &text, F f)
 {
-    for (QChar &c : text)
-        c = QChar(f(c.unicode()));
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (f(text[i].unicode()) == text[i].unicode())
+            continue;
+        QString out = text;
+        for (QChar *c = out.data() + i, *end = out.data() + n; c != end; ++c)
+            *c = QChar(f(c->unicode()));
+        return out;
+    }
     return text;
+}
+
+// Printable ASCII is the same bytes in CP932 and all of it is storable: keys, codes and
+// numbers, most of what is written, skip the converter (which moves some control codes).
+std::optional<QByteArray> asciiBytes(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return std::nullopt;
+    }
+    return text.toLatin1();
 }
 
 struct ConverterCloser { void operator()(UConverter *c) const { ucnv_close(c); } };
@@ -163,6 +182,8 @@ const std::unordered_map<char16_t, QByteArray> &necCodes()
 // badIndex is the first character without one.
 Encoded encodeStorable(const QString &text)
 {
+    if (auto ascii = asciiBytes(text))
+        return {std::move(*ascii), -1};
     const QString prepared = mapUnits(text, cp932FormOf);
     Encoded e = encodePrepared(prepared);
     if (e.badIndex >= 0)

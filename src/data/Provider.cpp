@@ -45,16 +45,10 @@ QString titleOf(const FieldDef &f)
 }
 
 // Checked here so the message can name the field; the server would only say "transliteration".
-// A modified row's unchanged values came from the database: only the others are checked.
-void checkStorable(const ChangeLog &log, const RowChange &change)
+void checkStorable(const FieldDef &field, const Value &value)
 {
-    for (int i = 0; i < log.fields.size(); ++i) {
-        const Value &value = change.current[size_t(i)];
-        if (change.state == RowState::Modified && value == change.original[size_t(i)])
-            continue;
-        if (auto message = unstorableTextMessage(log.fields[i], value))
-            throw db::DbError(db::ErrorCategory::Transliteration, *message);
-    }
+    if (auto message = unstorableTextMessage(field, value))
+        throw db::DbError(db::ErrorCategory::Transliteration, *message);
 }
 
 } // namespace
@@ -100,29 +94,39 @@ class TableWriter {
 public:
     TableWriter(db::Connection &c, const ChangeLog &log, const QString &table) : m_connection(c), m_log(log), m_table(table) {}
 
-    void write(const RowChange &change)
+    // Values going to the database are checked on the way; a modified row's unchanged values
+    // came from it.
+    void write(const RowChangeView &change)
     {
         std::vector<Value> values;
-        QByteArray key(1, char(change.state));
+        QByteArray &key = m_pattern;
+        key.resize(0);
+        key += char(change.state);
         const int n = int(m_log.fields.size());
         const bool versioned = byVersion(change);
         switch (change.state) {
         case RowState::Inserted:
             for (int i = 0; i < n; ++i) {
-                const bool set = !change.current[size_t(i)].isNull();
+                const Value &value = change.current[size_t(i)];
+                const bool set = !value.isNull();
                 key += set ? '1' : '0';
-                if (set)
-                    values.push_back(change.current[size_t(i)]);
+                if (set) {
+                    checkStorable(m_log.fields[i], value);
+                    values.push_back(value);
+                }
             }
             break;
         case RowState::Modified: {
             key += versioned ? 'v' : 'c';
             bool any = false;
             for (int i = 0; i < n; ++i) {
-                const bool changed = !(change.current[size_t(i)] == change.original[size_t(i)]);
+                const Value &value = change.current[size_t(i)];
+                const bool changed = !(value == change.original[size_t(i)]);
                 key += changed ? '1' : '0';
-                if (changed)
-                    values.push_back(change.current[size_t(i)]);
+                if (changed) {
+                    checkStorable(m_log.fields[i], value);
+                    values.push_back(value);
+                }
                 any |= changed;
             }
             if (!any)
@@ -178,7 +182,7 @@ private:
 
     // A row read with its record version is found by key and version: any write by another
     // transaction since the read gave it a new version, whichever columns it changed.
-    bool byVersion(const RowChange &change)
+    bool byVersion(const RowChangeView &change)
     {
         if (!change.version)
             return false;
@@ -191,7 +195,7 @@ private:
     // row. Null originals match through IS NOT DISTINCT FROM, so rows differing only in which
     // columns are null share one statement (a decimal's value goes twice: its tolerance and its
     // null check).
-    void addOriginals(const RowChange &change, bool versioned, std::vector<Value> &values) const
+    void addOriginals(const RowChangeView &change, bool versioned, std::vector<Value> &values) const
     {
         if (versioned) {
             for (int i : *m_key)
@@ -271,6 +275,7 @@ private:
     const QString &m_table;
     std::optional<std::vector<int>> m_key; // read when the first versioned row is written
     std::map<QByteArray, std::unique_ptr<db::BlockWriter>> m_writers;
+    QByteArray m_pattern; // the row's statement: its kind and which columns it writes
     RowState m_state = RowState::Unchanged;
 };
 
@@ -378,14 +383,9 @@ void applyUpdates(db::Connection &connection, DataSet &dataSet, const QString &t
         throw db::DbError(db::ErrorCategory::Other, QStringLiteral("applyUpdates needs an open transaction"));
     ChangeLog log; // the fields; the changes are read one at a time
     log.fields = dataSet.storedFields();
-    dataSet.forEachChange([&log](const RowChange &change) {
-        if (change.state == RowState::Inserted || change.state == RowState::Modified)
-            checkStorable(log, change);
-    });
-
     TableWriter writer(connection, log, table);
     try {
-        dataSet.forEachChange([&writer](const RowChange &change) { writer.write(change); });
+        dataSet.forEachChange([&writer](const RowChangeView &change) { writer.write(change); });
         writer.flush();
     } catch (const db::DbError &e) {
         // A row that matched nothing was changed or deleted by someone else meanwhile.

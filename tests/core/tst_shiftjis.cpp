@@ -48,11 +48,12 @@ private slots:
             QCOMPARE(decodeCp932(bytes), text);
     }
 
-    // Every character CP932 can write is storable, except the user-defined area.
+    // Every character CP932 can write is storable, except the user-defined area; ASCII (which
+    // skips the converter) is stored as the converter writes it.
     void everyCp932CharacterIsStorable()
     {
         int refused = 0;
-        for (char32_t cp = 0x20; cp < 0x10000; ++cp) {
+        for (char32_t cp = 0x01; cp < 0x10000; ++cp) {
             if (QChar::isSurrogate(cp) || (cp >= 0xE000 && cp <= 0xF8FF))
                 continue;
             const QString text = fromCodePoint(cp);
@@ -65,6 +66,8 @@ private slots:
                 continue;
             }
             QVERIFY(bytes->isEmpty() || static_cast<unsigned char>(bytes->at(0)) < 0xF0);
+            if (cp < 0x80)
+                QCOMPARE(*bytes, *encodeCp932(text));
         }
         QCOMPARE(refused, 0);
     }

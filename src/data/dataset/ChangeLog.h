@@ -8,6 +8,7 @@
 #include <QVector>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tamarack::data {
@@ -22,6 +23,21 @@ struct RowChange {
     std::vector<Value> original;
     std::vector<Value> current;
     std::optional<std::int64_t> version; // the row's record version as read, when it was read
+};
+
+// A pending change as DataSet::forEachChange hands it over: the stored fields' values in the
+// order of ChangeLog::fields, seen where the dataset keeps them (valid during the call only).
+struct RowChangeView {
+    RowState state = RowState::Unchanged;
+    RowId row = 0;
+    std::span<const Value> original; // empty for an inserted row
+    std::span<const Value> current;  // empty for a deleted row
+    std::optional<std::int64_t> version;
+
+    RowChange copy() const
+    {
+        return {state, row, {original.begin(), original.end()}, {current.begin(), current.end()}, version};
+    }
 };
 
 // The column a query selects to give its rows their record version; it is no field.

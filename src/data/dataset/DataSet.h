@@ -139,7 +139,7 @@ public:
     // ---- change log (shared with clones)
     ChangeLog changeLog() const;
     // The same one change at a time (ChangeLog::changes' order), with the fields of storedFields().
-    void forEachChange(const std::function<void(const RowChange &)> &each) const;
+    void forEachChange(const std::function<void(const RowChangeView &)> &each) const;
     QVector<FieldDef> storedFields() const;
     int changeCount() const;
     bool hasPendingChanges() const { return changeCount() > 0; } // committed changes only

@@ -10,7 +10,7 @@ ChangeLog DataSet::changeLog() const
 {
     ChangeLog log;
     log.fields = storedFields();
-    forEachChange([&log](const RowChange &change) { log.changes.push_back(change); });
+    forEachChange([&log](const RowChangeView &change) { log.changes.push_back(change.copy()); });
     return log;
 }
 
@@ -24,13 +24,15 @@ QVector<FieldDef> DataSet::storedFields() const
     return fields;
 }
 
-void DataSet::forEachChange(const std::function<void(const RowChange &)> &each) const
+void DataSet::forEachChange(const std::function<void(const RowChangeView &)> &each) const
 {
     std::vector<size_t> stored;
     for (int i = 0; i < fieldCount(); ++i) {
         if (m_store->fields[i].isStored())
             stored.push_back(size_t(i));
     }
+    // Every field stored (the usual case): the rows' own values are seen in place.
+    const bool allStored = stored.size() == size_t(fieldCount());
     std::vector<const Row *> rows;
     for (const auto &r : m_store->rows) {
         if (r->state != RowState::Unchanged)
@@ -38,22 +40,24 @@ void DataSet::forEachChange(const std::function<void(const RowChange &)> &each) 
     }
     std::sort(rows.begin(), rows.end(), [](const Row *a, const Row *b) { return a->changeSeq < b->changeSeq; });
 
-    auto pick = [&stored](const std::vector<Value> &values, std::vector<Value> &out) {
+    std::vector<Value> original, current; // the stored fields' values, when some field is not stored
+    auto pick = [&](const std::vector<Value> &values, std::vector<Value> &out) -> std::span<const Value> {
+        if (allStored)
+            return values;
         out.clear();
         for (size_t i : stored)
             out.push_back(values[i]);
+        return out;
     };
-    RowChange change; // one at a time: a save of many rows holds no second copy of them
     for (const Row *r : rows) {
+        RowChangeView change;
         change.state = r->state;
         change.row = r->id;
         change.version = r->version;
-        change.original.clear();
-        change.current.clear();
         if (r->state != RowState::Inserted)
-            pick(r->original, change.original);
+            change.original = pick(r->original, original);
         if (r->state != RowState::Deleted)
-            pick(r->current, change.current);
+            change.current = pick(r->current, current);
         each(change);
     }
 }
