@@ -19,6 +19,11 @@
 #include "archive/Reprint.h"
 #include "reports/PdfPages.h"
 #include "reports/PageOutput.h"
+#include "reports/FontMapper.h"
+#include "reports/Sheet.h"
+
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <QFile>
 #include <ctime>
@@ -42,6 +47,47 @@ double statusMb(const char *key)
             return line.mid(int(qstrlen(key)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
+}
+
+// The same pages through the bare writer: each cell's text at its place on a fixed grid in one
+// font, each bordered edge one line with one pen; no cell model, formats, alignment or merges.
+qint64 plainWriterMs(const std::vector<reports::Sheet> &pages, const reports::StyleTable &styles, const QString &path)
+{
+    QElapsedTimer t;
+    t.start();
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const double k = 1200 / 72.0, colWidth = 14, rowHeight = 11, left = 20, top = 20;
+    QPainter p(&writer);
+    p.setFont(reports::paintFont(QStringLiteral("ＭＳ ゴシック"), 8));
+    p.setPen(QPen(Qt::black, 0.5 * k));
+    bool first = true;
+    for (const reports::Sheet &page : pages) {
+        if (!std::exchange(first, false))
+            writer.newPage();
+        page.forEachCell([&](reports::CellRef at, const reports::Cell &cell) {
+            const double x = (left + at.col * colWidth) * k, y = (top + at.row * rowHeight) * k;
+            if (!cell.value.isEmpty()) {
+                p.drawText(QPointF(x + 2 * k, y + (rowHeight - 2) * k),
+                           cell.value.kind() == reports::CellValue::Kind::Text ? cell.value.text()
+                                                                                : QString::number(cell.value.number(), 'f', 0));
+            }
+            const reports::CellStyle &s = styles.at(cell.style);
+            const double r = x + colWidth * k, b = y + rowHeight * k;
+            if (s.left.line != reports::BorderLine::None)
+                p.drawLine(QPointF(x, y), QPointF(x, b));
+            if (s.right.line != reports::BorderLine::None)
+                p.drawLine(QPointF(r, y), QPointF(r, b));
+            if (s.top.line != reports::BorderLine::None)
+                p.drawLine(QPointF(x, y), QPointF(r, y));
+            if (s.bottom.line != reports::BorderLine::None)
+                p.drawLine(QPointF(x, b), QPointF(r, b));
+        });
+    }
+    p.end();
+    return t.elapsed();
 }
 
 QString k(int n)
@@ -177,11 +223,16 @@ int main(int argc, char **argv)
     const QStringList ids = payroll::statementsOfMonth(d.connection, b.year, b.month, {});
     const double beforePdfMb = statusMb("VmHWM");
     const qint64 loadMs = bench::timed([&] { payroll::PayslipSource(d.connection, lookup, b.year, b.month); });
+    std::vector<reports::Sheet> filled; // the pages as filled, for the plain writer
+    reports::StyleTable filledStyles;
     const qint64 fillMs = bench::timed([&] {
         const payroll::PayslipSource source(d.connection, lookup, b.year, b.month);
         payroll::TF_ap_kyuyo ap(payroll::payslipSettings(lookup, false));
         ap.A_PRE_SYORI(payroll::kStatementKind);
-        ap.document().streamPagesTo([](const reports::Sheet &, const reports::StyleTable &) {});
+        ap.document().streamPagesTo([&](const reports::Sheet &page, const reports::StyleTable &styles) {
+            filled.push_back(page);
+            filledStyles = styles;
+        });
         for (const QString &id : ids)
             ap.fillChosen(source.payslip(id), true);
     });
@@ -204,9 +255,11 @@ int main(int argc, char **argv)
         pages = reports::pdfPageCount(bytes);
     });
     const qint64 pdfCpuMs = qint64((std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
+    const qint64 plainMs = plainWriterMs(filled, filledStyles, tmp.filePath(QStringLiteral("plain.pdf")));
     bench::report(QStringLiteral("pay statements to one PDF (%1 pages), statements").arg(pages), int(ids.size()), pdfMs,
                   u"statements"_qs);
-    out << "payslips PDF: " << pdfMs << " ms (" << pdfCpuMs << " ms of CPU) for " << ids.size() << " statements, " << pages << " pages (goal 3000 ms); "
+    out << "payslips PDF: " << pdfMs << " ms (" << pdfCpuMs << " ms of CPU) for " << ids.size() << " statements, " << pages << " pages; anchor: a plain QPdfWriter drawing the same pages' texts and borders " << plainMs << " ms, ratio "
+        << QString::number(double(pdfMs) / std::max<qint64>(plainMs, 1), 'f', 2) << " (goal 1.1, or 3000 ms); "
         << "reading the month's statements takes " << loadMs << " ms of it, reading and filling "
         << fillMs << " ms, painting the pages the rest; peak memory grew "
         << QString::number(statusMb("VmHWM") - beforePdfMb, 'f', 1) << " MB while printing" << Qt::endl;

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace tamarack::data {
 
@@ -160,19 +161,39 @@ public:
     }
 
 private:
-    // The stored fields of the table's primary key; empty when the table has none or the
-    // dataset lacks one of its columns.
-    static std::vector<int> keyFieldsOf(db::Connection &c, const ChangeLog &log, const QString &table)
+    // The columns of the table's primary key, read once per database and table: a batch saves
+    // the same tables once per document.
+    static QStringList primaryKeyOf(db::Connection &c, const QString &table)
     {
+        static std::mutex mutex;
+        static std::map<std::pair<QString, QString>, QStringList> known;
+        const std::pair<QString, QString> at{c.database(), table.toUpper()};
+        {
+            std::lock_guard lock(mutex);
+            if (auto it = known.find(at); it != known.end())
+                return it->second;
+        }
         db::Statement q(c, QStringLiteral("SELECT TRIM(S.RDB$FIELD_NAME) FROM RDB$RELATION_CONSTRAINTS RC "
                                           "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
                                           "WHERE RC.RDB$RELATION_NAME = :T AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' "
                                           "ORDER BY S.RDB$FIELD_POSITION"));
-        q.bind(QStringLiteral("T"), Value(table.toUpper()));
+        q.bind(QStringLiteral("T"), Value(at.second));
         q.open();
+        QStringList names;
+        while (q.fetch())
+            names << q.value(0).toText();
+        std::lock_guard lock(mutex);
+        known[at] = names;
+        return names;
+    }
+
+    // The stored fields of the table's primary key; empty when the table has none or the
+    // dataset lacks one of its columns.
+    static std::vector<int> keyFieldsOf(db::Connection &c, const ChangeLog &log, const QString &table)
+    {
         std::vector<int> key;
-        while (q.fetch()) {
-            const int at = log.fieldIndex(q.value(0).toText());
+        for (const QString &name : primaryKeyOf(c, table)) {
+            const int at = log.fieldIndex(name);
             if (at < 0 || log.fields[at].type == FieldType::Blob || log.fields[at].type == FieldType::Decimal)
                 return {};
             key.push_back(at);

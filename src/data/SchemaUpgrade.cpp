@@ -145,6 +145,10 @@ const QList<Step> &steps()
         // The payroll batch looks up a guard's statements and day allowances once per guard.
         indexStep(QStringLiteral("T_KYUYO_SYAIN_ID"), QStringLiteral("T_KYUYO"), QStringLiteral("SYAIN_ID")),
         indexStep(QStringLiteral("T_J_TEATE_SYAIN_ID"), QStringLiteral("T_J_TEATE"), QStringLiteral("SYAIN_ID")),
+        // A statement's allowance and deduction lines by statement: their keys lead with the line's own number.
+        indexStep(QStringLiteral("T_KYUYO_TEATE_HI_KYUYO_ID"), QStringLiteral("T_KYUYO_TEATE_HI"), QStringLiteral("KYUYO_ID")),
+        indexStep(QStringLiteral("T_KYUYO_TEATE_TSUKI_KYUYO_ID"), QStringLiteral("T_KYUYO_TEATE_TSUKI"), QStringLiteral("KYUYO_ID")),
+        indexStep(QStringLiteral("T_KYUYO_KOJO_TSUKI_KYUYO_ID"), QStringLiteral("T_KYUYO_KOJO_TSUKI"), QStringLiteral("KYUYO_ID")),
         // Placement rules: a qualification's examination kind and grade, a site's regulated duty.
         {QStringLiteral("SELECT KENTEI_SYU, KENTEI_KYU FROM T_SHIKAKU"),
          {{QStringLiteral("ALTER TABLE T_SHIKAKU\nADD KENTEI_SYU VARCHAR(10),\nADD KENTEI_KYU VARCHAR(2);\n"),

@@ -241,8 +241,8 @@ void DM_db_kyuyo::KYUYO_OPEN(const QString &kyuyoId, OpenMode mode, const QStrin
         CDS_KYUYO.open();
         newStatement(syainId, from, to, year, month);
     } else {
-        data::fillDataSet(m_db, CDS_KYUYO, QStringLiteral("SELECT * FROM T_KYUYO WHERE KYUYO_ID = :KYUYO_ID"),
-                          {{QStringLiteral("KYUYO_ID"), Value(kyuyoId)}});
+        data::fillDataSet(db::prepareOnce(m_db, m_openQueries[0], QStringLiteral("SELECT * FROM T_KYUYO WHERE KYUYO_ID = :KYUYO_ID")),
+                          CDS_KYUYO, {{QStringLiteral("KYUYO_ID"), Value(kyuyoId)}});
     }
     openChildren(CDS_KYUYO.field(KY::KYUYO_ID).asText(), isNew);
     if (CDS_KYUYO.field(KY::SUMI_FLG).isNull())
@@ -276,19 +276,22 @@ void DM_db_kyuyo::openChildren(const QString &kyuyoId, bool empty)
     };
     // Lines in key order: the order aggregation gave them (the day count relies on it), with
     // the clerk's insertions where the clerk put them (an insertion moves contents, not keys).
+    // Read with their record versions: a save finds each line by key and version.
     const Child children[] = {
-        {&CDS_KYUYO_KOJO_TSUKI, u"SELECT * FROM T_KYUYO_KOJO_TSUKI WHERE KYUYO_ID = :KYUYO_ID ORDER BY K_KOJO_TSUKI_ID"},
-        {&CDS_KYUYO_TEATE_TSUKI, u"SELECT * FROM T_KYUYO_TEATE_TSUKI WHERE KYUYO_ID = :KYUYO_ID ORDER BY K_TEATE_TSUKI_ID"},
-        {&CDS_KYUYO_TEATE_HI, u"SELECT * FROM T_KYUYO_TEATE_HI WHERE KYUYO_ID = :KYUYO_ID ORDER BY JISSEKI_ID, K_TEATE_HI_ID"},
-        {&CDS_KYUYO_MEISAI, u"SELECT * FROM T_KYUYO_MEISAI WHERE KYUYO_ID = :KYUYO_ID "
+        {&CDS_KYUYO_KOJO_TSUKI, u"SELECT T_KYUYO_KOJO_TSUKI.*, RDB$RECORD_VERSION FROM T_KYUYO_KOJO_TSUKI WHERE KYUYO_ID = :KYUYO_ID ORDER BY K_KOJO_TSUKI_ID"},
+        {&CDS_KYUYO_TEATE_TSUKI, u"SELECT T_KYUYO_TEATE_TSUKI.*, RDB$RECORD_VERSION FROM T_KYUYO_TEATE_TSUKI WHERE KYUYO_ID = :KYUYO_ID ORDER BY K_TEATE_TSUKI_ID"},
+        {&CDS_KYUYO_TEATE_HI, u"SELECT T_KYUYO_TEATE_HI.*, RDB$RECORD_VERSION FROM T_KYUYO_TEATE_HI WHERE KYUYO_ID = :KYUYO_ID ORDER BY JISSEKI_ID, K_TEATE_HI_ID"},
+        {&CDS_KYUYO_MEISAI, u"SELECT T_KYUYO_MEISAI.*, RDB$RECORD_VERSION FROM T_KYUYO_MEISAI WHERE KYUYO_ID = :KYUYO_ID "
                             u"ORDER BY K_MEISAI_ID"},
     };
-    for (const Child &c : children) {
+    for (std::size_t i = 0; i < std::size(children); ++i) {
+        const Child &c = children[i];
         if (empty) {
             c.ds->close();
             c.ds->open();
         } else {
-            data::fillDataSet(m_db, *c.ds, QString::fromUtf16(c.sql), {{QStringLiteral("KYUYO_ID"), Value(kyuyoId)}});
+            data::fillDataSet(db::prepareOnce(m_db, m_openQueries[i + 1], QString::fromUtf16(c.sql)), *c.ds,
+                              {{QStringLiteral("KYUYO_ID"), Value(kyuyoId)}});
         }
         if (c.ds == &CDS_KYUYO_TEATE_TSUKI)
             TEATE_TANKA_TSUKI_CALC();

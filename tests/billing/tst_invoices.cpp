@@ -301,6 +301,37 @@ private slots:
                  before);
     }
 
+    // A line another desk changed after the invoice was opened makes the save a conflict,
+    // whichever column it changed; a line deleted meanwhile too. The other desk's work stays,
+    // and so do this desk's edits.
+    void lineChangedMeanwhileIsAConflict_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("another column changed") << u"UPDATE T_S_MIDASHI SET NINKU_BIKOU = '他の端末' WHERE SEIKYU_ID = '%1'"_qs;
+        QTest::newRow("line deleted") << u"DELETE FROM T_S_MIDASHI WHERE SEIKYU_ID = '%1'"_qs;
+    }
+    void lineChangedMeanwhileIsAConflict()
+    {
+        QFETCH(QString, meanwhile);
+        BillingFixture f;
+        f.batch();
+        const QString id = f.stored(u"SEIKYU_ID"_qs, u"001"_qs);
+        auto &dm = *f.dm;
+        dm.SEIKYU_OPEN(id, billing::OpenMode::Edit);
+        f.sql(meanwhile.arg(id));
+        const QStringList theirs = f.rows(u"SELECT S_MIDASHI_ID, BIKOU, NINKU_BIKOU FROM T_S_MIDASHI WHERE SEIKYU_ID = '%1' ORDER BY 1"_qs.arg(id));
+        dm.CDS_S_MIDASHI.first();
+        dm.CDS_S_MIDASHI.edit();
+        dm.CDS_S_MIDASHI.field(u"BIKOU").setValue(Value(u"この端末"_qs));
+        dm.CDS_S_MIDASHI.post();
+        QString error;
+        QVERIFY(!dm.SEIKYU_COMMIT(&error));
+        QVERIFY2(error.contains(u"競合"_qs), qPrintable(error));
+        QCOMPARE(f.rows(u"SELECT S_MIDASHI_ID, BIKOU, NINKU_BIKOU FROM T_S_MIDASHI WHERE SEIKYU_ID = '%1' ORDER BY 1"_qs.arg(id)), theirs);
+        dm.CDS_S_MIDASHI.first();
+        QCOMPARE(dm.CDS_S_MIDASHI.field(u"BIKOU").asText(), u"この端末"_qs);
+    }
+
     // Aggregating only materials keeps the headings (with their remarks) and the man-day
     // lines, and replaces every material line.
     void onlyMaterialsAgain()

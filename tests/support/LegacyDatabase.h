@@ -23,11 +23,12 @@ void createLegacyBusinessDatabase(db::Connection &c, const db::ConnectParams &pa
     static const QRegularExpression keyColumn(QStringLiteral(R"(^(\s+\w+_ID\s+)VARCHAR\(10\))"),
                                               QRegularExpression::MultilineOption);
     schema.replace(keyColumn, QStringLiteral("\\1VARCHAR(5)"));
-    // The man-day line's category name was narrower; invoices and pay statements had no index by site, customer or guard.
+    // The man-day line's category name was narrower; invoices and pay statements had no index by site, customer or guard,
+    // and a statement's allowance and deduction lines none by statement.
     schema.replace(QStringLiteral("GEBAN                   TIMESTAMP,\n    S_KUBUN_NAME            VARCHAR(20),"),
                    QStringLiteral("GEBAN                   TIMESTAMP,\n    S_KUBUN_NAME            VARCHAR(10),"));
     static const QRegularExpression invoiceIndexes(
-        QStringLiteral(R"(^CREATE INDEX (T_J_BUZAI_GENBA_ID|T_G_BUZAI_TSUKI_GENBA_ID|T_SEIKYU_CUST_ID|T_KYUYO_SYAIN_ID|T_J_TEATE_SYAIN_ID)\b[^;]*;\n)"),
+        QStringLiteral(R"(^CREATE INDEX (T_J_BUZAI_GENBA_ID|T_G_BUZAI_TSUKI_GENBA_ID|T_SEIKYU_CUST_ID|T_KYUYO_SYAIN_ID|T_J_TEATE_SYAIN_ID|T_KYUYO_TEATE_HI_KYUYO_ID|T_KYUYO_TEATE_TSUKI_KYUYO_ID|T_KYUYO_KOJO_TSUKI_KYUYO_ID)\b[^;]*;\n)"),
         QRegularExpression::MultilineOption);
     schema.remove(invoiceIndexes);
     schema.remove(archiveSchemaSql()); // issued documents were not kept
