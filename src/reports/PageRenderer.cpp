@@ -18,6 +18,37 @@
 
 namespace tamarack::reports {
 
+// The font of a cell style at one size with its metrics and the advances of the characters met
+// so far.
+struct TextFont {
+    CellFont cellFont;
+    double pointSize;
+    int dpi;
+    QFont font;
+    QFontMetricsF metrics;
+    QHash<char16_t, double> advances;
+};
+
+struct PageFonts::Known {
+    std::vector<std::unique_ptr<TextFont>> fonts;
+};
+
+PageFonts::PageFonts() : m_known(std::make_unique<Known>()) {}
+PageFonts::~PageFonts() = default;
+
+TextFont &PageFonts::find(const CellFont &cellFont, const QFont &font, QPaintDevice *device)
+{
+    const int dpi = device->logicalDpiY();
+    for (const auto &f : m_known->fonts) {
+        if (f->pointSize == font.pointSizeF() && f->dpi == dpi && f->cellFont == cellFont)
+            return *f;
+    }
+    m_known->fonts.push_back(
+        std::make_unique<TextFont>(TextFont{cellFont, font.pointSizeF(), dpi, font, QFontMetricsF(font, device), {}}));
+    return *m_known->fonts.back();
+}
+
+
 namespace {
 
 constexpr double kPaddingPt = 1.5;
@@ -64,8 +95,10 @@ Qt::PenStyle penStyle(BorderLine line)
 class CellPainter {
 public:
     // `devicePixel`: one pixel of the device in the painter's units (the thinnest line).
-    CellPainter(QPainter &p, const Sheet &page, const StyleTable &styles, const PageGeometry &g, double k, double devicePixel)
-        : m_p(p), m_page(page), m_layout(page.layout()), m_styles(styles), m_g(g), m_k(k), m_devicePixel(devicePixel)
+    CellPainter(QPainter &p, const Sheet &page, const StyleTable &styles, const PageGeometry &g, double k, double devicePixel,
+                PageFonts &fonts)
+        : m_p(p), m_page(page), m_layout(page.layout()), m_styles(styles), m_g(g), m_k(k), m_devicePixel(devicePixel),
+          m_knownFonts(fonts)
     {
         m_fontScale = k * 72.0 / std::max(1, p.device()->logicalDpiY());
         for (int i = 0; i < m_layout.merges.size(); ++i) {
@@ -143,19 +176,12 @@ private:
         return f;
     }
 
-    // The font of a style with its metrics and the advances of the characters met so far.
-    struct TextFont {
-        QFont font;
-        QFontMetricsF metrics;
-        QHash<char16_t, double> advances;
-    };
-
     TextFont &textFont(int style)
     {
-        auto &slot = m_fonts[style];
+        TextFont *&slot = m_fonts[style];
         if (!slot) {
             const QFont font = fontFor(m_styles.at(style));
-            slot = std::make_unique<TextFont>(TextFont{font, QFontMetricsF(font, m_p.device()), {}});
+            slot = &m_knownFonts.find(m_styles.at(style).font, font, m_p.device());
         }
         return *slot;
     }
@@ -213,8 +239,8 @@ private:
             vflag = Qt::AlignTop;
         const int hflag = h == HAlign::Right ? Qt::AlignRight : h == HAlign::Center ? Qt::AlignHCenter : Qt::AlignLeft;
 
-        m_p.setPen(QColor::fromRgba(fv.color.value_or(s.font.color)));
-        m_p.setFont(tf.font);
+        usePen(fv.color.value_or(s.font.color));
+        useFont(tf.font);
         if (s.wrap) {
             m_p.save();
             m_p.setClipRect(*rect, Qt::IntersectClip);
@@ -228,27 +254,32 @@ private:
         const std::optional<double> plain = shown.contains(u'\n') ? std::nullopt : plainWidth(tf, shown);
         if (plain && h != HAlign::Distributed) {
             double width = *plain;
-            const QFontMetricsF *fm = &tf.metrics;
-            std::optional<QFontMetricsF> shrunk;
+            // Text shrunk to fit is the style's font drawn smaller: unhinted, its advances and
+            // outlines scale with the size, and every cell need not set a font of its own size.
+            double factor = 1;
             if (s.shrink && width > inner.width() && width > 0) {
-                // Unhinted advances scale with the size: the smaller font's width follows.
-                const QFont small = fontFor(s, inner.width() / width);
-                width *= small.pointSizeF() / tf.font.pointSizeF();
-                m_p.setFont(small);
-                fm = &shrunk.emplace(small, m_p.device());
+                factor = fontFor(s, inner.width() / width).pointSizeF() / tf.font.pointSizeF();
+                width *= factor;
             }
             if (width <= inner.width() + 0.01) {
                 const double x = hflag == Qt::AlignRight ? inner.right() - width
                     : hflag == Qt::AlignHCenter           ? inner.left() + (inner.width() - width) / 2
                                                           : inner.left();
-                const double lineHeight = fm->ascent() + fm->descent();
+                const double ascent = tf.metrics.ascent() * factor;
+                const double lineHeight = (tf.metrics.ascent() + tf.metrics.descent()) * factor;
                 const double top = vflag == Qt::AlignTop ? inner.top()
                     : vflag == Qt::AlignVCenter          ? inner.top() + (inner.height() - lineHeight) / 2
                                                          : inner.bottom() - lineHeight;
-                m_p.drawText(QPointF(x, top + fm->ascent()), shown);
+                if (factor == 1) {
+                    m_p.drawText(QPointF(x, top + ascent), shown);
+                    return;
+                }
+                const QTransform was = m_p.worldTransform();
+                m_p.setWorldTransform(QTransform(was).translate(x, top + ascent).scale(factor, factor));
+                m_p.drawText(QPointF(0, 0), shown);
+                m_p.setWorldTransform(was);
                 return;
             }
-            m_p.setFont(tf.font);
         }
 
         QFont font = tf.font;
@@ -258,7 +289,7 @@ private:
             font = fontFor(s, inner.width() / width);
             fm = QFontMetricsF(font, m_p.device());
             width = fm.boundingRect(QRectF(0, 0, 1e9, 1e9), Qt::AlignLeft, shown).width();
-            m_p.setFont(font);
+            useFont(font);
         }
         if (h == HAlign::Distributed && shown.size() > 1 && width < inner.width() && !shown.contains(u'\n')) {
             distributed(inner, vflag, shown, fm);
@@ -308,6 +339,25 @@ private:
         m_p.setClipRect(clip, Qt::IntersectClip);
         m_p.drawText(target, vflag | hflag | Qt::TextDontClip, shown);
         m_p.restore();
+    }
+
+    // The painter's font and pen, set only when they change: a font set makes the painter
+    // resolve it anew, and its next text then finds its glyphs through the font database.
+    void useFont(const QFont &font)
+    {
+        if (m_fontSet && m_lastFont == font)
+            return;
+        m_p.setFont(font);
+        m_lastFont = font;
+        m_fontSet = true;
+    }
+    void usePen(QRgb color)
+    {
+        if (m_penSet && m_lastPen == color)
+            return;
+        m_p.setPen(QColor::fromRgba(color));
+        m_lastPen = color;
+        m_penSet = true;
     }
 
     void distributed(const QRectF &inner, int vflag, const QString &text, const QFontMetricsF &fm)
@@ -446,6 +496,7 @@ private:
                 drawn = lines;
             }
             m_p.setPen(pen);
+            m_penSet = false;
             m_p.drawLines(drawn);
         }
     }
@@ -459,7 +510,12 @@ private:
     double m_devicePixel;
     double m_fontScale = 1;
     QHash<quint64, int> m_merged;
-    std::unordered_map<int, std::unique_ptr<TextFont>> m_fonts;
+    PageFonts &m_knownFonts;
+    QFont m_lastFont; // what useFont() and usePen() last set
+    bool m_fontSet = false;
+    QRgb m_lastPen = 0;
+    bool m_penSet = false;
+    std::unordered_map<int, TextFont *> m_fonts; // by style, from m_knownFonts
     Edges m_horizontal, m_vertical;
 };
 
@@ -551,8 +607,11 @@ void paintTextBox(QPainter &p, const TextBox &box, const PageGeometry &g, double
 
 } // namespace
 
-void paintPage(QPainter &painter, const Sheet &page, const StyleTable &styles, double unitsPerPoint)
+void paintPage(QPainter &painter, const Sheet &page, const StyleTable &styles, double unitsPerPoint, PageFonts *fonts)
 {
+    std::optional<PageFonts> ownFonts;
+    if (!fonts)
+        fonts = &ownFonts.emplace();
     const PageGeometry g = pageGeometry(page, styles);
     const double k = std::max(unitsPerPoint, kLayoutUnitsPerPoint);
     painter.save();
@@ -562,7 +621,7 @@ void paintPage(QPainter &painter, const Sheet &page, const StyleTable &styles, d
     const QRectF printable(g.printable.x() * k, g.printable.y() * k, g.printable.width() * k, g.printable.height() * k);
     painter.setClipRect(printable.adjusted(-2 * k, -2 * k, 2 * k, 2 * k), Qt::IntersectClip);
     if (!g.empty)
-        CellPainter(painter, page, styles, g, k, k / unitsPerPoint).paint();
+        CellPainter(painter, page, styles, g, k, k / unitsPerPoint, *fonts).paint();
     for (const TextBox &box : page.textBoxes())
         paintTextBox(painter, box, g, k);
     painter.restore();

@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <memory>
+
 namespace tamarack::reports {
 
 // Where the cells of a page land on paper, in points from the paper's top-left corner.
@@ -31,8 +33,29 @@ PageGeometry pageGeometry(const Sheet &page, const StyleTable &styles);
 // Paper size of the page in points (turned for landscape).
 QSizeF paperSizePt(const PageSetup &setup);
 
+struct TextFont;
+
+// The fonts of the pages painted so far, kept by whoever paints many pages on one device: a
+// new QFont finds its glyphs through the font database again, which costs more than painting a
+// short text. Used on one thread.
+class PageFonts {
+public:
+    PageFonts();
+    ~PageFonts();
+    PageFonts(const PageFonts &) = delete;
+    PageFonts &operator=(const PageFonts &) = delete;
+
+    TextFont &find(const CellFont &cellFont, const QFont &font, QPaintDevice *device);
+
+private:
+    struct Known;
+    std::unique_ptr<Known> m_known;
+};
+
 // Paints one page. The painter's coordinates are device units with the paper's top-left
-// at (0, 0); `unitsPerPoint` is the device's resolution / 72 (times a zoom factor).
-void paintPage(QPainter &painter, const Sheet &page, const StyleTable &styles, double unitsPerPoint);
+// at (0, 0); `unitsPerPoint` is the device's resolution / 72 (times a zoom factor). `fonts`
+// carries fonts from page to page; without it each page finds its own.
+void paintPage(QPainter &painter, const Sheet &page, const StyleTable &styles, double unitsPerPoint,
+               PageFonts *fonts = nullptr);
 
 } // namespace tamarack::reports

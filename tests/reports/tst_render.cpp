@@ -151,6 +151,32 @@ private slots:
         QCOMPARE(colourOnEdge(u"C7"_qs), blue);
     }
 
+    // Text wider than a shrink-to-fit cell is drawn smaller across the cell's whole width, on
+    // the cell's row, and nothing of it runs into the next cell.
+    void shrinkToFitDrawsTheWholeTextInItsCell()
+    {
+        ReportDocument doc;
+        doc.loadTemplate(fixture(u"engine.xlsx"_qs));
+        doc.useLayoutSheet(u"一覧"_qs);
+        Sheet page = doc.page(0);
+        StyleTable styles = doc.styles();
+        CellStyle shrink;
+        shrink.shrink = true;
+        shrink.hAlign = HAlign::Left;
+        const CellRef at = *parseCellName(u"B7"_qs);
+        page.setCell(at, Cell{CellValue::text(u"神奈川県横浜市中区山下町12番地ロイヤルビル"_qs), styles.add(shrink)});
+        const double dpi = 288, k = dpi / 72;
+        const QImage image = render(page, styles, dpi);
+        const PageGeometry g = pageGeometry(page, styles);
+        const QRectF cell = scaled(g.rect(page.layout(), {at, at}), k);
+        const double w = cell.width();
+        QVERIFY(inkIn(image, QRectF(cell.left(), cell.top(), w / 4, cell.height())) > 20);
+        QVERIFY(inkIn(image, QRectF(cell.right() - w / 4, cell.top(), w / 4, cell.height())) > 20);
+        // Inside the grid lines of the next cell and of the row above: paper.
+        QCOMPARE(inkIn(image, QRectF(cell.right() + 3, cell.top() + 3, 6 * k, cell.height() - 6)), 0);
+        QCOMPARE(inkIn(image, QRectF(cell.left() + 3, cell.top() - cell.height() + 3, w - 6, cell.height() - 6)), 0);
+    }
+
     void textBoxesPaintTheirRuns()
     {
         ReportDocument doc;
