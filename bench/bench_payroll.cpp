@@ -64,9 +64,11 @@ qint64 plainWriterMs(const std::vector<reports::Sheet> &pages, const reports::St
     p.setFont(reports::paintFont(QStringLiteral("ＭＳ ゴシック"), 8));
     p.setPen(QPen(Qt::black, 0.5 * k));
     bool first = true;
+    QVector<QLineF> lines;
     for (const reports::Sheet &page : pages) {
         if (!std::exchange(first, false))
             writer.newPage();
+        lines.clear();
         page.forEachCell([&](reports::CellRef at, const reports::Cell &cell) {
             const double x = (left + at.col * colWidth) * k, y = (top + at.row * rowHeight) * k;
             if (!cell.value.isEmpty()) {
@@ -77,14 +79,15 @@ qint64 plainWriterMs(const std::vector<reports::Sheet> &pages, const reports::St
             const reports::CellStyle &s = styles.at(cell.style);
             const double r = x + colWidth * k, b = y + rowHeight * k;
             if (s.left.line != reports::BorderLine::None)
-                p.drawLine(QPointF(x, y), QPointF(x, b));
+                lines << QLineF(x, y, x, b);
             if (s.right.line != reports::BorderLine::None)
-                p.drawLine(QPointF(r, y), QPointF(r, b));
+                lines << QLineF(r, y, r, b);
             if (s.top.line != reports::BorderLine::None)
-                p.drawLine(QPointF(x, y), QPointF(r, y));
+                lines << QLineF(x, y, r, y);
             if (s.bottom.line != reports::BorderLine::None)
-                p.drawLine(QPointF(x, b), QPointF(r, b));
+                lines << QLineF(x, b, r, b);
         });
+        p.drawLines(lines);
     }
     p.end();
     return t.elapsed();

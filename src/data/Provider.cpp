@@ -101,16 +101,17 @@ public:
     {
         std::vector<Value> values;
         QByteArray &key = m_pattern;
-        key.resize(0);
-        key += char(change.state);
         const int n = int(m_log.fields.size());
+        key.resize(n + 2); // the kind, how the row is found, a mark per column
+        char *mark = key.data();
+        *mark++ = char(change.state);
         const bool versioned = byVersion(change);
         switch (change.state) {
         case RowState::Inserted:
             for (int i = 0; i < n; ++i) {
                 const Value &value = change.current[size_t(i)];
                 const bool set = !value.isNull();
-                key += set ? '1' : '0';
+                *mark++ = set ? '1' : '0';
                 if (set) {
                     checkStorable(m_log.fields[i], value);
                     values.push_back(value);
@@ -118,12 +119,12 @@ public:
             }
             break;
         case RowState::Modified: {
-            key += versioned ? 'v' : 'c';
+            *mark++ = versioned ? 'v' : 'c';
             bool any = false;
             for (int i = 0; i < n; ++i) {
                 const Value &value = change.current[size_t(i)];
                 const bool changed = !(value == change.original[size_t(i)]);
-                key += changed ? '1' : '0';
+                *mark++ = changed ? '1' : '0';
                 if (changed) {
                     checkStorable(m_log.fields[i], value);
                     values.push_back(value);
@@ -136,12 +137,13 @@ public:
             break;
         }
         case RowState::Deleted:
-            key += versioned ? 'v' : 'c';
+            *mark++ = versioned ? 'v' : 'c';
             addOriginals(change, versioned, values);
             break;
         case RowState::Unchanged:
             return;
         }
+        key.truncate(mark - key.constData());
         // Rows of one kind gather per column pattern however the patterns interleave, so
         // each goes out in full blocks; a new kind first sends everything before it
         // (deletes before the inserts that may reuse their unique values).

@@ -465,6 +465,13 @@ void Statement::bind(int index, const Value &value)
     d->params[size_t(index)] = value;
 }
 
+void Statement::bind(int index, Value &&value)
+{
+    if (index < 0 || index >= int(d->params.size()))
+        throw DbError(ErrorCategory::Other, QStringLiteral("parameter %1 out of range").arg(index));
+    d->params[size_t(index)] = std::move(value);
+}
+
 void Statement::bind(const QString &name, const Value &value)
 {
     const QString upper = name.toUpper();
