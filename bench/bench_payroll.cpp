@@ -34,7 +34,7 @@ using namespace tamarack;
 
 namespace {
 
-constexpr int Guards = 500;
+int Guards = 500; // bench_payroll [GUARDS]
 constexpr int RecordsPerGuard = 30;
 
 double statusMb(const char *key)
@@ -161,6 +161,8 @@ void fill(db::Connection &c)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    if (argc > 1)
+        Guards = std::max(1, QString::fromLocal8Bit(argv[1]).toInt());
     db::usePrivateLockFolder();
     bench::BenchDatabase d;
     fill(d.connection);
@@ -215,12 +217,15 @@ int main(int argc, char **argv)
         bench::reportRatio(QStringLiteral("payroll batch, %1 statements").arg(result.committed), batchMs,
                            QStringLiteral("its %1 rows written again by block inserts").arg(rows), anchorMs);
     }
-    out << "payroll batch: " << batchMs << " ms for " << result.committed << " statements (goal 5000 ms); writing and "
+    out << "payroll batch: " << batchMs << " ms for " << result.committed << " statements ("
+        << QString::number(double(batchMs) / std::max(1, Guards), 'f', 2) << " ms per guard; goal 5000 ms); writing and "
         << "committing take about " << (batchMs - aggregateMs) << " ms of it" << Qt::endl;
 
     b.reaggregateUnissued = true;
     const qint64 againMs = bench::timed([&] { result = payroll::runPayrollBatch(d.connection, dm, b); });
-    bench::report(QStringLiteral("payroll batch again, %1 statements aggregated again, work records").arg(result.committed),
+    bench::report(QStringLiteral("payroll batch again, %1 statements aggregated again (%2 ms per guard), work records")
+                      .arg(result.committed)
+                      .arg(double(againMs) / std::max(1, Guards), 0, 'f', 2),
                   records, againMs, u"records"_qs);
     // The month's statements into one PDF, pages streamed as they are filled.
     const QStringList ids = payroll::statementsOfMonth(d.connection, b.year, b.month, {});
