@@ -68,7 +68,7 @@ bool renderPages(QPagedPaintDevice &device, const ReportDocument &doc, int first
         throw ReportError(QStringLiteral("印刷を開始できません。"));
     int done = 0;
     bool stopped = false;
-    PageFonts fonts;
+    PageCache cache;
     for (int copy = 0; copy < copies && !stopped; ++copy) {
         for (int i = first; i <= last; ++i) {
             if (progress && !progress(done, total)) {
@@ -80,7 +80,7 @@ bool renderPages(QPagedPaintDevice &device, const ReportDocument &doc, int first
                 device.newPage();
             }
             const double k = device.logicalDpiX() / 72.0;
-            paintPage(painter, doc.page(i), doc.styles(), k, &fonts);
+            paintPage(painter, doc.page(i), doc.styles(), k, &cache);
             ++done;
         }
     }
@@ -233,7 +233,7 @@ void PdfStream::openWriter()
     if (!m_title.isEmpty())
         m_writer->setTitle(m_title);
     m_painter = std::make_unique<QPainter>();
-    m_fonts = std::make_unique<PageFonts>();
+    m_pageCache = std::make_unique<PageCache>();
 }
 
 void PdfStream::closeWriter()
@@ -241,7 +241,7 @@ void PdfStream::closeWriter()
     if (m_painter->isActive())
         m_painter->end(); // writes the fonts and the file's tail
     m_painter.reset();
-    m_fonts.reset();
+    m_pageCache.reset();
     m_writer.reset();
 }
 
@@ -267,7 +267,7 @@ void PdfStream::paint(const Sheet &page, const StyleTable &styles, int index)
         applyPaper(*m_writer, page.pageSetup());
         m_writer->newPage();
     }
-    paintPage(*m_painter, page, styles, m_writer->logicalDpiX() / 72.0, m_fonts.get());
+    paintPage(*m_painter, page, styles, m_writer->logicalDpiX() / 72.0, m_pageCache.get());
 }
 
 void PdfStream::finish()

@@ -15,7 +15,7 @@ namespace tamarack { class ReplacingFile; }
 
 namespace tamarack::reports {
 
-class PageFonts;
+class PageCache;
 class ReportDocument;
 class Sheet;
 class StyleTable;
@@ -68,7 +68,7 @@ private:
     QString m_title;
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
-    std::unique_ptr<PageFonts> m_fonts; // lives and dies with the writer, on its thread
+    std::unique_ptr<PageCache> m_pageCache; // lives and dies with the writer, on its thread
     std::unique_ptr<Painter> m_thread;
     int m_pages = 0;
     bool m_finished = false;

@@ -18,6 +18,15 @@
 
 namespace tamarack::reports {
 
+namespace {
+
+quint64 cellKey(CellRef r)
+{
+    return quint64(quint32(r.row)) << 20 | quint32(r.col);
+}
+
+} // namespace
+
 // The font of a cell style at one size with its metrics and the advances of the characters met
 // so far.
 struct TextFont {
@@ -29,14 +38,16 @@ struct TextFont {
     QHash<char16_t, double> advances;
 };
 
-struct PageFonts::Known {
+struct PageCache::Known {
     std::vector<std::unique_ptr<TextFont>> fonts;
+    // Each layout's merged cells by cell; the layout is held so that its address stays its own.
+    std::vector<std::pair<std::shared_ptr<const SheetLayout>, QHash<quint64, int>>> merges;
 };
 
-PageFonts::PageFonts() : m_known(std::make_unique<Known>()) {}
-PageFonts::~PageFonts() = default;
+PageCache::PageCache() : m_known(std::make_unique<Known>()) {}
+PageCache::~PageCache() = default;
 
-TextFont &PageFonts::find(const CellFont &cellFont, const QFont &font, QPaintDevice *device)
+TextFont &PageCache::font(const CellFont &cellFont, const QFont &font, QPaintDevice *device)
 {
     const int dpi = device->logicalDpiY();
     for (const auto &f : m_known->fonts) {
@@ -46,6 +57,25 @@ TextFont &PageFonts::find(const CellFont &cellFont, const QFont &font, QPaintDev
     m_known->fonts.push_back(
         std::make_unique<TextFont>(TextFont{cellFont, font.pointSizeF(), dpi, font, QFontMetricsF(font, device), {}}));
     return *m_known->fonts.back();
+}
+
+const QHash<quint64, int> &PageCache::mergedCells(const std::shared_ptr<const SheetLayout> &layout)
+{
+    for (const auto &[known, cells] : m_known->merges) {
+        if (known == layout)
+            return cells;
+    }
+    QHash<quint64, int> cells;
+    for (int i = 0; i < layout->merges.size(); ++i) {
+        const CellRange &m = layout->merges[i];
+        if (qint64(m.rows()) * m.cols() > 100000)
+            continue;
+        for (int r = m.first.row; r <= m.last.row; ++r)
+            for (int c = m.first.col; c <= m.last.col; ++c)
+                cells.insert(cellKey({r, c}), i);
+    }
+    m_known->merges.emplace_back(layout, std::move(cells));
+    return m_known->merges.back().second;
 }
 
 
@@ -58,10 +88,6 @@ constexpr double kPaddingPt = 1.5;
 // scaled down, so text is measured and drawn at the proportions of paper at every zoom.
 constexpr double kLayoutUnitsPerPoint = 4.0;
 
-quint64 key(CellRef r)
-{
-    return quint64(quint32(r.row)) << 20 | quint32(r.col);
-}
 
 double lineWidthPt(BorderLine line)
 {
@@ -96,19 +122,11 @@ class CellPainter {
 public:
     // `devicePixel`: one pixel of the device in the painter's units (the thinnest line).
     CellPainter(QPainter &p, const Sheet &page, const StyleTable &styles, const PageGeometry &g, double k, double devicePixel,
-                PageFonts &fonts)
+                PageCache &cache)
         : m_p(p), m_page(page), m_layout(page.layout()), m_styles(styles), m_g(g), m_k(k), m_devicePixel(devicePixel),
-          m_knownFonts(fonts)
+          m_cache(cache), m_merged(cache.mergedCells(page.layoutPtr()))
     {
         m_fontScale = k * 72.0 / std::max(1, p.device()->logicalDpiY());
-        for (int i = 0; i < m_layout.merges.size(); ++i) {
-            const CellRange &m = m_layout.merges[i];
-            if (qint64(m.rows()) * m.cols() > 100000)
-                continue;
-            for (int r = m.first.row; r <= m.last.row; ++r)
-                for (int c = m.first.col; c <= m.last.col; ++c)
-                    m_merged.insert(key({r, c}), i);
-        }
     }
 
     void paint()
@@ -134,7 +152,7 @@ private:
 
     const CellRange *mergeOf(CellRef r) const
     {
-        const auto it = m_merged.constFind(key(r));
+        const auto it = m_merged.constFind(cellKey(r));
         return it == m_merged.constEnd() ? nullptr : &m_layout.merges[it.value()];
     }
 
@@ -181,7 +199,7 @@ private:
         TextFont *&slot = m_fonts[style];
         if (!slot) {
             const QFont font = fontFor(m_styles.at(style));
-            slot = &m_knownFonts.find(m_styles.at(style).font, font, m_p.device());
+            slot = &m_cache.font(m_styles.at(style).font, font, m_p.device());
         }
         return *slot;
     }
@@ -398,6 +416,7 @@ private:
     struct Edge {
         int boundary;
         int along;
+        int order; // the cells' order: of two as heavy on one edge, the later prints
         BorderSide side;
     };
     using Edges = std::vector<Edge>;
@@ -405,15 +424,15 @@ private:
     static void addEdge(Edges &edges, std::pair<int, int> at, const BorderSide &side)
     {
         if (side.line != BorderLine::None)
-            edges.push_back({at.first, at.second, side});
+            edges.push_back({at.first, at.second, int(edges.size()), side});
     }
 
     // Each edge once, in order: of two borders set on one edge the heavier prints, else the
     // later cell's.
     static void settle(Edges &edges)
     {
-        std::stable_sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) {
-            return a.boundary != b.boundary ? a.boundary < b.boundary : a.along < b.along;
+        std::sort(edges.begin(), edges.end(), [](const Edge &a, const Edge &b) {
+            return a.boundary != b.boundary ? a.boundary < b.boundary : a.along != b.along ? a.along < b.along : a.order < b.order;
         });
         std::size_t kept = 0;
         for (std::size_t i = 0; i < edges.size(); ++i) {
@@ -509,13 +528,13 @@ private:
     double m_k;
     double m_devicePixel;
     double m_fontScale = 1;
-    QHash<quint64, int> m_merged;
-    PageFonts &m_knownFonts;
+    PageCache &m_cache;
+    const QHash<quint64, int> &m_merged; // the layout's merged cells, from m_cache
     QFont m_lastFont; // what useFont() and usePen() last set
     bool m_fontSet = false;
     QRgb m_lastPen = 0;
     bool m_penSet = false;
-    std::unordered_map<int, TextFont *> m_fonts; // by style, from m_knownFonts
+    std::unordered_map<int, TextFont *> m_fonts; // by style, from m_cache
     Edges m_horizontal, m_vertical;
 };
 
@@ -607,11 +626,11 @@ void paintTextBox(QPainter &p, const TextBox &box, const PageGeometry &g, double
 
 } // namespace
 
-void paintPage(QPainter &painter, const Sheet &page, const StyleTable &styles, double unitsPerPoint, PageFonts *fonts)
+void paintPage(QPainter &painter, const Sheet &page, const StyleTable &styles, double unitsPerPoint, PageCache *cache)
 {
-    std::optional<PageFonts> ownFonts;
-    if (!fonts)
-        fonts = &ownFonts.emplace();
+    std::optional<PageCache> ownCache;
+    if (!cache)
+        cache = &ownCache.emplace();
     const PageGeometry g = pageGeometry(page, styles);
     const double k = std::max(unitsPerPoint, kLayoutUnitsPerPoint);
     painter.save();
@@ -621,7 +640,7 @@ void paintPage(QPainter &painter, const Sheet &page, const StyleTable &styles, d
     const QRectF printable(g.printable.x() * k, g.printable.y() * k, g.printable.width() * k, g.printable.height() * k);
     painter.setClipRect(printable.adjusted(-2 * k, -2 * k, 2 * k, 2 * k), Qt::IntersectClip);
     if (!g.empty)
-        CellPainter(painter, page, styles, g, k, k / unitsPerPoint, *fonts).paint();
+        CellPainter(painter, page, styles, g, k, k / unitsPerPoint, *cache).paint();
     for (const TextBox &box : page.textBoxes())
         paintTextBox(painter, box, g, k);
     painter.restore();

@@ -4,6 +4,7 @@
 #include "Sheet.h"
 
 #include <QPainter>
+#include <QHash>
 #include <QRectF>
 #include <QSizeF>
 
@@ -35,17 +36,19 @@ QSizeF paperSizePt(const PageSetup &setup);
 
 struct TextFont;
 
-// The fonts of the pages painted so far, kept by whoever paints many pages on one device: a
-// new QFont finds its glyphs through the font database again, which costs more than painting a
-// short text. Used on one thread.
-class PageFonts {
+// What painting a page finds out and the next page can use again, kept by whoever paints many
+// pages on one device: the fonts (a new QFont finds its glyphs through the font database again,
+// which costs more than painting a short text) and each layout's merged cells. Used on one thread.
+class PageCache {
 public:
-    PageFonts();
-    ~PageFonts();
-    PageFonts(const PageFonts &) = delete;
-    PageFonts &operator=(const PageFonts &) = delete;
+    PageCache();
+    ~PageCache();
+    PageCache(const PageCache &) = delete;
+    PageCache &operator=(const PageCache &) = delete;
 
-    TextFont &find(const CellFont &cellFont, const QFont &font, QPaintDevice *device);
+    TextFont &font(const CellFont &cellFont, const QFont &font, QPaintDevice *device);
+    // The merge each cell of the layout belongs to, by cell key.
+    const QHash<quint64, int> &mergedCells(const std::shared_ptr<const SheetLayout> &layout);
 
 private:
     struct Known;
@@ -53,9 +56,9 @@ private:
 };
 
 // Paints one page. The painter's coordinates are device units with the paper's top-left
-// at (0, 0); `unitsPerPoint` is the device's resolution / 72 (times a zoom factor). `fonts`
-// carries fonts from page to page; without it each page finds its own.
+// at (0, 0); `unitsPerPoint` is the device's resolution / 72 (times a zoom factor). `cache`
+// carries what one page found out to the next; without it each page finds its own.
 void paintPage(QPainter &painter, const Sheet &page, const StyleTable &styles, double unitsPerPoint,
-               PageFonts *fonts = nullptr);
+               PageCache *cache = nullptr);
 
 } // namespace tamarack::reports
