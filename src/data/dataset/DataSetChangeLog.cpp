@@ -123,22 +123,27 @@ bool DataSet::revertRow(RowId id)
 
 void DataSet::mergeChangeLog(std::optional<std::int64_t> writtenBy)
 {
-    std::vector<std::unique_ptr<Row>> kept;
+    bool deleted = false;
     for (auto &r : m_store->rows) {
-        if (r->state == RowState::Deleted)
-            continue; // hidden from every view already
-        if (r->state != RowState::Unchanged) {
-            r->original = r->current;
-            // A row written carries the version of the transaction that wrote it; unknown, or
-            // the rows read without versions, its next write compares every column.
-            r->version = m_store->versioned ? writtenBy : std::nullopt;
-            r->state = RowState::Unchanged;
-            r->changeSeq = 0;
+        if (r->state == RowState::Unchanged)
+            continue;
+        if (r->state == RowState::Deleted) {
+            deleted = true; // hidden from every view already
+            continue;
         }
-        kept.push_back(std::move(r));
+        r->original = r->current;
+        // A row written carries the version of the transaction that wrote it; unknown, or
+        // the rows read without versions, its next write compares every column.
+        r->version = m_store->versioned ? writtenBy : std::nullopt;
+        r->state = RowState::Unchanged;
+        r->changeSeq = 0;
     }
-    m_store->rows = std::move(kept);
-    m_store->renumber();
+    if (deleted) {
+        auto &rows = m_store->rows;
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [](const auto &r) { return r->state == RowState::Deleted; }),
+                   rows.end());
+        m_store->renumber();
+    }
     ++m_store->generation;
 }
 
