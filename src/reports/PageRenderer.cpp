@@ -187,10 +187,15 @@ private:
             m_p.fillRect(*r, QColor::fromRgba(m_styles.at(cell.style).fill));
     }
 
+    double pointSizeFor(const CellStyle &s, double factor = 1.0) const
+    {
+        return std::max(0.5, s.font.size * m_g.scale * m_fontScale * factor);
+    }
+
     QFont fontFor(const CellStyle &s, double factor = 1.0) const
     {
         QFont f = paintFont(s.font);
-        f.setPointSizeF(std::max(0.5, s.font.size * m_g.scale * m_fontScale * factor));
+        f.setPointSizeF(pointSizeFor(s, factor));
         return f;
     }
 
@@ -276,7 +281,7 @@ private:
             // outlines scale with the size, and every cell need not set a font of its own size.
             double factor = 1;
             if (s.shrink && width > inner.width() && width > 0) {
-                factor = fontFor(s, inner.width() / width).pointSizeF() / tf.font.pointSizeF();
+                factor = pointSizeFor(s, inner.width() / width) / tf.font.pointSizeF();
                 width *= factor;
             }
             if (width <= inner.width() + 0.01) {
