@@ -3,6 +3,7 @@
 // (the ratio is the figure to watch), at 200 and 2,000 pages with the peak memory of each;
 // then the workbook save and the preview's page rendering. One figure per line.
 #include "BenchDatabase.h"
+#include "core/FileReplace.h"
 #include "PeakMemory.h"
 
 #include "data/dataset/DataSet.h"
@@ -18,6 +19,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <thread>
 
 using namespace tamarack;
 using namespace tamarack::reports;
@@ -102,7 +104,8 @@ Run plainWriter(int pages, const QString &path)
     const double base = bench::resetPeak();
     QElapsedTimer t;
     t.start();
-    {
+    // On a thread of its own, as ours paints: each thread finds its fonts anew.
+    std::thread painting([&] {
         QPdfWriter writer(path);
         writer.setResolution(1200);
         writer.setPageOrientation(QPageLayout::Landscape);
@@ -146,7 +149,11 @@ Run plainWriter(int pages, const QString &path)
             }
             ++row;
         }
-    }
+    });
+    painting.join();
+    QFile written(path); // on disk as durably as ours (which syncs before it replaces the file)
+    if (!written.open(QIODevice::ReadOnly) || !finishWriting(written))
+        qFatal("plain.pdf not written");
     Run run;
     run.ms = t.elapsed();
     run.kbPerPage = QFileInfo(path).size() / 1024.0 / pages;
