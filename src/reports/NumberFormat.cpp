@@ -346,9 +346,12 @@ const Section *sectionFor(const Format &f, double v, bool *withMinus)
 
 FormattedValue formatValue(const CellValue &value, const QString &formatCode)
 {
+    return formatValue(value, parsedFormat(formatCode.isEmpty() ? QStringLiteral("General") : formatCode));
+}
+
+FormattedValue formatValue(const CellValue &value, const Format &f)
+{
     FormattedValue r;
-    const QString code = formatCode.isEmpty() ? QStringLiteral("General") : formatCode;
-    const Format &f = parsedFormat(code);
     switch (value.kind()) {
     case CellValue::Kind::Empty:
         return r;

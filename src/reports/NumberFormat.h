@@ -8,6 +8,8 @@
 
 namespace tamarack::reports {
 
+namespace format { struct Format; }
+
 // A value as a format code shows it: "#,##0", "0.00%", "yyyy/mm/dd",
 // "[$-411]ggge\"年\"m\"月\"d\"日\"", "#,##0;[Red]-#,##0", "@", "General".
 struct FormattedValue {
@@ -17,6 +19,8 @@ struct FormattedValue {
 };
 
 FormattedValue formatValue(const CellValue &value, const QString &formatCode);
+// The same through a code parsed before (format::parsedFormat), for many cells of one format.
+FormattedValue formatValue(const CellValue &value, const format::Format &format);
 
 // True when the code shows numbers as dates or times.
 bool isDateFormat(const QString &formatCode);

@@ -1,6 +1,7 @@
 #include "PageRenderer.h"
 
 #include "FontMapper.h"
+#include "FormatCode.h"
 #include "NumberFormat.h"
 
 #include <QFontMetricsF>
@@ -199,6 +200,17 @@ private:
         return f;
     }
 
+    // The style's number format, parsed once a page (a copy: the parsed codes move as more are parsed).
+    const format::Format &formatOf(int style)
+    {
+        auto it = m_formats.find(style);
+        if (it == m_formats.end()) {
+            const QString &code = m_styles.at(style).numberFormat;
+            it = m_formats.emplace(style, format::parsedFormat(code.isEmpty() ? QStringLiteral("General") : code)).first;
+        }
+        return it->second;
+    }
+
     TextFont &textFont(int style)
     {
         TextFont *&slot = m_fonts[style];
@@ -234,7 +246,7 @@ private:
         if (!rect || rect->width() <= 0 || rect->height() <= 0)
             return;
         const CellStyle &s = m_styles.at(cell.style);
-        const FormattedValue fv = formatValue(cell.value, s.numberFormat);
+        const FormattedValue fv = formatValue(cell.value, formatOf(cell.style));
         if (fv.text.isEmpty())
             return;
         QString shown = fv.text;
@@ -540,6 +552,7 @@ private:
     QRgb m_lastPen = 0;
     bool m_penSet = false;
     std::unordered_map<int, TextFont *> m_fonts; // by style, from m_cache
+    std::unordered_map<int, format::Format> m_formats; // by style
     Edges m_horizontal, m_vertical;
 };
 
