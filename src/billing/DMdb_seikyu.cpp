@@ -383,14 +383,12 @@ void DM_db_seikyu::SEIKYU_OPEN(const QString &seikyuId, OpenMode mode)
         {&CDS_S_BUZAI, u"SELECT T_S_BUZAI.*, RDB$RECORD_VERSION FROM T_S_BUZAI WHERE SEIKYU_ID = :SEIKYU_ID ORDER BY S_BUZAI_ID"},
     };
     const bool isNew = mode == OpenMode::New;
-    for (std::size_t i = 0; i < std::size(parts); ++i) {
-        const Part &p = parts[i];
+    for (const Part &p : parts) {
         if (isNew) {
             p.ds->close();
             p.ds->open();
         } else {
-            data::fillDataSet(db::prepareOnce(m_db, m_openQueries[i], QString::fromUtf16(p.sql)), *p.ds,
-                              {{QStringLiteral("SEIKYU_ID"), Value(seikyuId)}});
+            fillPart(*p.ds, QString::fromUtf16(p.sql), QStringLiteral("SEIKYU_ID"), seikyuId);
         }
     }
     if (isNew) {

@@ -126,7 +126,6 @@ private:
     bool m_syukei = false;    // lines are being generated: per-line roll-ups wait
     bool m_totalling = false; // CALC_S_TOTAL is writing the invoice row
 
-    std::unique_ptr<db::Statement> m_openQueries[4]; // SEIKYU_OPEN: the header and its three line tables
     std::unique_ptr<db::Statement> SQLQ_CUSTMOR;
     std::unique_ptr<SiteReads> m_siteReads; // the aggregation's work-record reads
     bool m_readAhead = false;               // a batch has read a group of customers ahead

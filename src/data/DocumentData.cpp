@@ -4,12 +4,20 @@
 #include "data/InsertWriters.h"
 #include "data/MonthBatch.h"
 #include "data/dataset/DataSet.h"
+#include "db/Statement.h"
 
 namespace tamarack::data {
 
 DocumentData::DocumentData(db::Connection &business, DM_db_lookup &lookup, MessageSink &messages)
     : m_db(business), m_lookup(lookup), m_messages(messages)
 {
+}
+
+DocumentData::~DocumentData() = default;
+
+void DocumentData::fillPart(DataSet &part, const QString &sql, const QString &keyName, const QString &id)
+{
+    fillDataSet(db::prepareOnce(m_db, m_partQueries[&part], sql), part, {{keyName, Value(id)}});
 }
 
 Value DocumentData::company(const char16_t *column)

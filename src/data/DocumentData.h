@@ -5,10 +5,12 @@
 #include "data/dataset/DataSet.h"
 
 #include <QString>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace tamarack { class MessageSink; class Value; }
-namespace tamarack::db { class Connection; }
+namespace tamarack::db { class Connection; class Statement; }
 
 namespace tamarack::data {
 
@@ -54,7 +56,7 @@ public:
 
 protected:
     DocumentData(db::Connection &business, DM_db_lookup &lookup, MessageSink &messages);
-    virtual ~DocumentData() = default;
+    virtual ~DocumentData();
     // Called by the kind's constructor, once its datasets exist.
     void declareTables(DocumentTables tables) { m_tables = std::move(tables); }
 
@@ -62,6 +64,9 @@ protected:
     // Before a batch writes: rows a view hides are written too.
     virtual void showAllRows() {}
     Value company(const char16_t *column);
+    // Fills a part of the open document (its header or a table of its lines) through a statement
+    // prepared for that part once and kept for the next document.
+    void fillPart(DataSet &part, const QString &sql, const QString &keyName, const QString &id);
     DataSet &header() { return *m_tables.tables.back().dataSet; }
     const std::vector<TableWrite> &tables() const { return m_tables.tables; }
 
@@ -71,6 +76,7 @@ protected:
 
 private:
     DocumentTables m_tables;
+    std::map<const DataSet *, std::unique_ptr<db::Statement>> m_partQueries;
 };
 
 } // namespace tamarack::data

@@ -7,8 +7,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
-
 namespace tamarack::db {
 
 namespace {
@@ -43,9 +41,6 @@ BlockWriter::BlockWriter(Connection &connection, QString rowSql, QStringList typ
         m_rowsPerBlock = std::max(1, options.rowsPerBlock); // rows gathered between statement lookups
         for (const QString &name : translateNamedParameters(m_rowSql).names)
             m_rowValueAt.push_back(name.mid(1).toInt()); // ":P7" → value 7
-        std::vector<int> used = m_rowValueAt;
-        std::sort(used.begin(), used.end());
-        m_rowValueUsedOnce = std::adjacent_find(used.begin(), used.end()) == used.end();
         m_pending.reserve(size_t(m_rowsPerBlock));
         return;
     }
@@ -127,15 +122,9 @@ void BlockWriter::sendRows()
 {
     // Looked up per batch: the connection may let a kept statement go between two.
     Statement &st = m_connection.rowStatement(m_rowSql);
-    // A value used once moves into the statement (the row is dropped after it).
-    for (std::vector<Value> &values : m_pending) {
-        for (size_t i = 0; i < m_rowValueAt.size(); ++i) {
-            Value &v = values[size_t(m_rowValueAt[i])];
-            if (m_rowValueUsedOnce)
-                st.bind(int(i), std::move(v));
-            else
-                st.bind(int(i), v);
-        }
+    for (const std::vector<Value> &values : m_pending) {
+        for (size_t i = 0; i < m_rowValueAt.size(); ++i)
+            st.bind(int(i), values[size_t(m_rowValueAt[i])]);
         st.execute();
         if (m_options.requireMatch && st.affectedRows() == 0)
             throw DbError(ErrorCategory::Conflict, QStringLiteral("a row matched nothing"));

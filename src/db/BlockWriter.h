@@ -64,7 +64,6 @@ private:
     std::map<int, std::unique_ptr<Statement>> m_blocks; // by rows
     bool m_oneRow = false;                              // embedded: the one-row statement, kept by the connection
     std::vector<int> m_rowValueAt;                      // its parameter i takes value m_rowValueAt[i]
-    bool m_rowValueUsedOnce = false;                    // no value feeds two parameters
     std::int64_t m_sent = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "db/WireText.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <cstring>
 
 namespace tamarack::db {
@@ -101,6 +102,7 @@ struct Statement::Impl {
     IMessageMetadata *outMeta = nullptr;
     std::vector<unsigned char> outBuffer;
     QStringList columnNames;
+    QHash<QString, int> columnAt; // the first column of each name
     std::vector<Value> row;
 
     IResultSet *cursor = nullptr;
@@ -138,6 +140,8 @@ struct Statement::Impl {
         for (unsigned i = 0; i < outCount; ++i) {
             const char *alias = outMeta->getAlias(&status, i);
             columnNames << fromConnectionBytes(alias && *alias ? alias : outMeta->getField(&status, i));
+            if (!columnAt.contains(columnNames.back()))
+                columnAt.insert(columnNames.back(), int(i)); // a repeated name finds its first column
         }
         row.assign(outCount, Value());
     }
@@ -465,13 +469,6 @@ void Statement::bind(int index, const Value &value)
     d->params[size_t(index)] = value;
 }
 
-void Statement::bind(int index, Value &&value)
-{
-    if (index < 0 || index >= int(d->params.size()))
-        throw DbError(ErrorCategory::Other, QStringLiteral("parameter %1 out of range").arg(index));
-    d->params[size_t(index)] = std::move(value);
-}
-
 void Statement::bind(const QString &name, const Value &value)
 {
     const QString upper = name.toUpper();
@@ -644,7 +641,10 @@ ColumnInfo Statement::columnInfo(int index) const
 
 int Statement::columnIndex(const QString &name) const
 {
-    return int(d->columnNames.indexOf(name.toUpper()));
+    // Names are asked for in capitals nearly always: then no upper-cased copy is made.
+    if (const auto it = d->columnAt.constFind(name); it != d->columnAt.constEnd())
+        return it.value();
+    return d->columnAt.value(name.toUpper(), -1);
 }
 
 const Value &Statement::value(int index) const

@@ -33,7 +33,6 @@ public:
 
     int parameterCount() const;
     void bind(int index, const Value &value);
-    void bind(int index, Value &&value);
     void bind(const QString &name, const Value &value); // every occurrence of :NAME
     void clearBindings();
 

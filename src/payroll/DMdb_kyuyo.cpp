@@ -241,8 +241,7 @@ void DM_db_kyuyo::KYUYO_OPEN(const QString &kyuyoId, OpenMode mode, const QStrin
         CDS_KYUYO.open();
         newStatement(syainId, from, to, year, month);
     } else {
-        data::fillDataSet(db::prepareOnce(m_db, m_openQueries[0], QStringLiteral("SELECT * FROM T_KYUYO WHERE KYUYO_ID = :KYUYO_ID")),
-                          CDS_KYUYO, {{QStringLiteral("KYUYO_ID"), Value(kyuyoId)}});
+        fillPart(CDS_KYUYO, QStringLiteral("SELECT * FROM T_KYUYO WHERE KYUYO_ID = :KYUYO_ID"), QStringLiteral("KYUYO_ID"), kyuyoId);
     }
     openChildren(CDS_KYUYO.field(KY::KYUYO_ID).asText(), isNew);
     if (CDS_KYUYO.field(KY::SUMI_FLG).isNull())
@@ -284,14 +283,12 @@ void DM_db_kyuyo::openChildren(const QString &kyuyoId, bool empty)
         {&CDS_KYUYO_MEISAI, u"SELECT T_KYUYO_MEISAI.*, RDB$RECORD_VERSION FROM T_KYUYO_MEISAI WHERE KYUYO_ID = :KYUYO_ID "
                             u"ORDER BY K_MEISAI_ID"},
     };
-    for (std::size_t i = 0; i < std::size(children); ++i) {
-        const Child &c = children[i];
+    for (const Child &c : children) {
         if (empty) {
             c.ds->close();
             c.ds->open();
         } else {
-            data::fillDataSet(db::prepareOnce(m_db, m_openQueries[i + 1], QString::fromUtf16(c.sql)), *c.ds,
-                              {{QStringLiteral("KYUYO_ID"), Value(kyuyoId)}});
+            fillPart(*c.ds, QString::fromUtf16(c.sql), QStringLiteral("KYUYO_ID"), kyuyoId);
         }
         if (c.ds == &CDS_KYUYO_TEATE_TSUKI)
             TEATE_TANKA_TSUKI_CALC();

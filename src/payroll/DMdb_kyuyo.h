@@ -127,7 +127,6 @@ private:
     std::unique_ptr<db::Statement> SQLQ_TEATE_TSUKI;
     std::unique_ptr<db::Statement> SQLQ_J_TEATE;
     std::unique_ptr<db::Statement> SQLQ_JISSEKI;
-    std::unique_ptr<db::Statement> m_openQueries[5]; // KYUYO_OPEN: the header and its four line tables
 };
 
 } // namespace tamarack::payroll
